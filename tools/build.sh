@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Configures and builds one flavour of the project into build/<flavour>.
+#   tools/build.sh release | debug | sanitize
+set -euo pipefail
+flavour=${1:-release}
+root=$(cd "$(dirname "$0")/.." && pwd)
+case "$flavour" in
+  release)  args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
+  debug)    args=(-DCMAKE_BUILD_TYPE=Debug) ;;
+  sanitize) args=(-DCMAKE_BUILD_TYPE=Debug -DVORGO_SANITIZE=ON -DVORGO_BENCH=OFF) ;;
+  *) echo "unknown build flavour: $flavour (release, debug or sanitize)" >&2; exit 2 ;;
+esac
+jobs=$(nproc)
+cmake -S "$root" -B "$root/build/$flavour" -G Ninja "${args[@]}" >/dev/null
+cmake --build "$root/build/$flavour" -j "$jobs"
