@@ -11,5 +11,10 @@ for flavour in release sanitize; do
   echo "== $flavour build"
   bash "$root/tools/build.sh" "$flavour"
   echo "== $flavour tests"
-  ctest --test-dir "$root/build/$flavour" --output-on-failure -j "$jobs"
+  # Window tests need an X server; give them a virtual one when there is none.
+  if [ -z "${DISPLAY:-}" ]; then
+    xvfb-run -a -s "-screen 0 1280x720x24" ctest --test-dir "$root/build/$flavour" --output-on-failure -j "$jobs"
+  else
+    ctest --test-dir "$root/build/$flavour" --output-on-failure -j "$jobs"
+  fi
 done
