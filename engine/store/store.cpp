@@ -152,12 +152,12 @@ std::unique_ptr<Store> Store::openFile(const fs::path& dir, std::string* notice)
         std::optional<fs::path> aside = moveAside(file, &why);
         if (!aside) {
             // Writing now would destroy the only copy of whatever is in there.
-            tell("Stored settings " + file.string() + " are damaged (" + problem +
+            tell("Stored settings " + file.string() + " cannot be used (" + problem +
                  ") and cannot be moved aside (" + why +
                  "); starting with empty settings that will not be saved this session.");
             return inMemory();
         }
-        tell("Stored settings " + file.string() + " were damaged (" + problem + "); moved them to " +
+        tell("Stored settings " + file.string() + " could not be used (" + problem + "); moved them to " +
              aside->string() + " and started with empty settings.");
         entries.emplace();
     }

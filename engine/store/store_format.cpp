@@ -1,5 +1,6 @@
 #include "engine/store/store_format.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
