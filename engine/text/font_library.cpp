@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <tuple>
+#include <unordered_map>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -22,6 +23,9 @@ struct FontFace::Impl {
     float unitsToEm = 0;  // scale for a 1-pixel em
     int ascent = 0, descent = 0, lineGap = 0;
     bool kerning = false;
+    // stb_truetype walks the GPOS lookups on every query; layouts ask for the same
+    // pairs again and again.
+    mutable std::unordered_map<std::uint64_t, int> kernCache;
 };
 
 struct FontLibrary::Fontconfig {
@@ -129,8 +133,15 @@ float FontFace::advance(std::uint32_t glyph, float pixelSize) const {
 
 float FontFace::kerning(std::uint32_t left, std::uint32_t right, float pixelSize) const {
     if (!impl_->kerning) return 0;
-    const int k = stbtt_GetGlyphKernAdvance(&impl_->info, static_cast<int>(left), static_cast<int>(right));
-    return k * impl_->unitsToEm * pixelSize;
+    const std::uint64_t key = (std::uint64_t{left} << 32) | right;
+    auto& cache = impl_->kernCache;
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        if (cache.size() >= 1u << 16) cache.clear();  // bounded; the pairs in use come back quickly
+        it = cache.emplace(key, stbtt_GetGlyphKernAdvance(&impl_->info, static_cast<int>(left),
+                                                          static_cast<int>(right))).first;
+    }
+    return static_cast<float>(it->second) * impl_->unitsToEm * pixelSize;
 }
 
 GlyphBox FontFace::bitmapBox(std::uint32_t glyph, float pixelSize) const {

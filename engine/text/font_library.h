@@ -66,6 +66,7 @@ public:
     // glyphs match the size of the primary face's.
     LineMetrics lineMetrics(float pixelSize) const;
     float advance(std::uint32_t glyph, float pixelSize) const;
+    // Remembers the pairs it was asked for (one more reason for main thread only).
     float kerning(std::uint32_t left, std::uint32_t right, float pixelSize) const;
     GlyphBox bitmapBox(std::uint32_t glyph, float pixelSize) const;
     // Renders 8-bit coverage into `out` (width x height of bitmapBox, rows `stride` apart).

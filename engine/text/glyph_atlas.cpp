@@ -2,13 +2,24 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <sys/mman.h>
 
 #include "engine/text/font_library.h"
 
 namespace vorgo {
 
-AtlasPage::AtlasPage(int width, int height)
-    : width_(width), height_(height), pixels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0) {}
+void AtlasPage::Unmap::operator()(std::uint8_t* p) const { munmap(p, bytes); }
+
+AtlasPage::AtlasPage(int width, int height) : width_(width), height_(height), pixels_(nullptr, Unmap{0}) {
+    const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) {
+        width_ = height_ = 0;  // out of memory: nothing fits, glyphs are dropped
+        return;
+    }
+    pixels_ = std::unique_ptr<std::uint8_t[], Unmap>(static_cast<std::uint8_t*>(p), Unmap{bytes});
+}
 
 // Shelf packing: glyphs of one text size are of similar height, so rows waste little.
 // Takes the shelf whose height fits best; opens a new shelf below the last one.
@@ -65,14 +76,17 @@ AtlasGlyph GlyphAtlas::rasterise(const FontFace& face, std::uint32_t glyph, int 
         ++dropped_;
         return g;
     }
-    // Only the newest page can have room: older pages were full when it was added
-    // (apart from gaps too small for this glyph, not worth the search).
-    if (!pages_.empty() && pages_.back()->place(w, h, x, y)) {
-        pageIndex = pageCount() - 1;
-    } else if (pageCount() < settings_.maxPages) {
-        pages_.push_back(std::make_unique<AtlasPage>(settings_.pageWidth, settings_.pageHeight));
-        pages_.back()->place(w, h, x, y);  // fits: checked above
-        pageIndex = pageCount() - 1;
+    // Every page is tried: rasterising costs far more than looking at the shelves,
+    // and small glyphs still fill the gaps of pages a tall one did not fit in.
+    for (int i = 0; i < pageCount() && pageIndex < 0; ++i) {
+        if (pages_[static_cast<std::size_t>(i)]->place(w, h, x, y)) pageIndex = i;
+    }
+    if (pageIndex < 0 && pageCount() < settings_.maxPages) {
+        auto page = std::make_unique<AtlasPage>(settings_.pageWidth, settings_.pageHeight);
+        if (page->place(w, h, x, y)) {  // fails only when the page could not be allocated
+            pages_.push_back(std::move(page));
+            pageIndex = pageCount() - 1;
+        }
     }
     if (pageIndex < 0) {
         ++dropped_;
@@ -82,7 +96,7 @@ AtlasGlyph GlyphAtlas::rasterise(const FontFace& face, std::uint32_t glyph, int 
     AtlasPage& page = *pages_[static_cast<std::size_t>(pageIndex)];
     g.page = pageIndex;
     g.rect = {x + pad, y + pad, x + pad + box.width(), y + pad + box.height()};
-    std::uint8_t* dst = page.pixels_.data() + static_cast<std::size_t>(g.rect.y0) * page.width_ + g.rect.x0;
+    std::uint8_t* dst = page.pixels_.get() + static_cast<std::size_t>(g.rect.y0) * page.width_ + g.rect.x0;
     face.rasterise(glyph, size, dst, box.width(), box.height(), page.width_);
     ++rasterised_;
 
@@ -92,6 +106,20 @@ AtlasGlyph GlyphAtlas::rasterise(const FontFace& face, std::uint32_t glyph, int 
                               std::max(d.y1, g.rect.y1)};
     ++page.version_;
     return g;
+}
+
+void GlyphAtlas::clear() {
+    for (auto& page : pages_) {
+        const int used = page->nextShelfY_;
+        std::memset(page->pixels_.get(), 0, static_cast<std::size_t>(used) * static_cast<std::size_t>(page->width_));
+        if (used > 0) page->dirty_ = {0, 0, page->width_, used};
+        page->shelves_.clear();
+        page->nextShelfY_ = 0;
+        ++page->version_;
+    }
+    cache_.clear();
+    dropped_ = 0;
+    ++generation_;
 }
 
 void GlyphAtlas::markUploaded(int index) {

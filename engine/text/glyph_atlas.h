@@ -10,6 +10,10 @@
 // the rectangle changed since the last markUploaded(). Pixel memory of a page never
 // moves, so a renderer may keep the pointer.
 //
+// clear() forgets every glyph (for instance when glyphs start being dropped): quads of
+// earlier layouts then point at nothing, so whoever holds layouts compares
+// generation() and lays out again.
+//
 // Main thread only.
 #pragma once
 
@@ -47,7 +51,7 @@ public:
     AtlasPage(int width, int height);
     int width() const { return width_; }
     int height() const { return height_; }
-    const std::uint8_t* pixels() const { return pixels_.data(); }
+    const std::uint8_t* pixels() const { return pixels_.get(); }
     std::uint64_t version() const { return version_; }
     const PixelRect& dirty() const { return dirty_; }
 
@@ -58,8 +62,15 @@ private:
     };
     bool place(int w, int h, int& x, int& y);
 
+    struct Unmap {
+        std::size_t bytes;
+        void operator()(std::uint8_t* p) const;
+    };
+
     int width_, height_;
-    std::vector<std::uint8_t> pixels_;
+    // Anonymous memory straight from the system: its zero pages are free until
+    // glyphs land on them (malloc would reuse and clear a heap block).
+    std::unique_ptr<std::uint8_t[], Unmap> pixels_;
     std::vector<Shelf> shelves_;
     int nextShelfY_ = 0;
     std::uint64_t version_ = 0;
@@ -78,9 +89,13 @@ public:
     // The renderer has copied the page: its dirty rectangle becomes empty.
     void markUploaded(int index);
 
+    // Empties the pages (they stay allocated) and the glyph cache.
+    void clear();
+    std::uint64_t generation() const { return generation_; }
+
     const AtlasSettings& settings() const { return settings_; }
     std::size_t cachedGlyphs() const { return cache_.size(); }
-    std::size_t rasterisedGlyphs() const { return rasterised_; }
+    std::size_t rasterisedGlyphs() const { return rasterised_; }  // since creation
     std::size_t droppedGlyphs() const { return dropped_; }
 
 private:
@@ -102,6 +117,7 @@ private:
     std::unordered_map<Key, AtlasGlyph, KeyHash> cache_;
     std::size_t rasterised_ = 0;
     std::size_t dropped_ = 0;
+    std::uint64_t generation_ = 0;
 };
 
 }  // namespace vorgo

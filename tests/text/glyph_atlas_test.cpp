@@ -1,5 +1,7 @@
 #include "engine/text/glyph_atlas.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "engine/text/utf8.h"
@@ -116,6 +118,35 @@ TEST_F(GlyphAtlasTest, GlyphsThatCannotBePlacedAreDroppedNotFatal) {
     for (char32_t cp : decodeUtf8(samples::kLanguages[2].hint)) get(tiny, cp, 14);
     EXPECT_EQ(tiny.pageCount(), 1);
     EXPECT_GT(tiny.droppedGlyphs(), 1u);
+}
+
+TEST_F(GlyphAtlasTest, ClearEmptiesEveryPageForReuse) {
+    GlyphAtlas atlas({64, 64, 1, 3});
+    const AtlasGlyph first = get(atlas, U'新', 20);
+    for (char32_t cp : decodeUtf8(samples::kLanguages[5].hint)) get(atlas, cp, 20);
+    ASSERT_EQ(atlas.pageCount(), 3);
+    std::vector<std::uint64_t> versions;
+    for (int i = 0; i < atlas.pageCount(); ++i) {
+        atlas.markUploaded(i);
+        versions.push_back(atlas.page(i).version());
+    }
+
+    atlas.clear();
+    EXPECT_EQ(atlas.generation(), 1u);
+    EXPECT_EQ(atlas.cachedGlyphs(), 0u);
+    EXPECT_EQ(atlas.droppedGlyphs(), 0u);
+    for (int i = 0; i < atlas.pageCount(); ++i) {
+        const AtlasPage& page = atlas.page(i);
+        EXPECT_GT(page.version(), versions[static_cast<std::size_t>(i)]);
+        EXPECT_FALSE(page.dirty().empty()) << "the cleared area must be uploaded again";
+        EXPECT_TRUE(std::all_of(page.pixels(), page.pixels() + 64 * 64, [](std::uint8_t v) { return v == 0; }));
+    }
+    const AtlasGlyph again = get(atlas, U'新', 20);
+    EXPECT_EQ(again.page, 0);
+    EXPECT_TRUE(sameRect(again.rect, first.rect));
+    for (char32_t cp : decodeUtf8(samples::kLanguages[5].hint)) get(atlas, cp, 20);
+    EXPECT_EQ(atlas.pageCount(), 3);
+    EXPECT_EQ(atlas.droppedGlyphs(), 0u);
 }
 
 TEST_F(GlyphAtlasTest, SpaceTakesNoRoom) {
