@@ -171,7 +171,7 @@ Prepared prepare(std::string_view text, const TextStyle& style, const TextBox& b
     const float maxWidth = style.wrap ? box.width : 0.0f;
     auto attempt = [&](int size) { return breakLines(p.glyphs, *style.font, static_cast<float>(size), style.lineSpacing, maxWidth); };
 
-    p.size = std::max(style.pixelSize, 1);
+    p.size = std::clamp(style.pixelSize, 1, 1024);  // larger glyphs would not fit an atlas page
     p.broken = attempt(p.size);
     p.fits = fitsBox(p.broken, box, style.wrap && maxWidth > 0);
     if (p.fits || !style.bestFit) return p;

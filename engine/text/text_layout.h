@@ -25,7 +25,7 @@ enum class VAlign { Top, Middle, Bottom };
 
 struct TextStyle {
     const Font* font = nullptr;  // nothing is laid out without one
-    int pixelSize = 16;          // em size in pixels
+    int pixelSize = 16;          // em size in pixels, 1..1024
     float lineSpacing = 1.0f;    // multiplies the primary face's line height
     HAlign hAlign = HAlign::Left;
     VAlign vAlign = VAlign::Top;
@@ -34,6 +34,8 @@ struct TextStyle {
     int minPixelSize = 8;
 };
 
+// With a width of 0, centred text centres on x and right-aligned text ends at x;
+// with a height of 0 the same holds vertically for y.
 struct TextBox {
     float x = 0, y = 0;
     float width = 0, height = 0;  // 0: unbounded in that direction
