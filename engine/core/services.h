@@ -2,6 +2,7 @@
 // modules; core only names them.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,6 +42,7 @@ struct RuntimeSettings {
     bool debugKeys = false;   // keys that wipe progress (L, B) only work when on
     bool adsEnabled = true;
     bool headless = false;
+    std::map<std::string, std::string> links; // link buttons' web pages, by operation name; empty opens nothing
 };
 
 struct Services {

@@ -36,6 +36,7 @@ public:
     bool getKey(std::string_view key) const;
     bool getKeyDown(std::string_view key) const;
     bool getKeyUp(std::string_view key) const;
+    bool anyKeyDown() const { return !pressed_.empty(); }
     // -1..1: a scripted value, or A/D, left/right (W/S, up/down for "Vertical").
     float getAxis(std::string_view axis) const;
     // "Jump" is Space.
