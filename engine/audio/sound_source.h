@@ -24,9 +24,11 @@ public:
     // Plays `clip` once over whatever this source plays, at volume() * volumeScale.
     void playOneShot(const AudioClip* clip, float volumeScale = 1);
 
-    // The clip or a one-shot is sounding (or waiting while all sound is paused).
-    bool isPlaying() const { return playing_ || !oneShots_.empty(); }
-    bool isClipPlaying() const { return playing_; }
+    // The clip or a one-shot is sounding (or held while all sound is paused); a source
+    // paused on its own is not playing.
+    bool isPlaying() const { return !paused_ && (playing_ || !oneShots_.empty()); }
+    bool isClipPlaying() const { return !paused_ && playing_; }
+    bool paused() const { return paused_; }
 
     double time() const { return position_ / kMixRate; }
     void setTime(double seconds); // clamped into the clip
