@@ -43,6 +43,7 @@ public:
     void playOneShot(const std::string& clip, float volumeScale);
 
     bool isPlaying() const { return src().isPlaying(); }
+    size_t oneShotsPlaying() const { return src().oneShotCount(); }
     float time() const { return float(src().time()); }
     void setTime(float seconds) { src().setTime(seconds); }
 
