@@ -8,6 +8,7 @@
 namespace vorgo {
 
 AudioSystem::AudioSystem(World& world, AudioOptions options) : world_(world) {
+    clips_.setDeferred(!options.device); // without sound only lengths matter, and only of what plays
     loadClips(options.clipFolder);
     if (options.device) {
         std::string error;
@@ -49,7 +50,9 @@ void AudioSystem::loadClips(const std::filesystem::path& folder) {
 const AudioClip* AudioSystem::clip(std::string_view name) {
     if (name.empty()) return nullptr;
     std::string n(name);
-    if (const AudioClip* c = clips_.find(n)) return c;
+    const AudioClip* c = clips_.find(n);
+    for (const auto& e : clips_.takeRenderErrors()) world_.log().diag("audio: " + e.message());
+    if (c) return c;
     if (std::find(missing_.begin(), missing_.end(), n) == missing_.end()) {
         missing_.push_back(n);
         world_.log().diag("audio: no clip named '" + n + "'");

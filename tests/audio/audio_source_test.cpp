@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <random>
 
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
@@ -206,6 +209,29 @@ TEST(AudioSourceAlone, SourcesOutlivingTheSystemStandStill) {
     EXPECT_EQ(world.services().audio, nullptr);
     world.step(0.1f);
     EXPECT_FALSE(s->isPlaying());
+}
+
+// A bad recipe file is named with its clip and field; the good clips still load.
+TEST(AudioSystemClips, BadRecipeIsReportedWithFileClipAndField) {
+    std::random_device rd;
+    auto dir = std::filesystem::temp_directory_path() / ("vorgo-recipes-" + std::to_string(rd()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "doors.json") << R"({"clips":[
+        {"name":"creak","layers":[{"kind":"noise","duration":0.05}]},
+        {"name":"slam","layers":[{"kind":"noise","duration":0.05,"filters":[{"type":"lowpass","freq":-3}]}]}]})";
+    std::ofstream(dir / "broken.json") << "{ not json";
+    {
+        World world;
+        AudioSystem audio(world, {dir, false});
+        EXPECT_TRUE(audio.clip("creak"));
+        auto& d = world.log().diagnostics();
+        ASSERT_EQ(d.size(), 2u);
+        std::string all = d[0] + "\n" + d[1];
+        EXPECT_NE(all.find((dir / "broken.json").string()), std::string::npos) << all;
+        EXPECT_NE(all.find((dir / "doors.json").string() + ": clip 'slam': field 'layers[0].filters[0].freq'"), std::string::npos)
+            << all;
+    }
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace
