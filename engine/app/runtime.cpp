@@ -41,8 +41,9 @@ Runtime::Runtime(RuntimeOptions options) : world_(std::make_unique<World>()) {
 
 Runtime::~Runtime() {
     // Objects go before the systems they talk to; the store writes what is pending last.
-    world_.reset();
+    // Sound first: its sources then stand still while the world tears down.
     audio_.reset();
+    world_.reset();
     ui_.reset();
     scenes_.reset();
     store_.reset();

@@ -97,6 +97,8 @@ public:
     static void setVolume(World& world, float volume);
     static float volume(const World& world);
 
+    void lostSystem() { system_ = nullptr; } // used by AudioSystem
+
 private:
     AudioSystem* system_ = nullptr;
 };

@@ -23,6 +23,7 @@ AudioSystem::AudioSystem(World& world, AudioOptions options) : world_(world) {
 AudioSystem::~AudioSystem() {
     // Sources that outlive us fall back to standing still.
     for (AudioSource* s : std::vector<AudioSource*>(sources_)) s->lostSystem();
+    for (AudioListener* l : listeners_) l->lostSystem();
     if (world_.services().audio == this) world_.services().audio = nullptr;
     world_.removeSystem(this);
     mixer_.setOutput(nullptr);
