@@ -286,7 +286,8 @@ TEST(MenuContent, EveryTextHasEightVersionsEachInItsOwnScript) {
             int want = static_cast<int>(scripts[n - 1]);
             EXPECT_GT(letters[want], 0) << where << " language " << n << ": '" << s << "'";
             for (int other = 0; other < 3; ++other) {
-                if (other != want) EXPECT_EQ(letters[other], 0) << where << " language " << n << ": '" << s << "'";
+                if (other == want) continue;
+                EXPECT_EQ(letters[other], 0) << where << " language " << n << ": '" << s << "'";
             }
         }
     }
@@ -307,12 +308,17 @@ TEST(MenuContent, TheLanguagePanelSwitchesAndMarksEveryLanguage) {
             EXPECT_EQ(menu.active(std::string("UI/LanguagePanel/") + buttons[m - 1] + "/Check"), m == n) << path;
     }
 
-    // After a reload with Russian chosen, every text that has started shows its Russian version.
+    // After a reload with Russian chosen, every text shows its Russian version once its panel opens.
     menu.rt->world().findPath("UI/LanguagePanel/Russian")->getComponent<Button>()->click();
     ASSERT_NO_FATAL_FAILURE(menu.mustLoad("MenuUpd1"));
     EXPECT_EQ(menu.text("UI/Menu/NewGame/Label"), "Новая игра");
+    for (const char* panel : {"UI/Menu/Continue", "UI/NewGamePanel", "UI/BonusLevelPanel", "UI/BonusLevelPanel/LockedHint", "UI/SettingsPanel",
+                              "UI/CreditsPanel", "UI/NewsPanel", "UI/LanguagePanel", "UI/Loading"})
+        menu.rt->world().findPath(panel)->setActive(true);
+    menu.rt->frames(1);
     for (Localisation* l : menu.texts()) {
-        if (l->started()) EXPECT_EQ(l->gameObject().getComponent<Text>()->text, l->textFor(3)) << l->gameObject().path();
+        EXPECT_TRUE(l->started()) << l->gameObject().path();
+        EXPECT_EQ(l->gameObject().getComponent<Text>()->text, l->textFor(3)) << l->gameObject().path();
     }
 }
 
