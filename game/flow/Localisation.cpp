@@ -20,9 +20,9 @@ struct CodeRule {
 };
 // In the order the device language is tested; Norwegian has three codes (no, Bokmål, Nynorsk).
 constexpr CodeRule kCodeRules[] = {
-    {"en", Localisation::kEnglish},    {"es", Localisation::kSpanish}, {"ru", Localisation::kRussian},
-    {"fr", Localisation::kFrench},     {"pt", Localisation::kPortuguese}, {"zh", Localisation::kChinese},
-    {"de", Localisation::kGerman},     {"no", Localisation::kNorwegian}, {"nb", Localisation::kNorwegian},
+    {"en", Localisation::kEnglish},   {"es", Localisation::kSpanish},    {"ru", Localisation::kRussian},
+    {"fr", Localisation::kFrench},    {"pt", Localisation::kPortuguese}, {"zh", Localisation::kChinese},
+    {"de", Localisation::kGerman},    {"no", Localisation::kNorwegian},  {"nb", Localisation::kNorwegian},
     {"nn", Localisation::kNorwegian},
 };
 
@@ -49,7 +49,8 @@ int Localisation::languageOfCode(std::string_view code) {
 
 void Localisation::onCreate() {
     const Services& s = world().services();
-    if (s.store && s.store->hasKey(keys::checkDeviceLanguage)) checkDeviceLanguage = s.store->getInt(keys::checkDeviceLanguage);
+    if (s.store && s.store->hasKey(keys::checkDeviceLanguage))
+        checkDeviceLanguage = s.store->getInt(keys::checkDeviceLanguage);
     if (checkDeviceLanguage != 1) {
         int device = s.platform ? languageOfCode(s.platform->deviceLanguage()) : 0;
         if (device != 0) Language = device;
@@ -85,14 +86,15 @@ void Localisation::MarkUpd() {
 }
 
 const std::string& Localisation::textFor(int n) const {
-    const std::string* texts[] = {&EnglishText, &SpanishText,  &RussianText, &FrenchText,
+    const std::string* texts[] = {&EnglishText,  &SpanishText, &RussianText, &FrenchText,
                                   &PortugalText, &ChineseText, &DeutschText, &NorwegianText};
     static const std::string none;
     return n >= 1 && n <= kLanguages ? *texts[n - 1] : none;
 }
 
 const ComponentRef<Text>& Localisation::referenceFor(int n) const {
-    const ComponentRef<Text>* refs[] = {&english, &spanish, &russian, &french, &portugal, &chinese, &deutsch, &norwegian};
+    const ComponentRef<Text>* refs[] = {&english,  &spanish, &russian, &french,
+                                        &portugal, &chinese, &deutsch, &norwegian};
     static const ComponentRef<Text> none;
     return n >= 1 && n <= kLanguages ? *refs[n - 1] : none;
 }

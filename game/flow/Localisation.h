@@ -15,7 +15,7 @@
 namespace vorgo {
 
 class Localisation : public Component {
-public:
+  public:
     // Language numbers, as stored.
     enum : int { kEnglish = 1, kSpanish, kRussian, kFrench, kPortuguese, kChinese, kGerman, kNorwegian };
     static constexpr int kLanguages = 8;
@@ -25,8 +25,8 @@ public:
         NorwegianText;
     // ...and text objects whose current text is copied (wins over the typed-in version)
     ComponentRef<Text> english, spanish, russian, french, portugal, chinese, deutsch, norwegian;
-    int Language = 0;              // before the store is read; also the fallback for a foreign device
-    std::vector<ObjectRef> Marks;  // language panel: entry n - 1 is the check mark of language n
+    int Language = 0;             // before the store is read; also the fallback for a foreign device
+    std::vector<ObjectRef> Marks; // language panel: entry n - 1 is the check mark of language n
 
     void onCreate() override;
     void onStart() override;
@@ -49,7 +49,7 @@ public:
     // The language number of an ISO 639-1 code ("ru" -> 3), 0 for one of none of the eight.
     static int languageOfCode(std::string_view code);
 
-private:
+  private:
     void choose(int n);
 
     int checkDeviceLanguage = 0;

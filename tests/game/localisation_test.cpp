@@ -19,13 +19,13 @@ using Json = nlohmann::json;
 namespace {
 
 class FakePlatform : public Platform {
-public:
+  public:
     explicit FakePlatform(std::string lang) : lang_(std::move(lang)) {}
     void openUrl(std::string_view) override {}
     std::string deviceLanguage() const override { return lang_; }
     void quit() override {}
 
-private:
+  private:
     std::string lang_;
 };
 
@@ -43,7 +43,8 @@ struct Launch {
     }
     void mustLoad(std::string_view scene) {
         auto errors = rt->loadScene(rt->scenes().indexOf(scene));
-        for (auto& e : errors) ADD_FAILURE() << e;
+        for (auto& e : errors)
+            ADD_FAILURE() << e;
         ASSERT_TRUE(errors.empty());
         rt->frames(1);
     }
@@ -69,9 +70,10 @@ Json label(const std::string& name, const std::string& text, Json localisation) 
 
 Json greeting() {
     Json l = {{"Language", 0}};
-    const char* fields[] = {"EnglishText", "SpanishText",  "RussianText", "FrenchText",
+    const char* fields[] = {"EnglishText",  "SpanishText", "RussianText", "FrenchText",
                             "PortugalText", "ChineseText", "DeutschText", "NorwegianText"};
-    for (int i = 0; i < 8; ++i) l[fields[i]] = kHello[i];
+    for (int i = 0; i < 8; ++i)
+        l[fields[i]] = kHello[i];
     return label("Title", "Scene title", l);
 }
 
@@ -107,17 +109,26 @@ std::vector<int> visibleMarks(Launch& l, int marks = 8) {
 }
 
 TEST(Localisation, DeviceLanguageCodes) {
-    struct Case { const char* code; int language; };
-    const Case cases[] = {{"en", 1}, {"EN", 1}, {"es", 2}, {"ru", 3}, {"fr", 4}, {"pt", 5}, {"pt-BR", 5},
-                          {"zh", 6}, {"zh-Hans", 6}, {"zh_TW", 6}, {"de", 7}, {"no", 8}, {"nb", 8},
-                          {"nn", 8}, {"ja", 0}, {"eng", 0}, {"", 0}};
-    for (const Case& c : cases) EXPECT_EQ(Localisation::languageOfCode(c.code), c.language) << c.code;
+    struct Case {
+        const char* code;
+        int language;
+    };
+    const Case cases[] = {{"en", 1},    {"EN", 1}, {"es", 2},      {"ru", 3},    {"fr", 4}, {"pt", 5},
+                          {"pt-BR", 5}, {"zh", 6}, {"zh-Hans", 6}, {"zh_TW", 6}, {"de", 7}, {"no", 8},
+                          {"nb", 8},    {"nn", 8}, {"ja", 0},      {"eng", 0},   {"", 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Localisation::languageOfCode(c.code), c.language) << c.code;
 }
 
 TEST(Localisation, FirstLaunchTakesTheDeviceLanguageAndStoresIt) {
     TempDir content;
     writeContent(content);
-    struct Case { const char* device; int language; const char* title; std::vector<int> marks; };
+    struct Case {
+        const char* device;
+        int language;
+        const char* title;
+        std::vector<int> marks;
+    };
     const Case cases[] = {
         {"ru", 3, "Привет", {3}},
         {"zh", 6, "你好", {6}},
@@ -141,12 +152,14 @@ TEST(Localisation, OnlyTheFirstComponentDetectsAndEveryOneMarksTheStore) {
     Launch l(content.path(), "es");
     std::vector<std::string> events;
     l.store().setObserver([&](const StoreEvent& e) {
-        events.push_back(e.kind == StoreEvent::Kind::Flush ? "flush" : e.key + "=" + std::to_string(e.value.i));
+        events.push_back(e.kind == StoreEvent::Kind::Flush ? "flush"
+                                                           : e.key + "=" + std::to_string(e.value.i));
     });
     ASSERT_NO_FATAL_FAILURE(l.mustLoad("MenuUpd1"));
     // Title, Partial, Both and the panel, in file order; nothing else writes.
     std::vector<std::string> expected = {"Language=2", "flush"};
-    for (int i = 0; i < 4; ++i) expected.insert(expected.end(), {"checkDeviceLanguage=1", "flush"});
+    for (int i = 0; i < 4; ++i)
+        expected.insert(expected.end(), {"checkDeviceLanguage=1", "flush"});
     EXPECT_EQ(events, expected);
 }
 
@@ -207,10 +220,14 @@ TEST(Localisation, ANewGameWipesTheChoiceSoTheDeviceLanguageIsTakenAgain) {
 TEST(Localisation, WhichVersionEachTextShows) {
     TempDir content;
     writeContent(content);
-    struct Case { int language; const char* partial; const char* both; };
+    struct Case {
+        int language;
+        const char* partial;
+        const char* both;
+    };
     const Case cases[] = {
-        {1, "Only English", "Scene text"},   // no English version: the scene's text stays
-        {4, "Scene text", "Texte source"},   // the reference wins over the typed-in version
+        {1, "Only English", "Scene text"}, // no English version: the scene's text stays
+        {4, "Scene text", "Texte source"}, // the reference wins over the typed-in version
         {9, "Scene text", "Scene text"},
         {-1, "Scene text", "Scene text"},
     };
@@ -228,7 +245,10 @@ TEST(Localisation, WhichVersionEachTextShows) {
 TEST(Localisation, MarksShowOnlyForALanguageThatHasOne) {
     TempDir content;
     writeContent(content, /*marks=*/3);
-    struct Case { int language; std::vector<int> visible; };
+    struct Case {
+        int language;
+        std::vector<int> visible;
+    };
     const Case cases[] = {{2, {2}}, {3, {3}}, {5, {1, 2, 3}}, {0, {1, 2, 3}}};
     for (const Case& c : cases) {
         Launch l(content.path(), "en");
@@ -252,10 +272,13 @@ enum class Script { Latin, Cyrillic, Han };
 std::array<int, 3> scriptLetters(const std::string& text) {
     std::array<int, 3> n{};
     for (char32_t c : decodeUtf8(text)) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7))
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+            (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7))
             ++n[0];
-        else if (c >= 0x400 && c <= 0x4FF) ++n[1];
-        else if ((c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF)) ++n[2];
+        else if (c >= 0x400 && c <= 0x4FF)
+            ++n[1];
+        else if ((c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF))
+            ++n[2];
     }
     return n;
 }
@@ -299,21 +322,24 @@ TEST(MenuContent, TheLanguagePanelSwitchesAndMarksEveryLanguage) {
     menu.rt->world().findPath("UI/Menu/Language")->getComponent<Button>()->click();
     ASSERT_TRUE(menu.active("UI/LanguagePanel"));
     menu.rt->frames(1);
-    const char* buttons[] = {"English", "Spanish", "Russian", "French", "Portuguese", "Chinese", "German", "Norwegian"};
+    const char* buttons[] = {"English",    "Spanish", "Russian", "French",
+                             "Portuguese", "Chinese", "German",  "Norwegian"};
     for (int n = 1; n <= 8; ++n) {
         std::string path = std::string("UI/LanguagePanel/") + buttons[n - 1];
         menu.rt->world().findPath(path)->getComponent<Button>()->click();
         EXPECT_EQ(menu.store().getInt("Language"), n) << path;
         for (int m = 1; m <= 8; ++m)
-            EXPECT_EQ(menu.active(std::string("UI/LanguagePanel/") + buttons[m - 1] + "/Check"), m == n) << path;
+            EXPECT_EQ(menu.active(std::string("UI/LanguagePanel/") + buttons[m - 1] + "/Check"), m == n)
+                << path;
     }
 
     // After a reload with Russian chosen, every text shows its Russian version once its panel opens.
     menu.rt->world().findPath("UI/LanguagePanel/Russian")->getComponent<Button>()->click();
     ASSERT_NO_FATAL_FAILURE(menu.mustLoad("MenuUpd1"));
     EXPECT_EQ(menu.text("UI/Menu/NewGame/Label"), "Новая игра");
-    for (const char* panel : {"UI/Menu/Continue", "UI/NewGamePanel", "UI/BonusLevelPanel", "UI/BonusLevelPanel/LockedHint", "UI/SettingsPanel",
-                              "UI/CreditsPanel", "UI/NewsPanel", "UI/LanguagePanel", "UI/Loading"})
+    for (const char* panel :
+         {"UI/Menu/Continue", "UI/NewGamePanel", "UI/BonusLevelPanel", "UI/BonusLevelPanel/LockedHint",
+          "UI/SettingsPanel", "UI/CreditsPanel", "UI/NewsPanel", "UI/LanguagePanel", "UI/Loading"})
         menu.rt->world().findPath(panel)->setActive(true);
     menu.rt->frames(1);
     for (Localisation* l : menu.texts()) {
