@@ -284,7 +284,7 @@ std::array<int, 3> scriptLetters(const std::string& text) {
 }
 
 struct RealMenu : Launch {
-    RealMenu() : Launch(defaultContentDir(), "en") {}
+    explicit RealMenu(std::string device = "en") : Launch(defaultContentDir(), std::move(device)) {}
     std::vector<Localisation*> texts() {
         std::vector<Localisation*> out;
         for (Localisation* l : rt->world().findComponents<Localisation>(true))
@@ -346,6 +346,13 @@ TEST(MenuContent, TheLanguagePanelSwitchesAndMarksEveryLanguage) {
         EXPECT_TRUE(l->started()) << l->gameObject().path();
         EXPECT_EQ(l->gameObject().getComponent<Text>()->text, l->textFor(3)) << l->gameObject().path();
     }
+}
+
+TEST(MenuContent, ADeviceInNoneOfTheEightLanguagesGetsEnglish) {
+    RealMenu menu("ja");
+    ASSERT_NO_FATAL_FAILURE(menu.mustLoad("MenuUpd1"));
+    EXPECT_EQ(menu.store().getInt("Language"), 1);
+    EXPECT_EQ(menu.text("UI/Menu/NewGame/Label"), "New game");
 }
 
 } // namespace
