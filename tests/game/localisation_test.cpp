@@ -2,7 +2,9 @@
 #include <optional>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include "engine/app/runtime.h"
 #include "engine/core/world.h"
 #include "engine/store/store.h"
 #include "engine/text/utf8.h"
@@ -10,7 +12,7 @@
 #include "engine/ui/text.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Localisation.h"
-#include "tests/support/harness.h"
+#include "tests/support/temp_dir.h"
 
 using namespace vorgo;
 using vorgo::testing::TempDir;
