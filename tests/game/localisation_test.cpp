@@ -7,8 +7,12 @@
 #include "engine/app/runtime.h"
 #include "engine/core/world.h"
 #include "engine/store/store.h"
+#include "engine/text/font_library.h"
+#include "engine/text/text_layout.h"
+#include "engine/text/ui_fonts.h"
 #include "engine/text/utf8.h"
 #include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Localisation.h"
@@ -355,6 +359,31 @@ TEST(MenuContent, ADeviceInNoneOfTheEightLanguagesGetsEnglish) {
     ASSERT_NO_FATAL_FAILURE(menu.mustLoad("MenuUpd1"));
     EXPECT_EQ(menu.store().getInt("Language"), 1);
     EXPECT_EQ(menu.text("UI/Menu/NewGame/Label"), "New game");
+}
+
+// Longer translations must not break words or spill out of their label by whole lines.
+TEST(MenuContent, EveryVersionFitsItsLabel) {
+    RealMenu menu;
+    ASSERT_NO_FATAL_FAILURE(menu.mustLoad("MenuUpd1"));
+    FontLibrary library;
+    auto fonts = loadUiFonts(library);
+    ASSERT_TRUE(fonts) << fonts.error();
+    for (Localisation* l : menu.texts()) {
+        const Text* text = l->gameObject().getComponent<Text>();
+        const RectTransform* rect = l->gameObject().getComponent<RectTransform>();
+        ASSERT_TRUE(text && rect) << l->gameObject().path();
+        RectTransform::Rect box = rect->rect();
+        for (int n = 1; n <= 8; ++n) {
+            TextStyle style;
+            style.font = text->bold ? fonts->title : fonts->ui;
+            style.pixelSize = static_cast<int>(text->fontSize);
+            TextLayout m = measureText(l->textFor(n), style, TextBox{0, 0, box.width, 0});
+            bool tallEnough = m.lines.size() == 1 || m.lines.size() * m.lineHeight <= box.height;
+            EXPECT_TRUE(m.fits && tallEnough && m.missingGlyphs == 0)
+                << l->gameObject().path() << " language " << n << ": " << m.lines.size() << " lines of "
+                << m.size.x << " in " << box.width << " x " << box.height;
+        }
+    }
 }
 
 } // namespace
