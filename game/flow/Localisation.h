@@ -46,7 +46,7 @@ class Localisation : public Component {
     const std::string& textFor(int n) const;
     const ComponentRef<Text>& referenceFor(int n) const;
 
-    // The language number of an ISO 639-1 code ("ru" -> 3), 0 for one of none of the eight.
+    // The language number of an ISO 639-1 code ("ru" -> 3); 0 for any other language.
     static int languageOfCode(std::string_view code);
 
   private:
