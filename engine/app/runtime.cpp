@@ -40,12 +40,13 @@ Runtime::Runtime(RuntimeOptions options) : world_(std::make_unique<World>()) {
 }
 
 Runtime::~Runtime() {
-    // Objects go before the systems they talk to; the store writes what is pending last.
-    // Sound first: its sources then stand still while the world tears down.
+    // Systems leave the world while it is there (its teardown runs no lifecycle, so no
+    // object needs them then; sound sources left over just stand still); the store writes
+    // what is pending last.
     audio_.reset();
-    world_.reset();
     ui_.reset();
     scenes_.reset();
+    world_.reset();
     store_.reset();
 }
 
