@@ -10,6 +10,9 @@
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_system.h"
 
+// SDL links D-Bus while audio starts, and libdbus keeps a buffer to the end.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
 namespace vorgo {
 namespace {
 
