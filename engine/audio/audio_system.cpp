@@ -48,7 +48,7 @@ void AudioSystem::loadClips(const std::filesystem::path& folder) {
             world_.log().diag("audio: " + err);
 }
 
-const AudioClip* AudioSystem::clip(std::string_view name) {
+const AudioClip* AudioSystem::clip(std::string_view name, std::string_view where) {
     if (name.empty()) return nullptr;
     std::string n(name);
     const AudioClip* c = clips_.find(n);
@@ -56,7 +56,8 @@ const AudioClip* AudioSystem::clip(std::string_view name) {
     if (c) return c;
     if (std::find(missing_.begin(), missing_.end(), n) == missing_.end()) {
         missing_.push_back(n);
-        world_.log().diag("audio: no clip named '" + n + "'");
+        std::string at = where.empty() ? "" : " (" + std::string(where) + ")";
+        world_.log().diag("audio: no clip named '" + n + "'" + at);
     }
     return nullptr;
 }

@@ -166,6 +166,7 @@ TEST_F(AudioSourceTest, UnknownClipIsReportedOnceAndStaysSilent) {
     EXPECT_FALSE(a->isPlaying());
     EXPECT_FALSE(b->isPlaying());
     EXPECT_EQ(diagsWith("'nothing'"), 1);
+    EXPECT_EQ(diagsWith("no clip named 'nothing' (Sound)"), 1);
 }
 
 TEST_F(AudioSourceTest, SpatialSourcesFollowTheirObjectsAndTheListener) {
