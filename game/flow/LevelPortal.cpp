@@ -77,8 +77,7 @@ Routine LevelPortal::levelSwitch() {
     co_await wait(1.0);
     if (GameManager* gm = gameManager()) gm->ShowAd();
     // An index that names no scene loads nothing; the progress is already stored.
-    if (SceneLoader* scenes = world().services().scenes)
-        if (LevelManager >= 0 && LevelManager < scenes->sceneCount()) scenes->loadScene(LevelManager);
+    if (SceneLoader* scenes = world().services().scenes) scenes->loadScene(LevelManager);
 }
 
 void LevelPortal::openSound() {
