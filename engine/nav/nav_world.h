@@ -38,6 +38,8 @@ struct NavAgentParams {
     float acceleration = 8.0f;      // m/s^2, also used to brake
     float stoppingDistance = 0.0f;  // stands once the remaining distance is at most this
     bool avoidOthers = true;
+
+    bool operator==(const NavAgentParams&) const = default;
 };
 
 struct NavWorldSettings {
