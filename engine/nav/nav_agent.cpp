@@ -67,6 +67,7 @@ void NavMeshAgent::onRemove() { onDeactivate(); }
 
 void NavMeshAgent::detachedFromSystem() {
     system_ = nullptr;
+    asked_.reset();
     id_ = {};
     waiting_ = false;
     wrote_ = false;

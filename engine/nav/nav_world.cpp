@@ -131,13 +131,21 @@ void NavWorld::applyParams(Agent& a) {
     if (a.crowdIndex < 0) return;
     const NavAgentParams& p = a.params;
     const float r = std::max(p.radius, 0.05f);
-    const float left = goalDistance(a, std::max(2 * r, p.stoppingDistance));
+    const float speed = std::max(p.speed, 0.0f);
+    const float accel = std::max(p.acceleration, 0.0f);
+    // Far enough to tell whether braking must begin yet.
+    const float brake = accel > 0 ? speed * speed / (2 * accel) : 0.0f;
+    const float left = goalDistance(a, std::max(2 * r, p.stoppingDistance + brake + 0.5f));
     const bool stand = a.stopped || p.speed <= 0 || left <= std::max(p.stoppingDistance, kArrival);
     dtCrowdAgentParams cp{};
     cp.radius = std::max(p.radius, 0.0f);
     cp.height = std::max(p.height, 0.01f);
-    cp.maxAcceleration = std::max(p.acceleration, 0.0f);
-    cp.maxSpeed = stand ? 0.0f : std::max(p.speed, 0.0f);
+    cp.maxAcceleration = accel;
+    // Brake in time to stand at the stopping distance rather than past it.
+    float top = speed;
+    if (p.stoppingDistance > 0 && accel > 0 && std::isfinite(left))
+        top = std::min(top, std::sqrt(2 * accel * std::max(left - p.stoppingDistance, 0.0f)));
+    cp.maxSpeed = stand ? 0.0f : top;
     cp.collisionQueryRange = r * 12.0f;
     cp.pathOptimizationRange = r * 30.0f;
     cp.separationWeight = 2.0f;
