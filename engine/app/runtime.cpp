@@ -42,8 +42,10 @@ Runtime::Runtime(RuntimeOptions options) : world_(std::make_unique<World>()) {
 
 Runtime::~Runtime() {
     // Objects go before the systems they talk to; the store writes what is pending last.
-    world_.reset();
+    // The world's teardown runs no hooks, so agents could not leave the navigation
+    // system then: it goes first and lets go of them.
     nav_.reset();
+    world_.reset();
     ui_.reset();
     scenes_.reset();
     store_.reset();

@@ -23,6 +23,7 @@ constexpr float kTargetSlide = 0.01f;
 // Detour eases into the goal without ever quite reaching it: this close counts
 // as arrived even with a stopping distance of zero.
 constexpr float kArrival = 0.05f;
+constexpr std::size_t kKeptDiagnostics = 64;
 
 Vec3 vec(const float* v) { return {v[0], v[1], v[2]}; }
 
@@ -123,6 +124,8 @@ const dtCrowdAgent* NavWorld::crowdAgent(const Agent& a) const {
 }
 
 void NavWorld::report(NavAgentId id, Vec3 position, std::string message) {
+    // Only the latest are kept: a stranded agent that keeps being moved tries every step.
+    if (diagnostics_.size() >= kKeptDiagnostics) diagnostics_.erase(diagnostics_.begin());
     diagnostics_.push_back({id, position, std::move(message)});
     if (sink_) sink_(diagnostics_.back());
 }

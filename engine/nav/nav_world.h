@@ -75,6 +75,7 @@ public:
 
     /// Called at once, inside the call that failed; it must not call back into this world.
     void setDiagnosticSink(std::function<void(const NavDiagnostic&)> sink) { sink_ = std::move(sink); }
+    /// The latest reports, oldest first.
     const std::vector<NavDiagnostic>& diagnostics() const { return diagnostics_; }
 
     /// Always returns a handle. An agent that cannot be put on the mesh is
