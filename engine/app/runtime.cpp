@@ -41,13 +41,12 @@ Runtime::Runtime(RuntimeOptions options) : world_(std::make_unique<World>()) {
 }
 
 Runtime::~Runtime() {
-    // Objects go before the systems they talk to; the store writes what is pending last.
-    // The world's teardown runs no hooks, so agents could not leave the navigation
-    // system then: it goes first and lets go of them.
+    // Systems leave the world while it is there (its teardown runs no lifecycle, so no
+    // object needs them then); the store writes what is pending last.
     nav_.reset();
-    world_.reset();
     ui_.reset();
     scenes_.reset();
+    world_.reset();
     store_.reset();
 }
 
