@@ -292,6 +292,11 @@ TEST_F(NavSceneTest, SceneSettingsShapeTheBake) {
         run(6);
         EXPECT_EQ(distance(pos("Duck"), {5, 0, 0}) < 0.2f, c.through);
         EXPECT_EQ(a.pathPartial(), !c.through);
+        if (!c.through) {
+            // It waits at the closed gap, the reachable point nearest to the goal.
+            EXPECT_NEAR(pos("Duck").x, -0.85f, 0.35f);
+            EXPECT_NEAR(pos("Duck").z, 0, 0.6f);
+        }
     }
     load(gapScene({{"navigation", {{"agentRadius", "wide"}, {"cellSise", 0.2}}}}));
     EXPECT_EQ(diagsMentioning("navigation.agentRadius: expected a number"), 1);
@@ -311,6 +316,48 @@ TEST_F(NavSceneTest, ReloadingTheSceneTakesTheBakeFromTheCache) {
     agent("Duck").setDestination({5, 0, 8});
     run(1);
     EXPECT_GT(pos("Duck").x, -4);
+}
+
+TEST(NavSystemSources, StaticBoxesComeInWorldSpace) {
+    struct Case {
+        const char* name;
+        Vec3 parentAt, at, euler, scale, center, size;
+        Vec3 lo, hi;  // expected bounds of the box's corners
+    };
+    const Case cases[] = {
+        {"plain", {}, {1, 2, 3}, {}, {1, 1, 1}, {}, {2, 4, 6}, {0, 0, 0}, {2, 4, 6}},
+        {"scaled, off centre", {}, {0, 0, 0}, {}, {2, 1, 1}, {1, 0, 0}, {1, 2, 2}, {1, -1, -1}, {3, 1, 1}},
+        {"turned a quarter", {}, {0, 0, 0}, {0, 90, 0}, {1, 1, 1}, {}, {4, 2, 1}, {-0.5f, -1, -2}, {0.5f, 1, 2}},
+        {"under a parent", {10, 0, 0}, {1, 0, 0}, {}, {1, 1, 1}, {}, {2, 2, 2}, {10, -1, -1}, {12, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world;
+        GameObject* parent = world.createObject("Parent");
+        parent->transform().setPosition(c.parentAt);
+        GameObject* o = world.createObject("Box", parent);
+        o->transform().setLocalPosition(c.at);
+        o->transform().setLocalEulerAngles(c.euler);
+        o->transform().setLocalScale(c.scale);
+        auto* b = addRegistered<NavStaticBox>(*o);
+        b->center = c.center;
+        b->size = c.size;
+        NavGeometry g = collectNavStaticBoxes(world);
+        ASSERT_EQ(g.triangleCount(), 12u);
+        Vec3 lo = g.vertices[0], hi = g.vertices[0];
+        for (Vec3 v : g.vertices) {
+            lo = {std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z)};
+            hi = {std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
+        }
+        EXPECT_LT(distance(lo, c.lo), 1e-4f);
+        EXPECT_LT(distance(hi, c.hi), 1e-4f);
+        // Inactive objects and disabled boxes are not level geometry.
+        b->setEnabled(false);
+        EXPECT_TRUE(collectNavStaticBoxes(world).empty());
+        b->setEnabled(true);
+        parent->setActive(false);
+        EXPECT_TRUE(collectNavStaticBoxes(world).empty());
+    }
 }
 
 TEST(NavSystemSources, GeometryFromAPluggedSource) {
