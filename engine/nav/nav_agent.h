@@ -8,6 +8,11 @@
 // them up on its next step. Moving the object from outside while updatePosition is on
 // moves the agent there too (along the mesh for a short step, a warp for a jump).
 // Disabling the component takes the agent off the mesh and drops its path.
+//
+// Whoever else moves the object each frame (a walking body) should not also move it
+// while updatePosition is on, or it walks twice as fast: either let the agent move it and
+// only turn and animate, or turn updatePosition off and hand the body's position back
+// with setNextPosition.
 #pragma once
 
 #include <optional>

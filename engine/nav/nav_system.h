@@ -3,10 +3,17 @@
 //
 // Geometry comes from sources, functions that read world-space triangles out of the
 // scene; the bake joins them all. The default source reads NavStaticBox components. The
-// physics module plugs in its static colliders the same way:
+// physics module plugs in its static colliders the same way, once, before the first
+// scene load (Runtime::nav() gives the runtime's system):
 //
-//   nav.addSource([](World& w) { return staticColliderGeometry(w); });
+//   nav.addSource([](World& w) {
+//       NavGeometry g;   // every active, non-trigger collider without a moving body
+//       for (BoxCollider* c : w.findComponents<BoxCollider>()) g.addBox(centre, half, rotation);
+//       return g;        // meshes: g.addTriangle(a, b, c), front face clockwise
+//   });
 //
+// Objects that are inactive at load (closed doors that open later, say) are not baked;
+// call bake() again after such a change and every agent is placed anew on the new mesh.
 // Bake settings come from the scene file: {"settings": {"navigation": {"agentRadius": 0.5,
 // "agentHeight": 2, "agentMaxClimb": 0.4, "agentMaxSlope": 45, "cellSize": 0.3, ...}}}
 // (the names of NavMeshSettings); what is left out keeps the human-sized default.
