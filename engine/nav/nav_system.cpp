@@ -88,6 +88,12 @@ void NavSystem::sceneLoaded(const Json& sceneSettings) {
 }
 
 bool NavSystem::bake(const NavMeshSettings& settings) {
+    settings_ = settings;
+    return bake();
+}
+
+bool NavSystem::bake() {
+    const NavMeshSettings& settings = settings_;
     const auto start = std::chrono::steady_clock::now();
     baked_ = true;
     NavGeometry geometry;

@@ -56,9 +56,12 @@ public:
 
     // A scene was loaded: bake with its settings and place the agents that wait.
     void sceneLoaded(const nlohmann::json& sceneSettings);
-    // Bakes the world's geometry now. Bake problems go to the diagnostics; agents of a
-    // scene without a mesh stay where they are and say so once.
-    bool bake(const NavMeshSettings& settings = {});
+    // Bakes the world's geometry now, with the settings of the last scene load (or
+    // these, which are then kept). Bake problems go to the diagnostics; agents of a scene
+    // without a mesh stay where they are and say so once.
+    bool bake();
+    bool bake(const NavMeshSettings& settings);
+    const NavMeshSettings& settings() const { return settings_; }
 
     const std::shared_ptr<const NavMesh>& mesh() const { return mesh_; }
     NavWorld& agents() { return nav_; }
@@ -84,6 +87,7 @@ private:
     std::vector<NavGeometrySource> sources_;
     std::vector<NavMeshAgent*> agents_;
     std::shared_ptr<const NavMesh> mesh_;
+    NavMeshSettings settings_;
     bool baked_ = false;
     double bakeMs_ = 0;
     bool fromCache_ = false;

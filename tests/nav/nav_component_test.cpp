@@ -242,6 +242,24 @@ TEST_F(NavSceneTest, MovingTheObjectMovesTheAgent) {
     EXPECT_LT(distance(pos("Duck"), {5, 0, 8}), 0.1f);  // and it still goes where it was sent
 }
 
+TEST_F(NavSceneTest, RebakeAfterAChangeKeepsAgentsGoing) {
+    Json crate = box("Crate", {5, 1, -5}, {3, 2, 3});
+    crate["active"] = false;
+    load(scene(Json::array({agentObject("Duck", {-5, 0, 8}), crate}), {{"navigation", {{"agentRadius", 0.4}}}}));
+    NavMeshAgent& a = agent("Duck");
+    a.setDestination({5, 0, 8});
+    run(1);
+    const auto before = rt.nav().mesh();
+    ASSERT_TRUE(rt.nav().query().isOnMesh({5, 0, -5}));
+    rt.world().find("Crate", true)->setActive(true);
+    ASSERT_TRUE(rt.nav().bake());
+    EXPECT_NE(rt.nav().mesh(), before);
+    EXPECT_EQ(rt.nav().settings().agentRadius, 0.4f);  // the scene's settings still hold
+    EXPECT_FALSE(rt.nav().query().isOnMesh({5, 0, -5}));
+    run(5);
+    EXPECT_LT(distance(pos("Duck"), {5, 0, 8}), 0.1f);
+}
+
 TEST_F(NavSceneTest, InactiveAgentJoinsWhenActivated) {
     load(scene(Json::array({agentObject("Later", {-5, 0, 8}, Json::object(), false)})));
     GameObject* o = rt.world().find("Later", true);
