@@ -260,6 +260,38 @@ TEST_F(NavSceneTest, RebakeAfterAChangeKeepsAgentsGoing) {
     EXPECT_LT(distance(pos("Duck"), {5, 0, 8}), 0.1f);
 }
 
+// A brain's frame step: send the agent to the target every frame, walk while farther
+// than the stopping distance.
+class Chaser : public Component {
+public:
+    NavMeshAgent* agent = nullptr;
+    GameObject* target = nullptr;
+    Vec3 move{};
+    void onFrame() override {
+        agent->setDestination(target->transform().position());
+        move = agent->remainingDistance() > agent->stoppingDistance ? agent->desiredVelocity() : Vec3{};
+    }
+};
+
+TEST_F(NavSceneTest, ChasesATargetMovedEveryFrame) {
+    Json target = {{"name", "Player"}, {"position", {6, 0, 6}}};
+    load(scene(Json::array({agentObject("Duck", {-6, 0, -6}, {{"speed", 5}, {"stoppingDistance", 1}}), target})));
+    GameObject* player = rt.world().find("Player");
+    auto* brain = rt.world().find("Duck")->addComponent<Chaser>();
+    brain->agent = &agent("Duck");
+    brain->target = player;
+    // The player walks slowly round the far end of the wall; the duck must go round it too.
+    for (int i = 0; i < int(8 / kDt); ++i) {
+        const float t = float(i) * kDt;
+        player->transform().setPosition({6 * std::cos(t * 0.3f), 0, 7.5f + std::sin(t * 0.3f)});
+        rt.frames(1, kDt);
+    }
+    const float gap = distance(pos("Duck"), player->transform().position());
+    EXPECT_LT(gap, 1.6f);
+    EXPECT_GT(gap, 0.6f);  // it keeps its stopping distance rather than running into him
+    EXPECT_LT(brain->move.length(), 5.01f);
+}
+
 TEST_F(NavSceneTest, InactiveAgentJoinsWhenActivated) {
     load(scene(Json::array({agentObject("Later", {-5, 0, 8}, Json::object(), false)})));
     GameObject* o = rt.world().find("Later", true);
