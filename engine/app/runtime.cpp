@@ -32,11 +32,13 @@ Runtime::Runtime(RuntimeOptions options) : world_(std::make_unique<World>()) {
     s.settings = options.settings;
 
     scenes_ = std::make_unique<SceneManager>(w, options.contentDir);
-    scenes_->onLoaded = [&w](const std::string& name, int index) {
-        w.log().diag("scene: " + name + " (" + std::to_string(index) + ")");
-    };
     ui_ = std::make_unique<UiSystem>(w, input_);
     audio_ = std::make_unique<AudioSystem>(w, AudioOptions{options.contentDir / "audio", options.audioDevice});
+    nav_ = std::make_unique<NavSystem>(w);
+    scenes_->onLoaded = [this, &w](const std::string& name, int index) {
+        w.log().diag("scene: " + name + " (" + std::to_string(index) + ")");
+        nav_->sceneLoaded(scenes_->sceneSettings());
+    };
 }
 
 Runtime::~Runtime() {
@@ -44,6 +46,7 @@ Runtime::~Runtime() {
     // object needs them then; sound sources left over just stand still); the store writes
     // what is pending last.
     audio_.reset();
+    nav_.reset();
     ui_.reset();
     scenes_.reset();
     world_.reset();

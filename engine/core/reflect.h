@@ -300,6 +300,18 @@ public:
         return *this;
     }
 
+    // A value computed by a getter: readable by name (prints, tools), never set from a scene.
+    template <class V>
+    TypeBuilder& property(std::string name, V (T::*getter)() const) {
+        FieldInfo f;
+        f.name = std::move(name);
+        f.kind = FieldCodec<V>::kind();
+        f.get = [getter](const Component& c) { return FieldCodec<V>::get((static_cast<const T&>(c).*getter)()); };
+        f.set = [](Component&, const Json&, const BindContext&) -> Error { return std::string("is read-only"); };
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
     // Fields and operations of a registered base type.
     template <class B>
     TypeBuilder& inherit() {

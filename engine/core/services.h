@@ -13,6 +13,7 @@ class Store;
 class Input;
 class AdService;
 class AudioSystem;
+class NavSystem;
 class GameObject;
 class World;
 
@@ -52,7 +53,8 @@ struct Services {
     SceneLoader* scenes = nullptr;
     Platform* platform = nullptr;
     AdService* ads = nullptr;
-    AudioSystem* audio = nullptr; // none in a bare world: sound sources then stay silent and still
+    AudioSystem* audio = nullptr; // sound (engine/audio); without it sources stay silent and still
+    NavSystem* nav = nullptr;   // navigation mesh and agents (engine/nav)
     RuntimeSettings settings;
 };
 
