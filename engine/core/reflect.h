@@ -252,15 +252,14 @@ public:
         return *this;
     }
 
-    // A field read and written through the component's accessors; no setter: read-only.
+    // A field read and written through the component's accessors (the setter may clamp).
     template <class M>
-    TypeBuilder& property(std::string name, M (T::*getter)() const, void (T::*setter)(M) = nullptr) {
+    TypeBuilder& property(std::string name, M (T::*getter)() const, void (T::*setter)(M)) {
         FieldInfo f;
         f.name = std::move(name);
         f.kind = FieldCodec<M>::kind();
         f.get = [getter](const Component& c) { return FieldCodec<M>::get((static_cast<const T&>(c).*getter)()); };
-        f.set = [setter, n = f.name](Component& c, const Json& j, const BindContext& ctx) -> Error {
-            if (!setter) return "'" + n + "' is read-only";
+        f.set = [setter](Component& c, const Json& j, const BindContext& ctx) -> Error {
             M v{};
             if (auto e = FieldCodec<M>::set(v, j, ctx)) return e;
             (static_cast<T&>(c).*setter)(std::move(v));
