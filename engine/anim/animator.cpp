@@ -53,7 +53,12 @@ Error FieldCodec<ControllerRef>::set(ControllerRef& m, const Json& j, const Bind
         std::string path = j.get<std::string>();
         std::filesystem::path dir = ctx.contentDir();
         if (dir.empty()) return "controller '" + path + "': no content folder to read it from";
-        load = loadController(dir, path);
+        // Read once per run: every object with this controller shares it.
+        auto shared = ctx.sharedFile("controller:" + path, [&]() -> std::shared_ptr<const void> {
+            load = loadController(dir, path);
+            return load.controller;
+        });
+        load.controller = std::static_pointer_cast<const Controller>(shared);
     } else if (j.is_object()) {
         load = parseController(j, "inline controller", ctx.contentDir());
     } else {

@@ -45,6 +45,13 @@ public:
     // The folder that files named in fields (animation controllers) are relative to;
     // empty where binding has no content folder.
     virtual std::filesystem::path contentDir() const { return {}; }
+    // A file read while binding, kept by the loader so that it is read once per run
+    // (every door shares one controller). `read` makes it on first use; null is not kept.
+    virtual std::shared_ptr<const void> sharedFile(const std::string& key,
+                                                   const std::function<std::shared_ptr<const void>()>& read) const {
+        (void)key;
+        return read();
+    }
 };
 
 struct FieldInfo {

@@ -105,6 +105,14 @@ TEST_F(Loading, AControllerMayBeMissingInlineOrNone) {
     }
 }
 
+TEST_F(Loading, ObjectsNamingOneFileShareItsController) {
+    file("anim/one.json", oneState({{"name", "A"}}));
+    Json second = animated("anim/one.json");
+    second["name"] = "Other";
+    ASSERT_EQ(load({animated("anim/one.json"), second}), std::vector<std::string>{});
+    EXPECT_EQ(animator().controller, world.findPath("Other")->getComponent<Animator>()->controller);
+}
+
 // The game's own controllers, from the content folder.
 class GameContent : public AnimFixture {
 protected:
