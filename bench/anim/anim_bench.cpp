@@ -11,13 +11,18 @@ namespace {
 const nlohmann::json kWalker = {
     {"parameters", {{"Forward", "float"}, {"Turn", "float"}, {"OnGround", "bool"}}},
     {"states",
-     {{{"name", "Idle"}, {"transitions", {{{"to", "Walk"}, {"when", {{{"float", "Forward"}, {"greater", 0.1}}}}}}}},
+     {{{"name", "Idle"},
+       {"transitions", {{{"to", "Walk"}, {"when", {{{"float", "Forward"}, {"greater", 0.1}}}}}}}},
       {{"name", "Walk"},
        {"loop", true},
        {"clip",
         {{"tracks",
-          {{{"path", "LegL"}, {"property", "rotation"}, {"keys", {{0, {-30, 0, 0}}, {0.5, {30, 0, 0}}, {1, {-30, 0, 0}}}}},
-           {{"path", "LegR"}, {"property", "rotation"}, {"keys", {{0, {30, 0, 0}}, {0.5, {-30, 0, 0}}, {1, {30, 0, 0}}}}}}}}},
+          {{{"path", "LegL"},
+            {"property", "rotation"},
+            {"keys", {{0, {-30, 0, 0}}, {0.5, {30, 0, 0}}, {1, {-30, 0, 0}}}}},
+           {{"path", "LegR"},
+            {"property", "rotation"},
+            {"keys", {{0, {30, 0, 0}}, {0.5, {-30, 0, 0}}, {1, {30, 0, 0}}}}}}}}},
        {"transitions", {{{"to", "Idle"}, {"when", {{{"float", "Forward"}, {"less", 0.1}}}}}}}}}}};
 
 void BM_WalkingFrame(benchmark::State& state) {

@@ -18,7 +18,7 @@ using Json = nlohmann::json;
 
 // Records what the clips and events of the tests do to it.
 class AnimProbe : public Component {
-public:
+  public:
     float level = 0;
     int count = 0;
     bool on = false;
@@ -30,18 +30,22 @@ public:
 };
 
 class AnimFixture : public ::testing::Test {
-protected:
+  protected:
     void file(const std::string& path, const Json& j) { content.write(path, j.dump()); }
 
     // Builds `objects` as a scene; returns the formatted errors (and admits nothing then).
-    std::vector<std::string> load(const std::vector<Json>& objects) { return loadFrom(content.path(), objects); }
+    std::vector<std::string> load(const std::vector<Json>& objects) {
+        return loadFrom(content.path(), objects);
+    }
     std::vector<std::string> loadFrom(const std::filesystem::path& dir, const std::vector<Json>& objects) {
         TemplateLibrary lib(dir);
         Json scene = {{"objects", Json::array()}};
-        for (const Json& o : objects) scene["objects"].push_back(o);
+        for (const Json& o : objects)
+            scene["objects"].push_back(o);
         SceneBuild b = buildScene(world, scene, "scene.json", lib);
         std::vector<std::string> out;
-        for (auto& e : b.errors) out.push_back(e.format());
+        for (auto& e : b.errors)
+            out.push_back(e.format());
         if (out.empty()) world.admit(b.roots);
         return out;
     }
@@ -54,10 +58,11 @@ protected:
     Animator& animator() { return *world.findPath("Thing")->getComponent<Animator>(); }
     AnimProbe& probe() { return *world.findPath("Thing")->getComponent<AnimProbe>(); }
     void step(int n = 1, float dt = kDt) {
-        for (int i = 0; i < n; ++i) world.step(dt);
+        for (int i = 0; i < n; ++i)
+            world.step(dt);
     }
 
-    static constexpr float kDt = 0.125f;   // exact in binary: times add up without drift
+    static constexpr float kDt = 0.125f; // exact in binary: times add up without drift
     vorgo::testing::TempDir content;
     World world;
 };

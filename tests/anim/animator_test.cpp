@@ -15,8 +15,13 @@ const Registration probeReg = registerComponent<AnimProbe>("AnimProbe", [](auto&
 
 // States reached by triggers, a flag, a float, the end of a clip and from any state.
 const Json kMachine = {
-    {"parameters", {{"Open", "trigger"}, {"Close", "trigger"}, {"Kill", "trigger"}, {"Do", "trigger"},
-                    {"Walk", "bool"}, {"Forward", {{"type", "float"}, {"default", 0.25}}}}},
+    {"parameters",
+     {{"Open", "trigger"},
+      {"Close", "trigger"},
+      {"Kill", "trigger"},
+      {"Do", "trigger"},
+      {"Walk", "bool"},
+      {"Forward", {{"type", "float"}, {"default", 0.25}}}}},
     {"default", "Closed"},
     {"states",
      {{{"name", "Closed"},
@@ -25,17 +30,18 @@ const Json kMachine = {
          {{"to", "Walk"}, {"when", {{{"bool", "Walk"}}}}},
          {{"to", "Run"}, {"when", {{{"float", "Forward"}, {"greater", 0.5}}}}}}}},
       {{"name", "Open"}, {"transitions", {{{"to", "Closed"}, {"when", {{{"trigger", "Close"}}}}}}}},
-      {{"name", "Walk"}, {"transitions", {{{"to", "Closed"}, {"when", {{{"bool", "Walk"}, {"is", false}}}}}}}},
-      {{"name", "Run"}, {"transitions", {{{"to", "Closed"}, {"when", {{{"float", "Forward"}, {"less", 0.1}}}}}}}},
-      {{"name", "Do"},
-       {"clip", {{"length", 0.5}}},
-       {"transitions", {{{"to", "End"}, {"exitTime", 1}}}}},
+      {{"name", "Walk"},
+       {"transitions", {{{"to", "Closed"}, {"when", {{{"bool", "Walk"}, {"is", false}}}}}}}},
+      {{"name", "Run"},
+       {"transitions", {{{"to", "Closed"}, {"when", {{{"float", "Forward"}, {"less", 0.1}}}}}}}},
+      {{"name", "Do"}, {"clip", {{"length", 0.5}}}, {"transitions", {{{"to", "End"}, {"exitTime", 1}}}}},
       {{"name", "End"}},
       {{"name", "Dead"}, {"clip", {{"length", 2}}}}}},
-    {"anyState", {{{"to", "Dead"}, {"when", {{{"trigger", "Kill"}}}}}, {{"to", "Do"}, {"when", {{{"trigger", "Do"}}}}}}}};
+    {"anyState",
+     {{{"to", "Dead"}, {"when", {{{"trigger", "Kill"}}}}}, {{"to", "Do"}, {"when", {{{"trigger", "Do"}}}}}}}};
 
 class Machine : public AnimFixture {
-protected:
+  protected:
     void SetUp() override {
         file("anim/machine.json", kMachine);
         ASSERT_EQ(load({animated("anim/machine.json")}), std::vector<std::string>{});
@@ -71,14 +77,14 @@ TEST_F(Machine, AResetTriggerDoesNothing) {
 }
 
 TEST_F(Machine, ATriggerWaitsForAStateThatUsesIt) {
-    animator().SetTrigger("Close");   // nothing leaves "Closed" on it
+    animator().SetTrigger("Close"); // nothing leaves "Closed" on it
     step(2);
     EXPECT_EQ(animator().stateName(), "Closed");
     EXPECT_TRUE(animator().GetTrigger("Close"));
     animator().SetTrigger("Open");
     step();
     EXPECT_EQ(animator().stateName(), "Open");
-    step();   // the old "Close" takes effect now
+    step(); // the old "Close" takes effect now
     EXPECT_EQ(animator().stateName(), "Closed");
 }
 
@@ -116,9 +122,9 @@ TEST_F(Machine, FlagsAndFloatsChooseTheState) {
 
 TEST_F(Machine, TheEndOfAClipLeadsOn) {
     animator().SetTrigger("Do");
-    step();   // enters "Do" and plays 0.125 s of its 0.5 s
+    step(); // enters "Do" and plays 0.125 s of its 0.5 s
     EXPECT_EQ(animator().stateName(), "Do");
-    step(3);  // 0.5 s: at the end
+    step(3); // 0.5 s: at the end
     EXPECT_EQ(animator().stateName(), "Do");
     EXPECT_FLOAT_EQ(animator().normalizedTime(), 1.0f);
     step();
@@ -150,7 +156,7 @@ TEST_F(Machine, PlayStartsAStateFromItsBeginning) {
     EXPECT_FLOAT_EQ(animator().stateTime(), 0.0f);
     step();
     EXPECT_FLOAT_EQ(animator().stateTime(), kDt);
-    animator().Play("Nowhere");   // reported, ignored
+    animator().Play("Nowhere"); // reported, ignored
     EXPECT_EQ(animator().stateName(), "Dead");
 }
 
@@ -167,7 +173,7 @@ TEST_F(Machine, SpeedAndTimeScaleSetThePace) {
     world.time().timeScale = 0.5f;
     step();
     EXPECT_EQ(animator().stateName(), "Do");
-    EXPECT_FLOAT_EQ(animator().stateTime(), kDt);   // half the time at twice the speed
+    EXPECT_FLOAT_EQ(animator().stateTime(), kDt); // half the time at twice the speed
 }
 
 TEST_F(Machine, UnscaledTimeRunsWhilePaused) {
@@ -206,9 +212,9 @@ TEST_F(Machine, SwitchedOffItStandsStillAndStartsOverWhenBack) {
 }
 
 TEST_F(Machine, UnknownParametersAreIgnored) {
-    animator().SetFloat("Turn", 1);       // the walking body sets these on every controller
+    animator().SetFloat("Turn", 1); // the walking body sets these on every controller
     animator().SetBool("OnGround", true);
-    animator().SetBool("Open", true);     // a trigger, not a flag
+    animator().SetBool("Open", true); // a trigger, not a flag
     EXPECT_FLOAT_EQ(animator().GetFloat("Turn"), 0.0f);
     step();
     EXPECT_EQ(animator().stateName(), "Closed");
@@ -231,7 +237,7 @@ TEST_F(Machine, TheStateIsAFieldForPrintsButNotForScenes) {
 
 // Sets a trigger in its frame step and notes the state it sees in each.
 class Firer : public Component {
-public:
+  public:
     ComponentRef<Animator> target;
     int frame = 0;
     std::vector<std::string> seen;
