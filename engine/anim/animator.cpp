@@ -13,8 +13,8 @@ const Registration reg = registerComponent<Animator>("Animator", [](auto& t) {
     t.field("controller", &Animator::controller);
     t.field("speed", &Animator::speed);
     t.field("unscaledTime", &Animator::unscaledTime);
-    t.readOnly("state", &Animator::stateName);
-    t.readOnly("stateTime", &Animator::stateTime);
+    t.property("state", &Animator::stateName);
+    t.property("stateTime", &Animator::stateTime);
     t.op("SetTrigger", &Animator::SetTrigger);
     t.op("ResetTrigger", &Animator::ResetTrigger);
     t.op("Play", &Animator::Play);
@@ -167,7 +167,7 @@ void Animator::Play(const std::string& state) {
     enter(s);
 }
 
-const std::string& Animator::stateName() const {
+const std::string& Animator::currentName() const {
     static const std::string none;
     const Controller* c = controller.get();
     if (!c) return none;

@@ -41,8 +41,8 @@ class Animator : public Component {
     void Play(const std::string& state);
 
     // The current state's name ("" without a controller).
-    const std::string& stateName() const;
-    bool isInState(std::string_view name) const { return stateName() == name; }
+    std::string stateName() const { return currentName(); }
+    bool isInState(std::string_view name) const { return currentName() == name; }
     // Seconds played in the current state (by its speed), and that over its clip length.
     float stateTime() const;
     float normalizedTime() const;
@@ -54,6 +54,7 @@ class Animator : public Component {
     void onLateFrame() override;
 
   private:
+    const std::string& currentName() const;
     void bind();
     void ensureBound();
     void enter(int state);

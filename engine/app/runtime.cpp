@@ -32,15 +32,18 @@ Runtime::Runtime(RuntimeOptions options) : world_(std::make_unique<World>()) {
     s.settings = options.settings;
 
     scenes_ = std::make_unique<SceneManager>(w, options.contentDir);
-    scenes_->onLoaded = [&w](const std::string& name, int index) {
-        w.log().diag("scene: " + name + " (" + std::to_string(index) + ")");
-    };
     ui_ = std::make_unique<UiSystem>(w, input_);
+    nav_ = std::make_unique<NavSystem>(w);
+    scenes_->onLoaded = [this, &w](const std::string& name, int index) {
+        w.log().diag("scene: " + name + " (" + std::to_string(index) + ")");
+        nav_->sceneLoaded(scenes_->sceneSettings());
+    };
 }
 
 Runtime::~Runtime() {
     // Systems leave the world while it is there (its teardown runs no lifecycle, so no
     // object needs them then); the store writes what is pending last.
+    nav_.reset();
     ui_.reset();
     scenes_.reset();
     world_.reset();

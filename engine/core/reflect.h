@@ -263,19 +263,6 @@ public:
         return *this;
     }
 
-    // A value reported by the component, read by name (prints) but never set from data.
-    template <class R>
-    TypeBuilder& readOnly(std::string name, R (T::*getter)() const) {
-        using M = std::decay_t<R>;
-        FieldInfo f;
-        f.name = std::move(name);
-        f.kind = FieldCodec<M>::kind();
-        f.get = [getter](const Component& c) { return FieldCodec<M>::get((static_cast<const T&>(c).*getter)()); };
-        f.set = [](Component&, const Json&, const BindContext&) -> Error { return std::string("the field is read-only"); };
-        info_.fields.push_back(std::move(f));
-        return *this;
-    }
-
     // An enum field read and written by name.
     template <class E>
     TypeBuilder& enumField(std::string name, E T::*member, std::vector<std::pair<std::string, E>> names) {
@@ -302,6 +289,18 @@ public:
             }
             return "expected " + kind + ", got " + describeJson(j);
         };
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // A value computed by a getter: readable by name (prints, tools), never set from a scene.
+    template <class V>
+    TypeBuilder& property(std::string name, V (T::*getter)() const) {
+        FieldInfo f;
+        f.name = std::move(name);
+        f.kind = FieldCodec<V>::kind();
+        f.get = [getter](const Component& c) { return FieldCodec<V>::get((static_cast<const T&>(c).*getter)()); };
+        f.set = [](Component&, const Json&, const BindContext&) -> Error { return std::string("is read-only"); };
         info_.fields.push_back(std::move(f));
         return *this;
     }

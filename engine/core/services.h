@@ -12,6 +12,7 @@ namespace vorgo {
 class Store;
 class Input;
 class AdService;
+class NavSystem;
 class GameObject;
 class World;
 
@@ -51,6 +52,7 @@ struct Services {
     SceneLoader* scenes = nullptr;
     Platform* platform = nullptr;
     AdService* ads = nullptr;
+    NavSystem* nav = nullptr;   // navigation mesh and agents (engine/nav)
     RuntimeSettings settings;
 };
 
