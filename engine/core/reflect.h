@@ -15,6 +15,7 @@
 // (template file), enums (by name or number), and arrays of these.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -41,6 +42,16 @@ public:
     virtual ~BindContext() = default;
     virtual GameObject* resolveObject(std::string_view path, std::string& error) const = 0;
     virtual TemplateRef loadTemplate(std::string_view path, std::string& error) const = 0;
+    // The folder that files named in fields (animation controllers) are relative to;
+    // empty where binding has no content folder.
+    virtual std::filesystem::path contentDir() const { return {}; }
+    // A file read while binding, kept by the loader so that it is read once per run
+    // (every door shares one controller). `read` makes it on first use; null is not kept.
+    virtual std::shared_ptr<const void> sharedFile(const std::string& key,
+                                                   const std::function<std::shared_ptr<const void>()>& read) const {
+        (void)key;
+        return read();
+    }
 };
 
 struct FieldInfo {
