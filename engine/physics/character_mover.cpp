@@ -1,12 +1,12 @@
 #include "engine/physics/character_mover.h"
 
-#include "engine/physics/world.h"
-#include "engine/physics/world_impl.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/physics_world_impl.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace vorgo {
+namespace vorgo::phys {
 
 namespace {
 
@@ -235,4 +235,4 @@ CollisionFlags CharacterMover::move(Vec3 displacement) {
     return flags_;
 }
 
-} // namespace vorgo
+} // namespace vorgo::phys

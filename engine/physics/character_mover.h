@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-namespace vorgo {
+namespace vorgo::phys {
 
 class PhysicsWorld;
 
@@ -88,4 +88,4 @@ private:
     std::function<void(const MoverHit&)> onHit_;
 };
 
-} // namespace vorgo
+} // namespace vorgo::phys

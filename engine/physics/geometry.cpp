@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace vorgo::geometry {
+namespace vorgo::phys::geometry {
 
 Vec3 closestOnBox(const BoxShape& box, Vec3 p) {
     Vec3 h = box.halfExtents;
@@ -112,4 +112,4 @@ float volume(const ColliderShape& shape) {
     return 0;
 }
 
-} // namespace vorgo::geometry
+} // namespace vorgo::phys::geometry

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-namespace vorgo::geometry {
+namespace vorgo::phys::geometry {
 
 Vec3 closestOnBox(const BoxShape& box, Vec3 p);
 Vec3 closestOnSphere(const SphereShape& sphere, Vec3 p);
@@ -20,4 +20,4 @@ std::optional<Vec3> closestOnHeightField(const HeightFieldShape& field, Vec3 p);
 /// Volume, used to share a body's mass out among its colliders.
 float volume(const ColliderShape& shape);
 
-} // namespace vorgo::geometry
+} // namespace vorgo::phys::geometry

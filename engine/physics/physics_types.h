@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-namespace vorgo {
+namespace vorgo::phys {
 
 /// Handle of a rigid body. A handle of a destroyed body reads as invalid (the generation no
 /// longer matches), so stale handles are detected instead of touching a reused slot.
@@ -175,4 +175,4 @@ struct DebugLine {
     Color color;
 };
 
-} // namespace vorgo
+} // namespace vorgo::phys

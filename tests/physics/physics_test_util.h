@@ -1,11 +1,11 @@
 // Small builders shared by the physics tests.
 #pragma once
 
-#include "engine/physics/world.h"
+#include "engine/physics/physics_world.h"
 
 #include <gtest/gtest.h>
 
-namespace vorgo::test {
+namespace vorgo::phys::test {
 
 inline ColliderId staticBox(PhysicsWorld& w, Vec3 center, Vec3 half, Quat rot = {}, int layer = 0,
                             bool trigger = false, uint64_t user = 0) {
@@ -53,4 +53,4 @@ inline void stepFor(PhysicsWorld& w, float seconds) {
     for (int i = 0; i < n; ++i) w.step(w.fixedTimeStep());
 }
 
-} // namespace vorgo::test
+} // namespace vorgo::phys::test

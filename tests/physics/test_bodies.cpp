@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace vorgo {
+namespace vorgo::phys {
 namespace {
 
 using test::boxBody;
@@ -222,4 +222,4 @@ TEST(Bodies, InvalidInputIsRefused) {
 }
 
 } // namespace
-} // namespace vorgo
+} // namespace vorgo::phys

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace vorgo {
+namespace vorgo::phys {
 namespace {
 
 using test::ground;
@@ -218,4 +218,4 @@ TEST(ClosestPoint, FollowsABodyAndItsOffset) {
 }
 
 } // namespace
-} // namespace vorgo
+} // namespace vorgo::phys

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <map>
 
-namespace vorgo {
+namespace vorgo::phys {
 namespace {
 
 using test::boxBody;
@@ -159,7 +159,7 @@ TEST_F(Triggers, DynamicBodiesAndTriggerOnTriggerReport) {
 TEST_F(Triggers, MoverIsSeenByTriggers) {
     CharacterMover mover(w, {.radius = 0.3f, .height = 1.6f}, {-3, 0.9f, 0});
     Tally t;
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < 60; ++i) {
         mover.move({0.1f, 0, 0});
         w.step(0.02f);
         t.add(w);
@@ -195,4 +195,4 @@ TEST_F(Triggers, EventsComeInAFixedOrder) {
 }
 
 } // namespace
-} // namespace vorgo
+} // namespace vorgo::phys

@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-namespace vorgo {
+namespace vorgo::phys {
 
 struct WorldSettings {
     Vec3 gravity{0, -9.81f, 0};
@@ -150,4 +150,4 @@ private:
     std::unique_ptr<PhysicsWorldImpl> impl_;
 };
 
-} // namespace vorgo
+} // namespace vorgo::phys

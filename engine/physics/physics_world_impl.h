@@ -1,7 +1,7 @@
 // Inside of PhysicsWorld, shared with the character mover. Not for use outside the module.
 #pragma once
 
-#include "engine/physics/world.h"
+#include "engine/physics/physics_world.h"
 
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <btBulletDynamicsCommon.h>
@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-namespace vorgo {
+namespace vorgo::phys {
 
 inline btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
 inline Vec3 toVec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -111,7 +111,7 @@ public:
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
     std::unique_ptr<PairFilter> filter;
-    std::unique_ptr<FilteredWorld> world;
+    std::unique_ptr<btDiscreteDynamicsWorld> world; // a FilteredWorld
 
     std::vector<std::unique_ptr<BodyRec>> bodies;
     std::vector<std::unique_ptr<ColliderRec>> colliders;
@@ -167,4 +167,4 @@ public:
     void collectEvents();
 };
 
-} // namespace vorgo
+} // namespace vorgo::phys

@@ -1,10 +1,10 @@
 // Bookkeeping of PhysicsWorldImpl: records, Bullet presence, filtering and events.
 #include "engine/physics/geometry.h"
-#include "engine/physics/world_impl.h"
+#include "engine/physics/physics_world_impl.h"
 
 #include <algorithm>
 
-namespace vorgo {
+namespace vorgo::phys {
 
 // Pairs pass the broadphase only when some collider of one may touch some collider of the
 // other; Bullet's swept (continuous) collision asks this too, so ignore pairs hold there.
@@ -415,7 +415,7 @@ struct MoverSweep : btCollisionWorld::ConvexResultCallback {
         n.normalize();
         if (n.dot(delta) > 0) n = -n; // triangles may face either way
         if (best && r.m_hitFraction >= best->fraction) return m_closestHitFraction;
-        best = SweepHit{id, r.m_hitFraction, toVec(n), toVec(r.m_hitPointWorld)};
+        best = SweepHit{id, r.m_hitFraction, toVec(n), toVec(r.m_hitPointLocal) /* world space despite the name */};
         m_closestHitFraction = r.m_hitFraction;
         return r.m_hitFraction;
     }
@@ -572,4 +572,4 @@ void PhysicsWorldImpl::collectEvents() {
     contactPairs = std::move(contacts);
 }
 
-} // namespace vorgo
+} // namespace vorgo::phys

@@ -1,12 +1,12 @@
-#include "engine/physics/world.h"
+#include "engine/physics/physics_world.h"
 
 #include "engine/physics/geometry.h"
-#include "engine/physics/world_impl.h"
+#include "engine/physics/physics_world_impl.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace vorgo {
+namespace vorgo::phys {
 
 namespace {
 
@@ -798,4 +798,4 @@ std::vector<DebugLine> PhysicsWorld::debugLines() const {
     return std::move(drawer.lines);
 }
 
-} // namespace vorgo
+} // namespace vorgo::phys
