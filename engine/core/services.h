@@ -12,6 +12,7 @@ namespace vorgo {
 class Store;
 class Input;
 class AdService;
+class PhysicsSystem;
 class GameObject;
 class World;
 
@@ -51,6 +52,7 @@ struct Services {
     SceneLoader* scenes = nullptr;
     Platform* platform = nullptr;
     AdService* ads = nullptr;
+    PhysicsSystem* physics = nullptr; // set by the physics system while it lives
     RuntimeSettings settings;
 };
 
