@@ -31,6 +31,7 @@ Runtime::Runtime(RuntimeOptions options) : world_(std::make_unique<World>()) {
     s.platform = platform_.get();
     s.settings = options.settings;
 
+    physics_ = std::make_unique<PhysicsSystem>(w);
     scenes_ = std::make_unique<SceneManager>(w, options.contentDir);
     scenes_->onLoaded = [&w](const std::string& name, int index) {
         w.log().diag("scene: " + name + " (" + std::to_string(index) + ")");
@@ -39,7 +40,9 @@ Runtime::Runtime(RuntimeOptions options) : world_(std::make_unique<World>()) {
 }
 
 Runtime::~Runtime() {
-    // Objects go before the systems they talk to; the store writes what is pending last.
+    // The physics lets go of its components before they go; then objects go before the
+    // systems they talk to; the store writes what is pending last.
+    physics_.reset();
     world_.reset();
     ui_.reset();
     scenes_.reset();
