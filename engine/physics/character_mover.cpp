@@ -36,6 +36,7 @@ public:
         Vec3 center;
         CollisionFlags flags = CollisionFlags::None;
         bool steppedOntoSteep = false;
+        float lowestBlock = 1e30f; // height of the lowest non-walkable surface the slide met
         std::vector<MoverHit> hits;
     };
 
@@ -150,6 +151,7 @@ private:
             record(r, *h);
             Vec3 n = h->normal;
             bool walkable = n.y >= walkable_;
+            if (!walkable) r.lowestBlock = std::min(r.lowestBlock, h->point.y);
             r.flags = r.flags | (walkable ? CollisionFlags::Below : (n.y < -kFloorNormal ? CollisionFlags::Above
                                                                                           : CollisionFlags::Sides));
             if (!walkable) {
@@ -242,10 +244,18 @@ CollisionFlags CharacterMover::move(Vec3 displacement) {
     Vec3 dir = displacement / len;
     bool wantsStep = Vec3{displacement.x, 0, displacement.z}.length() > kEpsilon && isGrounded();
     MoveRun runner(w, collider_, settings_, dir, len);
-    MoveRun::Result r = runner.run(center, displacement, wantsStep ? settings_.stepOffset : 0.0f);
-    if (r.steppedOntoSteep) r = runner.run(center, displacement, 0.0f);
+    // The step pass only when something stood in the way: most moves need one pass.
+    MoveRun::Result r = runner.run(center, displacement, 0.0f);
+    float foot = center.y - settings_.height * 0.5f;
+    if (wantsStep && r.lowestBlock <= foot + settings_.stepOffset + settings_.skinWidth) {
+        MoveRun::Result stepped = runner.run(center, displacement, settings_.stepOffset);
+        auto progress = [&](const MoveRun::Result& x) {
+            Vec3 d = x.center - center;
+            return d.x * d.x + d.z * d.z;
+        };
+        if (!stepped.steppedOntoSteep && progress(stepped) > progress(r) + kEpsilon) r = std::move(stepped);
+    }
     center = r.center;
-    depenetrate();
     place(center, false);
 
     Vec3 end = center - settings_.center;
