@@ -40,12 +40,12 @@ Runtime::Runtime(RuntimeOptions options) : world_(std::make_unique<World>()) {
 }
 
 Runtime::~Runtime() {
-    // The physics lets go of its components before they go; then objects go before the
-    // systems they talk to; the store writes what is pending last.
+    // The systems leave the world while it still stands (the physics also lets go of its
+    // components); the world tears down without hooks; the store writes what is pending last.
     physics_.reset();
-    world_.reset();
     ui_.reset();
     scenes_.reset();
+    world_.reset();
     store_.reset();
 }
 
