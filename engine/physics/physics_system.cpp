@@ -403,9 +403,34 @@ void PhysicsSystem::destroyMover(CharacterController& cc) {
     leaveAll(id, cc);
 }
 
+void PhysicsSystem::recycleIfEmpty() {
+    if (!stepped_) return;
+    for (auto* rb : bodies_)
+        if (!rb->id_.isNull()) return;
+    for (auto* c : colliders_)
+        if (!c->id_.isNull()) return;
+    for (auto* cc : movers_)
+        if (cc->mover_) return;
+    phys::WorldSettings s;
+    s.gravity = bullet_->gravity();
+    s.fixedTimeStep = bullet_->fixedTimeStep();
+    s.queriesHitTriggers = bullet_->queriesHitTriggers();
+    auto fresh = std::make_unique<phys::PhysicsWorld>(s);
+    for (int a = 0; a < phys::kLayerCount; ++a)
+        for (int b = a; b < phys::kLayerCount; ++b)
+            if (!bullet_->layersCollide(a, b)) fresh->setLayersCollide(a, b, false);
+    for (auto* f : forces_) {
+        f->appliedTo_ = {};
+        f->applied_ = {};
+    }
+    bullet_ = std::move(fresh);
+    stepped_ = false;
+}
+
 void PhysicsSystem::flush() {
     if (!dirty_) return;
     dirty_ = false;
+    recycleIfEmpty();
     // Index loops: a build never attaches, but stay safe against it.
     for (size_t i = 0; i < bodies_.size(); ++i) buildBody(*bodies_[i]);
     for (size_t i = 0; i < colliders_.size(); ++i) buildCollider(*colliders_[i]);
@@ -636,6 +661,7 @@ void PhysicsSystem::fixedStep(float dt) {
     pushChanges();
     bullet_->setFixedTimeStep(dt);
     bullet_->step(dt);
+    stepped_ = true;
     pullBodies();
     dispatch();
 }

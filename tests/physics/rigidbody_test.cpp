@@ -208,13 +208,12 @@ TEST_F(PhysicsScene, ClosestPointOfARotatedBox) {
 }
 
 // Two fresh worlds built and run the same way end the same, to the bit.
-std::vector<float> runPile() {
-    World world;
-    PhysicsSystem physics(world);
+std::vector<float> runPile(World& world) {
+    std::vector<GameObject*> things;
     GameObject* f = world.createObject("Floor");
     f->transform().setPosition({0, -0.5f, 0});
     addRegistered<BoxCollider>(*f)->size = {40, 1, 40};
-    std::vector<GameObject*> things;
+    things.push_back(f);
     for (int i = 0; i < 8; ++i) {
         GameObject* o = world.createObject("Crate");
         o->transform().setPosition({0.1f * i, 0.6f + 1.05f * i, 0.07f * i});
@@ -229,14 +228,23 @@ std::vector<float> runPile() {
     rb->mass = 3;
     rb->velocity = {14, 2, 0.5f};
     things.push_back(ball);
-    for (int i = 0; i < 200; ++i) world.step(1.0f / 60);
+    // One fixed step a frame, so that a second run starts in the same phase.
+    for (int i = 0; i < 200; ++i) world.step(0.02f);
     std::vector<float> state;
     for (auto* o : things) {
         Vec3 p = o->transform().position();
         Quat q = o->transform().rotation();
         state.insert(state.end(), {p.x, p.y, p.z, q.x, q.y, q.z, q.w});
+        world.remove(o);
     }
+    world.step(0.02f); // the removals
     return state;
+}
+
+std::vector<float> runPile() {
+    World world;
+    PhysicsSystem physics(world);
+    return runPile(world);
 }
 
 TEST(PhysicsDeterminism, SameSceneTwiceSameResult) {
@@ -245,7 +253,16 @@ TEST(PhysicsDeterminism, SameSceneTwiceSameResult) {
     ASSERT_EQ(first.size(), second.size());
     for (size_t i = 0; i < first.size(); ++i) ASSERT_EQ(first[i], second[i]) << "value " << i;
     // The ball knocked the pile over, or the comparison proves little.
-    EXPECT_LT(first[7 * 7 + 1], 7.0f);
+    EXPECT_GT(std::fabs(first[7 * 8] - 0.7f), 0.5f);
+}
+
+TEST(PhysicsDeterminism, SceneRunAgainInTheSameWorldRunsTheSame) {
+    World world;
+    PhysicsSystem physics(world);
+    std::vector<float> first = runPile(world);
+    std::vector<float> again = runPile(world);
+    ASSERT_EQ(first.size(), again.size());
+    for (size_t i = 0; i < first.size(); ++i) ASSERT_EQ(first[i], again[i]) << "value " << i;
 }
 
 } // namespace
