@@ -12,6 +12,8 @@ struct RestCase {
     const char* name;
     float restY; // centre height when resting on the floor
 };
+void PrintTo(const RestCase& c, std::ostream* os) { *os << c.name; }
+
 
 class FallAndRest : public PhysicsScene, public ::testing::WithParamInterface<RestCase> {};
 
@@ -134,6 +136,8 @@ struct IgnoreCase {
     bool layers; // ignore their layers
     bool fallsThrough;
 };
+void PrintTo(const IgnoreCase& c, std::ostream* os) { *os << c.name; }
+
 
 class Ignoring : public PhysicsScene, public ::testing::WithParamInterface<IgnoreCase> {};
 
