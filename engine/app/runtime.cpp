@@ -31,6 +31,7 @@ Runtime::Runtime(RuntimeOptions options) : world_(std::make_unique<World>()) {
     s.platform = platform_.get();
     s.settings = options.settings;
 
+    physics_ = std::make_unique<PhysicsSystem>(w);
     scenes_ = std::make_unique<SceneManager>(w, options.contentDir);
     ui_ = std::make_unique<UiSystem>(w, input_);
     audio_ = std::make_unique<AudioSystem>(w, AudioOptions{options.contentDir / "audio", options.audioDevice});
@@ -45,6 +46,7 @@ Runtime::~Runtime() {
     // Systems leave the world while it is there (its teardown runs no lifecycle, so no
     // object needs them then; sound sources left over just stand still); the store writes
     // what is pending last.
+    physics_.reset();
     audio_.reset();
     nav_.reset();
     ui_.reset();

@@ -14,6 +14,7 @@ class Input;
 class AdService;
 class AudioSystem;
 class NavSystem;
+class PhysicsSystem;
 class GameObject;
 class World;
 
@@ -55,6 +56,7 @@ struct Services {
     AdService* ads = nullptr;
     AudioSystem* audio = nullptr; // sound (engine/audio); without it sources stay silent and still
     NavSystem* nav = nullptr;   // navigation mesh and agents (engine/nav)
+    PhysicsSystem* physics = nullptr; // set by the physics system while it lives
     RuntimeSettings settings;
 };
 
