@@ -1,0 +1,136 @@
+// Small scenes with Vorgo for the antagonist tests: a floor for the navigation and the
+// physics, waypoints, a player rig with a collider, the music and a game manager, and a
+// Vorgo with agent, body, brain, trigger volume, sight and alarm sound.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/collision.h"
+#include "engine/core/reflect.h"
+#include "engine/core/world.h"
+#include "engine/nav/nav_agent.h"
+#include "game/antagonist/AICharacterControl.h"
+#include "tests/support/harness.h"
+
+namespace vorgo::testing {
+
+using Json = nlohmann::json;
+
+inline Json v3(Vec3 p) { return Json::array({p.x, p.y, p.z}); }
+
+inline Json component(const std::string& type, Json settings = Json::object()) {
+    settings["type"] = type;
+    return settings;
+}
+
+// Level geometry, both baked for the navigation and solid for the physics.
+inline Json block(const std::string& name, Vec3 at, Vec3 size, int layer = 0) {
+    return {{"name", name},
+            {"position", v3(at)},
+            {"layer", layer},
+            {"components", {component("NavStaticBox", {{"size", v3(size)}}), component("BoxCollider", {{"size", v3(size)}})}}};
+}
+
+// A 40 m floor, its top at y = 0.
+inline Json floorBlock() { return block("Floor", {0, -0.5f, 0}, {40, 1, 40}); }
+
+// Waypoints are trigger volumes on the "Ignore Raycast" layer, out of the sight's way.
+inline Json waypoint(const std::string& name, Vec3 at, bool active = false) {
+    return {{"name", name}, {"tag", "Waypoint"}, {"layer", 2}, {"active", active}, {"position", v3(at)},
+            {"components", {component("SphereCollider", {{"isTrigger", true}, {"radius", 0.5}})}}};
+}
+
+inline Json playerRig(Vec3 at, Json extra = Json::array()) {
+    Json comps = {component("CapsuleCollider", {{"radius", 0.4}, {"height", 1.8}, {"center", {0, 0.9, 0}}}),
+                  component("Inventory")};
+    for (auto& c : extra) comps.push_back(c);
+    return {{"name", "FPSController"}, {"tag", "Player"}, {"position", v3(at)}, {"components", comps}};
+}
+
+inline Json music(const std::string& name, bool active) {
+    return {{"name", name},
+            {"active", active},
+            {"components", {component("AudioSource", {{"loop", true}}), component("VolumeControler", {{"Volume", 0.8}})}}};
+}
+
+inline Json gameManager(Json extra = Json::array()) {
+    Json comps = {component("GameManager"), component("SaveWorldCondition")};
+    for (auto& c : extra) comps.push_back(c);
+    return {{"name", "GameManager"}, {"tag", "GameManager"}, {"components", comps}};
+}
+
+// Brain settings for a full Vorgo: route, sight, alarm and music.
+inline Json vorgoBrain(std::vector<std::string> waypoints, Json extra = Json::object(),
+                       const std::string& name = "AIThirdPersonController") {
+    Json b = {{"Waypoints", waypoints},
+              {"View", name + "/Sight"},
+              {"AlarmSound", name + "/Alarm"},
+              {"LevelMusic", "LevelMusic"},
+              {"ChaseMusic", "ChaseMusic"},
+              {"ChaseDistance", 10},
+              {"FastestSpeed", 3},
+              {"ChaseSpeed", 5}};
+    b.update(extra);
+    return b;
+}
+
+inline Json antagonist(Json brain, Vec3 at = {}, Json agent = Json::object(), const std::string& name = "AIThirdPersonController") {
+    Json a = {{"speed", 2}, {"stoppingDistance", 0.1}};
+    a.update(agent);
+    return {{"name", name},
+            {"tag", "Enemy"},
+            {"position", v3(at)},
+            {"components",
+             {component("NavMeshAgent", a), component("ThirdPersonCharacter"), component("AICharacterControl", brain),
+              component("SphereCollider", {{"isTrigger", true}, {"radius", 0.6}, {"center", {0, 0.9, 0}}})}},
+            {"children",
+             {{{"name", "Sight"},
+               {"position", {0, 1.2, 0}},
+               {"components", {component("EnemyVision", {{"Enemy", name}, {"Range", 30}, {"IgnoreRaycast", {2}}})}}},
+              {{"name", "Alarm"}, {"active", false}, {"components", {component("AudioSource", {{"loop", true}})}}}}}};
+}
+
+inline Json scene(Json objects) { return {{"objects", objects}}; }
+
+struct VorgoWorld : Harness {
+    using Harness::Harness;
+
+    GameObject* at(const std::string& path) { return world().findPath(path); }
+    bool shown(const std::string& path) {
+        GameObject* o = at(path);
+        return o && o->activeInHierarchy();
+    }
+    GameObject* vorgoObject() { return world().find("AIThirdPersonController", true); }
+    AICharacterControl& brain() { return *vorgoObject()->getComponent<AICharacterControl>(); }
+    GameObject* player() { return world().find("FPSController", true); }
+    std::string targetName() {
+        GameObject* t = brain().target.get();
+        return t ? t->name() : "";
+    }
+    // A collider of the object at `path` (added if it has none), as the physics hands it over.
+    Collider& collider(const std::string& path) {
+        GameObject* o = at(path);
+        Collider* c = o->getComponent<Collider>();
+        return c ? *c : *o->addComponent<Collider>();
+    }
+    // The object at `path` meets the trigger volume of the object at `volume`.
+    void touch(const std::string& volume, const std::string& path) {
+        Collider& c = collider(path);
+        for (auto& comp : at(volume)->components()) comp->onTriggerEnter(c);
+    }
+    void untouch(const std::string& volume, const std::string& path) {
+        Collider& c = collider(path);
+        for (auto& comp : at(volume)->components()) comp->onTriggerExit(c);
+    }
+    // A field of a component as the command line prints it.
+    Json field(const std::string& path, const std::string& type, const std::string& name) {
+        Component* c = at(path)->getComponentByTypeName(type);
+        auto v = c ? getField(*c, name) : std::nullopt;
+        return v ? *v : Json();
+    }
+};
+
+} // namespace vorgo::testing
