@@ -11,13 +11,53 @@
 #include "engine/core/collision.h"
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/mixer.h"
 #include "engine/nav/nav_agent.h"
+#include "engine/store/store.h"
 #include "game/antagonist/AICharacterControl.h"
 #include "tests/support/harness.h"
 
 namespace vorgo::testing {
 
 using Json = nlohmann::json;
+
+// Stand-ins for components of other parts of the game, registered under their names only
+// while the real ones are not in the build. The projectiles' Crash removes the box, as
+// theirs does; the record keeps the best count under "recordCounter".
+template <int N>
+struct CrashStandIn : Component {
+    void Crash() { world().remove(&gameObject()); }
+};
+struct RecordStandIn : Component {
+    int vorgoCounter = 0;
+    int recordCounter = 0;
+    void SaveRecord() {
+        if (vorgoCounter <= recordCounter) return;
+        recordCounter = vorgoCounter;
+        if (Store* s = world().services().store) {
+            s->setInt("recordCounter", recordCounter);
+            s->flush();
+        }
+    }
+};
+inline void ensureStandIns() {
+    static const bool done = [] {
+        auto& types = TypeRegistry::instance();
+        if (!types.find("Bullet"))
+            registerComponent<CrashStandIn<0>>("Bullet", [](auto& t) { t.op("Crash", &CrashStandIn<0>::Crash); });
+        if (!types.find("ThrowBullet"))
+            registerComponent<CrashStandIn<1>>("ThrowBullet", [](auto& t) { t.op("Crash", &CrashStandIn<1>::Crash); });
+        if (!types.find("Record"))
+            registerComponent<RecordStandIn>("Record", [](auto& t) {
+                t.field("vorgoCounter", &RecordStandIn::vorgoCounter);
+                t.field("recordCounter", &RecordStandIn::recordCounter);
+                t.op("SaveRecord", &RecordStandIn::SaveRecord);
+            });
+        return true;
+    }();
+    (void)done;
+}
 
 inline Json v3(Vec3 p) { return Json::array({p.x, p.y, p.z}); }
 
@@ -53,13 +93,27 @@ inline Json playerRig(Vec3 at, Json extra = Json::array()) {
 inline Json music(const std::string& name, bool active) {
     return {{"name", name},
             {"active", active},
-            {"components", {component("AudioSource", {{"loop", true}}), component("VolumeControler", {{"Volume", 0.8}})}}};
+            {"components", {component("AudioSource", {{"clip", "track"}, {"loop", true}}),
+                            component("VolumeControler", {{"Volume", 0.8}})}}};
 }
 
 inline Json gameManager(Json extra = Json::array()) {
     Json comps = {component("GameManager"), component("SaveWorldCondition")};
     for (auto& c : extra) comps.push_back(c);
     return {{"name", "GameManager"}, {"tag", "GameManager"}, {"components", comps}};
+}
+
+// The animation parameters of the brain and the body, with a state per trigger.
+inline Json vorgoController() {
+    Json params = {{"Forward", "float"}, {"Turn", "float"}, {"OnGround", "bool"}};
+    Json states = {{{"name", "Idle"}}};
+    Json any = Json::array();
+    for (const char* t : {"BatHit", "Kill0", "Kill1", "Kill2", "Kill3", "Kill4"}) {
+        params[t] = "trigger";
+        states.push_back({{"name", t}});
+        any.push_back({{"to", t}, {"when", {{{"trigger", t}}}}});
+    }
+    return {{"parameters", params}, {"states", states}, {"anyState", any}};
 }
 
 // Brain settings for a full Vorgo: route, sight, alarm and music.
@@ -85,7 +139,8 @@ inline Json antagonist(Json brain, Vec3 at = {}, Json agent = Json::object(), co
             {"position", v3(at)},
             {"components",
              {component("NavMeshAgent", a), component("ThirdPersonCharacter"), component("AICharacterControl", brain),
-              component("SphereCollider", {{"isTrigger", true}, {"radius", 0.6}, {"center", {0, 0.9, 0}}})}},
+              component("SphereCollider", {{"isTrigger", true}, {"radius", 0.6}, {"center", {0, 0.9, 0}}}),
+              component("Animator", {{"controller", vorgoController()}})}},
             {"children",
              {{{"name", "Sight"},
                {"position", {0, 1.2, 0}},
@@ -96,7 +151,11 @@ inline Json antagonist(Json brain, Vec3 at = {}, Json agent = Json::object(), co
 inline Json scene(Json objects) { return {{"objects", objects}}; }
 
 struct VorgoWorld : Harness {
-    using Harness::Harness;
+    explicit VorgoWorld(const std::vector<std::pair<std::string, nlohmann::json>>& scenes) : Harness(scenes) {
+        ensureStandIns();
+        // A minute of silence for the music.
+        rt->audio().clips().add(std::make_unique<AudioClip>("track", 1, std::vector<float>(size_t(60 * kMixRate))));
+    }
 
     GameObject* at(const std::string& path) { return world().findPath(path); }
     bool shown(const std::string& path) {
