@@ -186,7 +186,7 @@ TEST(VorgoChase, AShortRouteAndMissingReferencesAreSurvived) {
         SCOPED_TRACE(n);
         std::vector<std::string> route;
         for (int i = 0; i < n; ++i) route.push_back("W" + std::to_string(i));
-        VorgoWorld h({{"House1Floor", scene({floorBlock(), playerRig({0, 0, 60}), waypoint("W0", {5, 0, 5}),
+        VorgoWorld h({{"House1Floor", scene({floorBlock(), playerRig({0, 0, 30}), waypoint("W0", {5, 0, 5}),
                                               antagonist({{"Waypoints", route}})})}});
         ASSERT_NO_FATAL_FAILURE(h.mustLoad(0));
         h.frames(1);
