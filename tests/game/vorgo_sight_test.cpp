@@ -38,8 +38,6 @@ TEST(VorgoSight, TheRaySeesThePlayerOnlyWhenItMeetsHimFirst) {
         VorgoWorld h({{"House1Floor", scene(objects)}});
         ASSERT_NO_FATAL_FAILURE(h.mustLoad(0));
         h.brain().agent->isStopped = true; // he looks along +z from where he stands
-        h.frames(1);
-        h.brain().agent->isStopped = true;
         h.frames(3);
         EXPECT_EQ(h.brain().Stop, c.seen); // the alarm was raised and handled
         EXPECT_EQ(h.targetName() == "FPSController", c.seen);
@@ -51,7 +49,6 @@ TEST(VorgoSight, NoSecondAlarmWhileAChaseIsUnderWay) {
                                           music("ChaseMusic", false), waypoint("W0", {-5, 0, -10}),
                                           waypoint("W1", {5, 0, -10}), antagonist(vorgoBrain({"W0", "W1"}))})}});
     ASSERT_NO_FATAL_FAILURE(h.mustLoad(0));
-    h.frames(1);
     h.brain().agent->isStopped = true;
     h.frames(3);
     ASSERT_TRUE(h.brain().Stop);
