@@ -48,6 +48,9 @@ inline void ensureStandIns() {
             registerComponent<CrashStandIn<0>>("Bullet", [](auto& t) { t.op("Crash", &CrashStandIn<0>::Crash); });
         if (!types.find("ThrowBullet"))
             registerComponent<CrashStandIn<1>>("ThrowBullet", [](auto& t) { t.op("Crash", &CrashStandIn<1>::Crash); });
+        // The rig's movement and look: only their enabled flags matter here.
+        if (!types.find("FirstPersonController")) registerComponent<CrashStandIn<2>>("FirstPersonController", [](auto&) {});
+        if (!types.find("ForCamRotate")) registerComponent<CrashStandIn<3>>("ForCamRotate", [](auto&) {});
         if (!types.find("Record"))
             registerComponent<RecordStandIn>("Record", [](auto& t) {
                 t.field("vorgoCounter", &RecordStandIn::vorgoCounter);
