@@ -41,6 +41,11 @@ struct RecordStandIn : Component {
         }
     }
 };
+// The floor probe reports what it is told (the real one reads the floor's tag).
+struct FloorScannerStandIn : Component {
+    float Range = 1;
+    bool WoodFloor = false, GrassFloor = false, StoneFloor = false, GroundFloor = false;
+};
 inline void ensureStandIns() {
     static const bool done = [] {
         auto& types = TypeRegistry::instance();
@@ -51,6 +56,14 @@ inline void ensureStandIns() {
         // The rig's movement and look: only their enabled flags matter here.
         if (!types.find("FirstPersonController")) registerComponent<CrashStandIn<2>>("FirstPersonController", [](auto&) {});
         if (!types.find("ForCamRotate")) registerComponent<CrashStandIn<3>>("ForCamRotate", [](auto&) {});
+        if (!types.find("FloorScanner"))
+            registerComponent<FloorScannerStandIn>("FloorScanner", [](auto& t) {
+                t.field("Range", &FloorScannerStandIn::Range);
+                t.field("WoodFloor", &FloorScannerStandIn::WoodFloor);
+                t.field("GrassFloor", &FloorScannerStandIn::GrassFloor);
+                t.field("StoneFloor", &FloorScannerStandIn::StoneFloor);
+                t.field("GroundFloor", &FloorScannerStandIn::GroundFloor);
+            });
         if (!types.find("Record"))
             registerComponent<RecordStandIn>("Record", [](auto& t) {
                 t.field("vorgoCounter", &RecordStandIn::vorgoCounter);
