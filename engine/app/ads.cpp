@@ -1,0 +1,49 @@
+#include "engine/app/ads.h"
+
+namespace vorgo {
+
+LocalAdService::LocalAdService()
+    : cards_{{"ad.tip.hide.title", "ad.tip.hide.body"},
+             {"ad.tip.throw.title", "ad.tip.throw.body"},
+             {"ad.bonus.cannon.title", "ad.bonus.cannon.body"},
+             {"ad.bonus.ducks.title", "ad.bonus.ducks.body"}} {}
+
+void LocalAdService::initialize(std::function<void()> onComplete) {
+    // Nothing to fetch: initialisation completes on the next update, as a real service would later.
+    pendingInit_ = std::move(onComplete);
+}
+
+void LocalAdService::showInterstitial() {
+    if (!loaded_ || showing_) return;
+    if (everShown_ && sinceLast_ < kMinGapSeconds) return;
+    loaded_ = false;
+    showing_ = true;
+    everShown_ = true;
+    shownFor_ = 0;
+    sinceLast_ = 0;
+    ++shown_;
+}
+
+void LocalAdService::update(float realSeconds) {
+    if (pendingInit_) {
+        auto fn = std::move(pendingInit_);
+        pendingInit_ = nullptr;
+        fn();
+    }
+    sinceLast_ += realSeconds;
+    if (!showing_) return;
+    shownFor_ += realSeconds;
+    if (shownFor_ >= kCardSeconds) finish();
+}
+
+void LocalAdService::dismiss() {
+    if (showing_) finish();
+}
+
+void LocalAdService::finish() {
+    showing_ = false;
+    cardIndex_ = (cardIndex_ + 1) % cards_.size();
+    if (onInterstitialFinished) onInterstitialFinished();
+}
+
+} // namespace vorgo

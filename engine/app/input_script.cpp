@@ -1,0 +1,139 @@
+#include "engine/app/input_script.h"
+
+#include <algorithm>
+
+#include "engine/data/json_file.h"
+#include "engine/ui/ui_system.h"
+
+namespace vorgo {
+
+using Json = nlohmann::json;
+
+std::optional<InputScript> InputScript::load(const std::string& file, std::string& error) {
+    LoadError e;
+    auto doc = readJsonFile(file, file, e);
+    if (!doc) {
+        error = "input script " + e.format();
+        return std::nullopt;
+    }
+    return parse(*doc, file, error);
+}
+
+std::optional<InputScript> InputScript::parse(const Json& doc, const std::string& file, std::string& error) {
+    InputScript s;
+    s.file_ = file;
+    if (!doc.is_array()) {
+        error = "input script " + file + ": expected a list of events";
+        return std::nullopt;
+    }
+    for (size_t i = 0; i < doc.size(); ++i) {
+        const Json& j = doc[i];
+        auto fail = [&](const std::string& why) {
+            error = "input script " + file + ": event " + std::to_string(i) + ": " + why;
+            return std::nullopt;
+        };
+        if (!j.is_object()) return fail("expected an object");
+        if (!j.contains("frame") || !j["frame"].is_number_integer() || j["frame"].get<long>() < 0)
+            return fail("needs \"frame\", a whole number from 0");
+        ScriptEvent ev;
+        ev.frame = j["frame"].get<long>();
+        ev.index = i;
+        auto allowOnly = [&](std::initializer_list<const char*> keys) -> std::optional<std::string> {
+            for (auto it = j.begin(); it != j.end(); ++it) {
+                bool ok = it.key() == "frame";
+                for (const char* k : keys) ok |= it.key() == k;
+                if (!ok) return "unknown key \"" + it.key() + "\"";
+            }
+            return std::nullopt;
+        };
+        std::optional<std::string> bad;
+        if (j.contains("axis")) {
+            bad = allowOnly({"axis", "value"});
+            if (!j["axis"].is_string()) return fail("\"axis\" is an axis name");
+            if (!j.contains("value") || !j["value"].is_number()) return fail("an axis event needs a number \"value\"");
+            ev.kind = ScriptEvent::Kind::Axis;
+            ev.name = j["axis"].get<std::string>();
+            ev.value = j["value"].get<float>();
+        } else if (j.contains("key")) {
+            bad = allowOnly({"key", "down"});
+            if (!j["key"].is_string() || !Input::isKeyName(j["key"].get<std::string>()))
+                return fail("\"key\" is a key name such as \"E\", \"L\", \"Space\" or \"LeftAlt\"");
+            if (!j.contains("down") || !j["down"].is_boolean()) return fail("a key event needs \"down\": true or false");
+            ev.kind = ScriptEvent::Kind::Key;
+            ev.name = j["key"].get<std::string>();
+            ev.down = j["down"].get<bool>();
+        } else if (j.contains("pointer")) {
+            bad = allowOnly({"pointer", "id", "x", "y"});
+            std::string k = j["pointer"].is_string() ? j["pointer"].get<std::string>() : "";
+            if (k != "down" && k != "move" && k != "up") return fail("\"pointer\" is \"down\", \"move\" or \"up\"");
+            if (!j.contains("x") || !j["x"].is_number() || !j.contains("y") || !j["y"].is_number())
+                return fail("a pointer event needs numbers \"x\" and \"y\"");
+            if (j.contains("id") && !j["id"].is_number_integer()) return fail("\"id\" is a whole number");
+            ev.kind = ScriptEvent::Kind::Pointer;
+            ev.pointer.kind = k == "down" ? PointerEvent::Kind::Down : k == "move" ? PointerEvent::Kind::Move : PointerEvent::Kind::Up;
+            ev.pointer.id = j.value("id", 0);
+            ev.pointer.position = {j["x"].get<float>(), j["y"].get<float>()};
+        } else if (j.contains("click")) {
+            bad = allowOnly({"click"});
+            if (!j["click"].is_string() || j["click"].get<std::string>().empty()) return fail("\"click\" is an object selector");
+            ev.kind = ScriptEvent::Kind::Click;
+            ev.name = j["click"].get<std::string>();
+        } else if (j.contains("set")) {
+            bad = allowOnly({"set", "value"});
+            auto spec = j["set"].is_string() ? parseValueSpec(j["set"].get<std::string>()) : std::nullopt;
+            if (!spec) return fail("\"set\" is SELECTOR:WHAT, such as \"tag:Player:position\"");
+            if (!j.contains("value")) return fail("a set event needs a \"value\"");
+            ev.kind = ScriptEvent::Kind::Set;
+            ev.spec = *spec;
+            ev.data = j["value"];
+        } else if (j.contains("call")) {
+            bad = allowOnly({"call", "arg"});
+            auto spec = j["call"].is_string() ? parseValueSpec(j["call"].get<std::string>()) : std::nullopt;
+            if (!spec || spec->what.find('.') == std::string::npos)
+                return fail("\"call\" is SELECTOR:Component.Operation");
+            ev.kind = ScriptEvent::Kind::Call;
+            ev.spec = *spec;
+            ev.data = j.contains("arg") ? j["arg"] : Json(nullptr);
+        } else {
+            return fail("an event has one of \"axis\", \"key\", \"pointer\", \"click\", \"set\", \"call\"");
+        }
+        if (bad) return fail(*bad);
+        s.events_.push_back(std::move(ev));
+    }
+    std::stable_sort(s.events_.begin(), s.events_.end(),
+                     [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
+    return s;
+}
+
+long InputScript::lastFrame() const { return events_.empty() ? -1 : events_.back().frame; }
+
+void InputScript::apply(long frame, World& world, Input& input, UiSystem& ui) const {
+    auto it = std::lower_bound(events_.begin(), events_.end(), frame,
+                               [](const ScriptEvent& e, long f) { return e.frame < f; });
+    for (; it != events_.end() && it->frame == frame; ++it) {
+        const ScriptEvent& e = *it;
+        auto report = [&](const std::string& why) {
+            world.log().diag("input script " + file_ + ": event " + std::to_string(e.index) + " (frame " +
+                             std::to_string(e.frame) + "): " + why);
+        };
+        switch (e.kind) {
+        case ScriptEvent::Kind::Axis: input.setAxis(e.name, e.value); break;
+        case ScriptEvent::Kind::Key: e.down ? input.keyDown(e.name) : input.keyUp(e.name); break;
+        case ScriptEvent::Kind::Pointer: input.pointer(e.pointer); break;
+        case ScriptEvent::Kind::Click: {
+            GameObject* o = selectObject(world, e.name);
+            if (!o) report("no object matches '" + e.name + "'");
+            else if (!ui.click(*o)) report("'" + e.name + "' is not a button that can be clicked now");
+            break;
+        }
+        case ScriptEvent::Kind::Set:
+            if (auto err = setValue(world, e.spec, e.data)) report(*err);
+            break;
+        case ScriptEvent::Kind::Call:
+            if (auto err = callOperation(world, e.spec, e.data)) report(*err);
+            break;
+        }
+    }
+}
+
+} // namespace vorgo

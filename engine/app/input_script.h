@@ -1,0 +1,52 @@
+// Scripted input: a JSON list of events by frame number (frame 0 is the first frame of
+// the start scene). Each event happens before the world steps that frame.
+//   {"frame": 0, "axis": "Vertical", "value": 1.0}         holds until set again
+//   {"frame": 10, "key": "E", "down": true}
+//   {"frame": 12, "pointer": "down", "id": 0, "x": 100, "y": 200}   down, move or up
+//   {"frame": 13, "click": "UI/Menu/NewGame"}
+//   {"frame": 1, "set": "tag:Player:position", "value": [0, 1, 5]}
+//   {"frame": 2, "call": "tag:GameManager:GameManager.newGame", "arg": 3}   arg optional
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/app/selector.h"
+#include "engine/input/input.h"
+
+namespace vorgo {
+
+class UiSystem;
+
+struct ScriptEvent {
+    enum class Kind { Axis, Key, Pointer, Click, Set, Call } kind = Kind::Key;
+    long frame = 0;
+    std::string name;        // axis, key, click selector
+    float value = 0;         // axis value
+    bool down = false;       // key
+    PointerEvent pointer;
+    ValueSpec spec;          // set, call
+    nlohmann::json data;     // set value, call argument
+    size_t index = 0;        // position in the file, for messages
+};
+
+class InputScript {
+public:
+    // Reads and checks a script; on error returns nullopt with a message naming the file and event.
+    static std::optional<InputScript> parse(const nlohmann::json& doc, const std::string& file, std::string& error);
+    static std::optional<InputScript> load(const std::string& file, std::string& error);
+
+    // Feeds this frame's events. Problems at run time (a selector that finds nothing) go to diagnostics.
+    void apply(long frame, World& world, Input& input, UiSystem& ui) const;
+    long lastFrame() const;
+    const std::vector<ScriptEvent>& events() const { return events_; }
+
+private:
+    std::string file_;
+    std::vector<ScriptEvent> events_;  // sorted by frame, stable
+};
+
+} // namespace vorgo

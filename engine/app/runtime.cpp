@@ -1,0 +1,83 @@
+#include "engine/app/runtime.h"
+
+#include <cstdlib>
+
+namespace vorgo {
+
+#ifndef VORGO_CONTENT_DIR
+#define VORGO_CONTENT_DIR "content"
+#endif
+
+std::filesystem::path defaultContentDir() {
+    if (const char* env = std::getenv("VORGO_CONTENT"); env && *env) return env;
+    return VORGO_CONTENT_DIR;
+}
+
+Runtime::Runtime(RuntimeOptions options) : world_(std::make_unique<World>()) {
+    World& w = *world_;
+    w.random().reseed(options.seed);
+    w.log().setEcho(options.echoLog);
+    if (options.dataDir)
+        store_ = Store::openFile(*options.dataDir, &storeNotice_);
+    if (!store_) store_ = Store::inMemory();
+    if (!storeNotice_.empty()) w.log().diag(storeNotice_);
+    ads_ = std::move(options.ads);
+    platform_ = std::move(options.platform);
+
+    Services& s = w.services();
+    s.store = store_.get();
+    s.input = &input_;
+    s.ads = options.settings.adsEnabled ? ads_.get() : nullptr;
+    s.platform = platform_.get();
+    s.settings = options.settings;
+
+    scenes_ = std::make_unique<SceneManager>(w, options.contentDir);
+    scenes_->onLoaded = [&w](const std::string& name, int index) {
+        w.log().diag("scene: " + name + " (" + std::to_string(index) + ")");
+    };
+    ui_ = std::make_unique<UiSystem>(w, input_);
+}
+
+Runtime::~Runtime() {
+    // Objects go before the systems they talk to; the store writes what is pending last.
+    world_.reset();
+    ui_.reset();
+    scenes_.reset();
+    store_.reset();
+}
+
+static std::vector<std::string> messages(const LoadErrors& errors) {
+    std::vector<std::string> out;
+    for (auto& e : errors) out.push_back(e.format());
+    return out;
+}
+
+std::vector<std::string> Runtime::loadBuildList() { return messages(scenes_->loadBuildList()); }
+
+std::vector<std::string> Runtime::loadScene(int index) { return messages(scenes_->loadNow(index)); }
+
+std::vector<std::string> Runtime::loadSceneJson(const nlohmann::json& scene, const std::string& name, int index) {
+    return messages(scenes_->loadFromJson(scene, name, index));
+}
+
+void Runtime::frame(float dt) {
+    if (AdService* ads = world_->services().ads) {
+        // A click or a key closes the card; the game underneath does not see it.
+        if (ads->isShowing()) {
+            bool any = input_.anyKeyDown();
+            for (auto& p : input_.pointerEvents()) any |= p.kind == PointerEvent::Kind::Down;
+            if (any) ads->dismiss();
+        }
+        ads->update(dt);
+    }
+    world_->step(dt);
+}
+
+void Runtime::frames(int n, float dt) {
+    for (int i = 0; i < n; ++i) {
+        input_.beginFrame();
+        frame(dt);
+    }
+}
+
+} // namespace vorgo

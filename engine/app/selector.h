@@ -1,0 +1,48 @@
+// Names objects and their values from the command line and input scripts.
+//   UI/Menu/NewGame      a path of names from a root object
+//   tag:TAG              the first active object with that tag (else an inactive one)
+//   name:NAME            the first object of that name anywhere
+//   with:Component       the first object carrying that component
+// A value spec is SELECTOR:WHAT, where WHAT is position, rotation (Euler degrees),
+// forward, active, or Component.field.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/reflect.h"
+#include "engine/core/world.h"
+
+namespace vorgo {
+
+GameObject* selectObject(World& world, std::string_view selector);
+
+struct ValueSpec {
+    std::string selector;
+    std::string what;        // "position", ..., or "Component.field" / "Component.Operation"
+};
+// Splits at the last ':'; nullopt when there is none or a side is empty.
+std::optional<ValueSpec> parseValueSpec(std::string_view spec);
+
+// Resolves object arguments and references by selector.
+class SelectorContext : public BindContext {
+public:
+    explicit SelectorContext(World& w) : world_(w) {}
+    GameObject* resolveObject(std::string_view path, std::string& error) const override;
+    TemplateRef loadTemplate(std::string_view path, std::string& error) const override;
+
+private:
+    World& world_;
+};
+
+// "SPEC=value", or "SELECTOR=missing" when no object matches, or "SPEC=missing" when the
+// component or field is not there.
+std::string printValue(World& world, const ValueSpec& spec);
+// Sets a value; returns the reason when it cannot.
+Error setValue(World& world, const ValueSpec& spec, const nlohmann::json& value);
+Error callOperation(World& world, const ValueSpec& spec, const nlohmann::json& arg);
+
+} // namespace vorgo

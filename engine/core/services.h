@@ -1,0 +1,67 @@
+// The few services a run owns, reached through the World. Back ends live in other
+// modules; core only names them.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace vorgo {
+
+class Store;
+class Input;
+class AdService;
+class GameObject;
+class World;
+
+// Scene management as the game sees it. Loads happen at the end of the frame.
+class SceneLoader {
+public:
+    virtual ~SceneLoader() = default;
+    virtual void loadScene(int index) = 0;
+    virtual void loadScene(std::string_view name) = 0;
+    virtual int currentIndex() const = 0;
+    virtual const std::string& currentName() const = 0;
+    virtual int sceneCount() const = 0;
+};
+
+// What the device offers beyond the scene.
+class Platform {
+public:
+    virtual ~Platform() = default;
+    virtual void openUrl(std::string_view url) = 0;
+    // Language of the device as an ISO 639-1 code ("en", "ru", "zh", ...).
+    virtual std::string deviceLanguage() const = 0;
+    virtual void quit() = 0;
+    virtual bool isEditor() const { return false; }
+};
+
+// Switches of this installation, apart from the stored progress.
+struct RuntimeSettings {
+    bool debugKeys = false;   // keys that wipe progress (L, B) only work when on
+    bool adsEnabled = true;
+    bool headless = false;
+    std::map<std::string, std::string> links; // link buttons' web pages, by operation name; empty opens nothing
+};
+
+struct Services {
+    Store* store = nullptr;
+    Input* input = nullptr;
+    SceneLoader* scenes = nullptr;
+    Platform* platform = nullptr;
+    AdService* ads = nullptr;
+    RuntimeSettings settings;
+};
+
+// A scene object template: a tree of objects that can be spawned.
+class Template {
+public:
+    virtual ~Template() = default;
+    virtual const std::string& path() const = 0;
+    // Builds the tree, not yet live, under `parent` (or as a root).
+    virtual GameObject* build(World& world, GameObject* parent) const = 0;
+};
+using TemplateRef = std::shared_ptr<const Template>;
+
+} // namespace vorgo

@@ -1,0 +1,28 @@
+// The root of a UI: its own rect is the whole screen divided by the scale factor, which
+// scales with the screen size, matching width, height or a blend (match 0 = width,
+// 1 = height, blended in log space so 0.5 treats growth in either direction alike).
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+
+namespace vorgo {
+
+class Canvas : public Component {
+public:
+    Vec2 referenceResolution{1280, 720};
+    float matchWidthOrHeight = 0.5f;
+    int sortingOrder = 0;      // higher draws on top; equal ones in scene order
+    ObjectRef worldCamera;     // the camera that draws it; empty: over everything
+
+    float scaleFactor() const;
+    // Screen size in pixels, as the UiSystem last gave it (1280x720 until then).
+    Vec2 screenSize() const { return screenSize_; }
+    void setScreenSize(Vec2 pixels) { screenSize_ = pixels; }
+
+private:
+    Vec2 screenSize_{1280, 720};
+};
+
+} // namespace vorgo

@@ -1,0 +1,127 @@
+// vorgo: the game. Headless runs (--headless) are what tests and outside scripts drive.
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/app/ads.h"
+#include "engine/app/command_line.h"
+#include "engine/app/desktop_platform.h"
+#include "engine/app/input_script.h"
+#include "engine/app/runtime.h"
+#include "engine/app/selector.h"
+#include "engine/data/json_file.h"
+#include "engine/store/store.h"
+
+using namespace vorgo;
+
+namespace {
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "vorgo: %s\n", message.c_str());
+    return 2;
+}
+
+// Switches of this installation from <data-dir>/options.json; a bad file is reported and ignored.
+void readOptionsFile(const std::filesystem::path& dataDir, RuntimeSettings& s) {
+    std::filesystem::path file = dataDir / "options.json";
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return;
+    LoadError e;
+    auto j = readJsonFile(file, file.string(), e);
+    if (!j || !j->is_object()) {
+        std::fprintf(stderr, "vorgo: ignoring %s: %s\n", file.c_str(), j ? "expected a JSON object" : e.reason.c_str());
+        return;
+    }
+    if (j->contains("debugKeys") && (*j)["debugKeys"].is_boolean()) s.debugKeys = (*j)["debugKeys"].get<bool>();
+    if (j->contains("ads") && (*j)["ads"].is_boolean()) s.adsEnabled = (*j)["ads"].get<bool>();
+}
+
+void readLinks(const std::filesystem::path& contentDir, RuntimeSettings& s) {
+    LoadError e;
+    auto j = readJsonFile(contentDir / "build.json", "build.json", e);
+    if (!j || !j->is_object() || !j->contains("links") || !(*j)["links"].is_object()) return;
+    for (auto it = (*j)["links"].begin(); it != (*j)["links"].end(); ++it)
+        if (it.value().is_string()) s.links[it.key()] = it.value().get<std::string>();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto cl = parseCommandLine(args, error);
+    if (!cl) return fail(error);
+    if (cl->help) {
+        std::fputs(usageText().c_str(), stdout);
+        return 0;
+    }
+    if (!cl->headless)
+        return fail("this build has no window yet: run with --headless");
+
+    std::vector<ValueSpec> prints;
+    for (const std::string& p : cl->prints) {
+        auto spec = parseValueSpec(p);
+        if (!spec) return fail("--print needs SELECTOR:WHAT, such as tag:Player:position, not '" + p + "'");
+        prints.push_back(*spec);
+    }
+    std::optional<InputScript> script;
+    if (cl->inputFile) {
+        script = InputScript::load(*cl->inputFile, error);
+        if (!script) return fail(error);
+    }
+
+    RuntimeOptions opt;
+    opt.contentDir = cl->contentDir ? std::filesystem::path(*cl->contentDir) : defaultContentDir();
+    opt.dataDir = cl->dataDir ? std::filesystem::path(*cl->dataDir) : defaultDataDir();
+    readOptionsFile(*opt.dataDir, opt.settings);
+    readLinks(opt.contentDir, opt.settings);
+    if (cl->debugKeys) opt.settings.debugKeys = true;
+    if (cl->noAds) opt.settings.adsEnabled = false;
+    opt.settings.headless = cl->headless;
+    opt.seed = cl->seed ? *cl->seed
+                        : (cl->headless ? 1 : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    opt.echoLog = true;
+    opt.ads = std::make_unique<LocalAdService>();
+    World* worldForQuit = nullptr;
+    opt.platform = std::make_unique<DesktopPlatform>([&worldForQuit] {
+        if (worldForQuit) worldForQuit->requestQuit();
+    });
+
+    Runtime rt(std::move(opt));
+    worldForQuit = &rt.world();
+
+    auto buildErrors = rt.loadBuildList();
+    if (!buildErrors.empty()) {
+        for (auto& m : buildErrors) std::fprintf(stderr, "%s\n", m.c_str());
+        return 2;
+    }
+    int start = 0;
+    if (cl->scene) {
+        const std::string& s = *cl->scene;
+        bool numeric = !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
+        start = numeric ? std::stoi(s) : rt.scenes().indexOf(s);
+        if (start < 0 || start >= rt.scenes().sceneCount())
+            return fail("--scene: no scene '" + s + "' in the build list");
+    }
+    auto sceneErrors = rt.loadScene(start);
+    if (!sceneErrors.empty()) {
+        for (auto& m : sceneErrors) std::fprintf(stderr, "%s\n", m.c_str());
+        std::fprintf(stderr, "vorgo: the start scene has errors and was not loaded\n");
+        return 2;
+    }
+
+    float dt = cl->dt ? *cl->dt : 1.0f / 60;
+    for (long frame = 0; !cl->frames || frame < *cl->frames; ++frame) {
+        rt.input().beginFrame();
+        if (script) script->apply(frame, rt.world(), rt.input(), rt.ui());
+        rt.frame(dt);
+        if (rt.world().quitRequested()) break;
+    }
+
+    if (cl->printStore)
+        for (auto& [key, value] : rt.store().entries()) std::printf("%s=%s\n", key.c_str(), formatStoreValue(value).c_str());
+    for (auto& p : prints) std::printf("%s\n", printValue(rt.world(), p).c_str());
+    std::fflush(stdout);
+    return 0;
+}

@@ -1,0 +1,111 @@
+// Headless harness for game tests: a content folder made by the test, a runtime with
+// an in-memory store and a controllable advert service.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/app/ads.h"
+#include "engine/app/runtime.h"
+
+namespace vorgo::testing {
+
+class TempDir {
+public:
+    TempDir() {
+        std::random_device rd;
+        path_ = std::filesystem::temp_directory_path() / ("vorgo-test-" + std::to_string(rd()) + std::to_string(rd()));
+        std::filesystem::create_directories(path_);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    const std::filesystem::path& path() const { return path_; }
+    void write(const std::string& rel, const std::string& text) const {
+        auto p = path_ / rel;
+        std::filesystem::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << text;
+    }
+
+private:
+    std::filesystem::path path_;
+};
+
+// An advert service whose adverts run until the test finishes them.
+class FakeAds : public AdService {
+public:
+    void initialize(std::function<void()> done) override { done(); }
+    void loadInterstitial() override { ready = true; ++loads; }
+    bool interstitialReady() const override { return ready; }
+    void showInterstitial() override {
+        if (!ready) return;
+        ready = false;
+        showing = true;
+        ++shows;
+    }
+    void loadBanner() override {}
+    bool isShowing() const override { return showing; }
+    void finish() {
+        showing = false;
+        if (onInterstitialFinished) onInterstitialFinished();
+    }
+    bool ready = false, showing = false;
+    int shows = 0, loads = 0;
+};
+
+struct Harness {
+    // `scenes`: build list order; each scene's JSON by name.
+    explicit Harness(const std::vector<std::pair<std::string, nlohmann::json>>& scenes, bool debugKeys = true) {
+        nlohmann::json names = nlohmann::json::array();
+        for (auto& [name, doc] : scenes) {
+            names.push_back(name);
+            content.write("scenes/" + name + ".json", doc.dump());
+        }
+        content.write("build.json", nlohmann::json{{"scenes", names}}.dump());
+        RuntimeOptions opt;
+        opt.contentDir = content.path();
+        opt.settings.debugKeys = debugKeys;
+        auto fake = std::make_unique<FakeAds>();
+        ads = fake.get();
+        opt.ads = std::move(fake);
+        rt = std::make_unique<Runtime>(std::move(opt));
+        rt->loadBuildList();
+    }
+    // Loads a scene of the build list now; returns the error messages.
+    std::vector<std::string> load(int index) { return rt->loadScene(index); }
+    // Loads a scene that must be free of errors; each message becomes a test failure.
+    void mustLoad(int index) {
+        auto errors = load(index);
+        for (auto& e : errors) ADD_FAILURE() << e;
+        ASSERT_TRUE(errors.empty());
+    }
+    void frames(int n) { rt->frames(n, kDt); }
+    // Steps whole frames until `seconds` of game time have passed.
+    void seconds(double s) { frames(static_cast<int>(s / kDt + 0.5)); }
+    World& world() { return rt->world(); }
+    Store& store() { return rt->store(); }
+    const std::string& scene() const { return rt->scenes().currentName(); }
+    void press(const char* key) {
+        rt->input().beginFrame();
+        rt->input().keyDown(key);
+        rt->frame(kDt);
+        rt->input().beginFrame();
+        rt->input().keyUp(key);
+        rt->frame(kDt);
+    }
+
+    static constexpr float kDt = 1.0f / 60;
+    TempDir content;
+    FakeAds* ads = nullptr;
+    std::unique_ptr<Runtime> rt;
+};
+
+} // namespace vorgo::testing
