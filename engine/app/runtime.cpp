@@ -30,10 +30,18 @@ Runtime::Runtime(RuntimeOptions options) : world_(std::make_unique<World>()) {
     s.ads = options.settings.adsEnabled ? ads_.get() : nullptr;
     s.platform = platform_.get();
     s.settings = options.settings;
+    s.render = &renderSettings_;
+    s.debug = &debugDraw_;
+    contentDir_ = options.contentDir;
 
     scenes_ = std::make_unique<SceneManager>(w, options.contentDir);
-    scenes_->onLoaded = [&w](const std::string& name, int index) {
+    scenes_->onLoaded = [this, &w](const std::string& name, int index) {
         w.log().diag("scene: " + name + " (" + std::to_string(index) + ")");
+        // Before any before-first-frame step, so components that change the fog win.
+        std::vector<std::string> problems;
+        renderSettings_ = sceneRenderSettings(scenes_->sceneSettings(), &problems);
+        for (auto& p : problems) w.log().diag(name + ": " + p);
+        debugDraw_.clear();
     };
     ui_ = std::make_unique<UiSystem>(w, input_);
 }
@@ -70,6 +78,7 @@ void Runtime::frame(float dt) {
         }
         ads->update(dt);
     }
+    debugDraw_.newFrame(world_->time().time);
     world_->step(dt);
 }
 

@@ -11,6 +11,8 @@
 #include "engine/core/world.h"
 #include "engine/data/scene_manager.h"
 #include "engine/input/input.h"
+#include "engine/render/debug_draw.h"
+#include "engine/render/render_settings.h"
 #include "engine/store/store.h"
 #include "engine/ui/ui_system.h"
 
@@ -47,6 +49,10 @@ public:
     SceneManager& scenes() { return *scenes_; }
     UiSystem& ui() { return *ui_; }
     AdService* ads() { return ads_.get(); }
+    // The scene's fog and ambient light, and the debug lines to draw after this frame.
+    RenderSettings& renderSettings() { return renderSettings_; }
+    DebugDraw& debugDraw() { return debugDraw_; }
+    const std::filesystem::path& contentDir() const { return contentDir_; }
     // A notice from opening the store (a damaged file moved aside), empty if none.
     const std::string& storeNotice() const { return storeNotice_; }
 
@@ -58,6 +64,9 @@ private:
     std::unique_ptr<UiSystem> ui_;
     std::unique_ptr<AdService> ads_;
     std::unique_ptr<Platform> platform_;
+    RenderSettings renderSettings_;
+    DebugDraw debugDraw_;
+    std::filesystem::path contentDir_;
     std::string storeNotice_;
 };
 

@@ -14,6 +14,8 @@ class Input;
 class AdService;
 class GameObject;
 class World;
+struct RenderSettings;
+class DebugDraw;
 
 // Scene management as the game sees it. Loads happen at the end of the frame.
 class SceneLoader {
@@ -51,6 +53,8 @@ struct Services {
     SceneLoader* scenes = nullptr;
     Platform* platform = nullptr;
     AdService* ads = nullptr;
+    RenderSettings* render = nullptr;   // the scene's fog and ambient light (engine/render)
+    DebugDraw* debug = nullptr;         // debug lines for the next drawn frame (engine/render)
     RuntimeSettings settings;
 };
 

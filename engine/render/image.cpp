@@ -7,7 +7,7 @@
 
 namespace vorgo {
 
-Color Image::at(int x, int y) const {
+Color Bitmap::at(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return {0, 0, 0, 0};
     const int bpp = bytesPerPixel(format);
     const std::uint8_t* p = pixels.data() + (static_cast<std::size_t>(y) * width + x) * bpp;
@@ -22,7 +22,7 @@ ImageResult loadImage(const std::string& path) {
         const char* why = stbi_failure_reason();
         return {std::nullopt, path + ": " + (why ? why : "cannot decode")};
     }
-    Image img;
+    Bitmap img;
     img.width = w;
     img.height = h;
     img.format = PixelFormat::Rgba8;
@@ -31,7 +31,7 @@ ImageResult loadImage(const std::string& path) {
     return {std::move(img), {}};
 }
 
-bool savePng(const Image& image, const std::string& path, std::string* error) {
+bool savePng(const Bitmap& image, const std::string& path, std::string* error) {
     const int comps = bytesPerPixel(image.format);
     const std::size_t expected = static_cast<std::size_t>(image.width) * image.height * comps;
     if (image.width <= 0 || image.height <= 0 || image.pixels.size() != expected) {

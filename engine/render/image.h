@@ -25,7 +25,7 @@ struct ImageView {
     const std::uint8_t* pixels = nullptr;
 };
 
-struct Image {
+struct Bitmap {
     int width = 0;
     int height = 0;
     PixelFormat format = PixelFormat::Rgba8;
@@ -37,13 +37,13 @@ struct Image {
 };
 
 struct ImageResult {
-    std::optional<Image> image;
+    std::optional<Bitmap> image;
     std::string error;
 };
 
 // Decodes PNG, JPEG, TGA, BMP... into RGBA.
 ImageResult loadImage(const std::string& path);
 // Writes RGBA (or Alpha8 as grey) as PNG. False and a message in `error` on failure.
-bool savePng(const Image& image, const std::string& path, std::string* error = nullptr);
+bool savePng(const Bitmap& image, const std::string& path, std::string* error = nullptr);
 
 } // namespace vorgo

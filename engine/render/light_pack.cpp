@@ -7,9 +7,9 @@
 namespace vorgo {
 namespace {
 
-float brightness(const Light& l) { return l.intensity * std::max({l.color.r, l.color.g, l.color.b}); }
+float brightness(const DrawLight& l) { return l.intensity * std::max({l.color.r, l.color.g, l.color.b}); }
 
-void put(PackedLights& p, const Light& l) {
+void put(PackedLights& p, const DrawLight& l) {
     int i = p.count++;
     float type = l.type == LightType::Directional ? 0.0f : (l.type == LightType::Point ? 1.0f : 2.0f);
     Vec3 d = l.direction.normalized();
@@ -33,9 +33,9 @@ void put(PackedLights& p, const Light& l) {
 
 } // namespace
 
-PackedLights packLights(std::span<const Light> lights, Vec3 viewer) {
+PackedLights packLights(std::span<const DrawLight> lights, Vec3 viewer) {
     PackedLights p{};
-    for (const Light& l : lights) {
+    for (const DrawLight& l : lights) {
         if (p.directional == kMaxDirectionalLights) break;
         if (l.enabled && l.type == LightType::Directional && brightness(l) > 0) {
             put(p, l);
@@ -44,10 +44,10 @@ PackedLights packLights(std::span<const Light> lights, Vec3 viewer) {
     }
     struct Candidate {
         float score;
-        const Light* light;
+        const DrawLight* light;
     };
     std::vector<Candidate> local;
-    for (const Light& l : lights) {
+    for (const DrawLight& l : lights) {
         if (!l.enabled || l.type == LightType::Directional || brightness(l) <= 0 || l.range <= 0) continue;
         float outside = std::max(distance(l.position, viewer) - l.range, 0.0f);
         local.push_back({brightness(l) * l.range / (1.0f + outside * outside), &l});

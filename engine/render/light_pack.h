@@ -23,6 +23,6 @@ struct PackedLights {
 // Skips disabled and black lights. Directional lights go first, in list order. When
 // there are more point and spot lights than fit, the ones that matter most at
 // `viewer` win: strong lights whose range reaches near the viewer.
-PackedLights packLights(std::span<const Light> lights, Vec3 viewer);
+PackedLights packLights(std::span<const DrawLight> lights, Vec3 viewer);
 
 } // namespace vorgo

@@ -27,7 +27,7 @@ struct TextureHandle {
     bool operator==(const TextureHandle&) const = default;
 };
 
-struct Material {
+struct DrawMaterial {
     Color color{1, 1, 1, 1};       // alpha < 1 draws blended, after the opaque items
     TextureHandle texture;         // multiplied with color; none = white
     Color emissive{0, 0, 0, 1};    // added after lighting, still fogged
@@ -39,13 +39,13 @@ struct Material {
 struct DrawItem {
     MeshHandle mesh;
     Mat4 model;                    // local to world (Mat4::trs)
-    Material material;
-    std::uint32_t layer = 0;       // 0..31, matched against Camera::cullingMask
+    DrawMaterial material;
+    std::uint32_t layer = 0;       // 0..31, matched against DrawCamera::cullingMask
 };
 
 enum class LightType { Directional, Point, Spot };
 
-struct Light {
+struct DrawLight {
     LightType type = LightType::Point;
     bool enabled = true;
     Vec3 position;                 // point and spot
@@ -56,12 +56,17 @@ struct Light {
     float spotAngle = 30.0f;       // spot: full cone angle in degrees
 };
 
-// Linear fog: none before `start`, full fog colour from `end` on, per pixel.
+enum class FogMode { Linear, Exponential, ExponentialSquared };
+
+// Distance fog, per pixel. Linear: none before `start`, full fog colour from `end` on.
+// Exponential: 1 - exp(-density * d); squared: 1 - exp(-(density * d)^2).
 struct Fog {
     bool enabled = false;
     Color color{0.5f, 0.5f, 0.5f, 1};
+    FogMode mode = FogMode::Linear;
     float start = 0.0f;
     float end = 300.0f;
+    float density = 0.01f;
 };
 
 struct Environment {
@@ -72,7 +77,7 @@ struct Environment {
 // Everything the scene shows this frame. Built fresh (or cleared and refilled) per frame.
 struct DrawList {
     std::vector<DrawItem> items;
-    std::vector<Light> lights;
+    std::vector<DrawLight> lights;
     void clear() {
         items.clear();
         lights.clear();
@@ -81,7 +86,7 @@ struct DrawList {
 
 // A full-screen pass over one camera's image: a colour tint and a thick depth fog.
 // Meant for the underwater view.
-struct ScreenFog {
+struct DrawScreenFog {
     bool enabled = false;
     Color color{0.05f, 0.28f, 0.36f, 1};  // fog colour in the distance
     Color tint{0.55f, 0.85f, 0.9f, 1};    // multiplied into the near image
@@ -95,7 +100,7 @@ struct ViewportRect {
 
 enum class ClearMode { Color, DepthOnly, None };
 
-struct Camera {
+struct DrawCamera {
     Vec3 position;
     Quat rotation;                 // looks along rotation * +z, up is rotation * +y
     float fieldOfView = 60.0f;     // vertical, degrees
@@ -105,7 +110,7 @@ struct Camera {
     ClearMode clear = ClearMode::Color;
     Color clearColor{0.19f, 0.3f, 0.47f, 1};
     std::uint32_t cullingMask = 0xFFFFFFFFu;
-    ScreenFog screenFog;
+    DrawScreenFog screenFog;
 };
 
 struct DebugLine {
@@ -120,19 +125,19 @@ enum class OverlayMode : std::uint8_t {
     Alpha,         // single-channel texture as coverage times colour (glyph atlases)
 };
 
-struct PixelRect {
+struct ScreenRect {
     float x = 0, y = 0, width = 0, height = 0;
-    bool operator==(const PixelRect&) const = default;
+    bool operator==(const ScreenRect&) const = default;
 };
 
 struct OverlayQuad {
-    PixelRect rect;
+    ScreenRect rect;
     Vec2 uv0{0, 0}, uv1{1, 1};     // texture corners at the rect's top-left and bottom-right
     Color color{1, 1, 1, 1};
     OverlayMode mode = OverlayMode::Color;
     TextureHandle texture;         // for Rgba and Alpha
     bool clipped = false;          // draw only inside `clip`
-    PixelRect clip;
+    ScreenRect clip;
 };
 
 struct FrameStats {

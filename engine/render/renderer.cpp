@@ -48,7 +48,7 @@ struct LineVertex {
 struct SceneUniforms {
     GLint model, viewProj, normalMatrix, color, emissive, unlit, flat, textured, texture;
     GLint cameraPos, ambient, lightCount, lightPos, lightDir, lightColor, lightCone;
-    GLint fogOn, fogColor, fogRange;
+    GLint fogOn, fogColor, fogRange, fogDensity;
 };
 
 struct PixelViewport {
@@ -211,7 +211,7 @@ struct Renderer::Impl {
         return true;
     }
 
-    PixelViewport viewportOf(const Camera& cam) const {
+    PixelViewport viewportOf(const DrawCamera& cam) const {
         auto px = [](float f, int size) {
             return static_cast<int>(std::lround(clamp(f, 0.0f, 1.0f) * static_cast<float>(size)));
         };
@@ -221,9 +221,9 @@ struct Renderer::Impl {
         return {x0, y0, x1 - x0, y1 - y0};
     }
 
-    void drawItems(const DrawList& list, const Environment& env, const Camera& cam, const Mat4& viewProj);
+    void drawItems(const DrawList& list, const Environment& env, const DrawCamera& cam, const Mat4& viewProj);
     void drawLines(const Mat4& viewProj);
-    void compositeFog(const Camera& cam, PixelViewport vp);
+    void compositeFog(const DrawCamera& cam, PixelViewport vp);
 };
 
 Renderer::Renderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -271,6 +271,7 @@ RendererResult Renderer::create(const RendererSettings& settings) {
     u.fogOn = loc("uFogOn");
     u.fogColor = loc("uFogColor");
     u.fogRange = loc("uFogRange");
+    u.fogDensity = loc("uFogDensity");
     impl->lineViewProj = glGetUniformLocation(impl->lineProgram.id(), "uViewProj");
     impl->overlayScreen = glGetUniformLocation(impl->overlayProgram.id(), "uScreen");
     impl->overlayTexture = glGetUniformLocation(impl->overlayProgram.id(), "uTexture");
@@ -392,6 +393,27 @@ bool Renderer::updateTexture(TextureHandle texture, const ImageView& image) {
     return true;
 }
 
+bool Renderer::updateTextureRegion(TextureHandle texture, const ImageView& image, int x0, int y0, int x1, int y1) {
+    GpuTexture* t = impl_->textures.get(texture.index, texture.generation);
+    if (!t || !validImage(image) || t->width != image.width || t->height != image.height || t->format != image.format)
+        return false;
+    x0 = std::clamp(x0, 0, image.width);
+    x1 = std::clamp(x1, 0, image.width);
+    y0 = std::clamp(y0, 0, image.height);
+    y1 = std::clamp(y1, 0, image.height);
+    if (x1 <= x0 || y1 <= y0) return true;
+    const int bpp = bytesPerPixel(image.format);
+    glBindTexture(GL_TEXTURE_2D, t->texture.id());
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, image.width);
+    const std::uint8_t* first = image.pixels + (static_cast<std::size_t>(y0) * image.width + x0) * bpp;
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x0, y0, x1 - x0, y1 - y0, image.format == PixelFormat::Alpha8 ? GL_RED : GL_RGBA,
+                    GL_UNSIGNED_BYTE, first);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    if (t->options.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    impl_->check("texture region update");
+    return true;
+}
+
 TextureHandle Renderer::syncAtlas(TextureHandle atlas, const ImageView& coverage, bool dirty) {
     if (!isValid(atlas)) return createTexture(coverage, {false, true, false});
     if (dirty) updateTexture(atlas, coverage);
@@ -417,7 +439,7 @@ void Renderer::beginFrame(int drawableWidth, int drawableHeight) {
     r.check("begin frame");
 }
 
-void Renderer::Impl::drawItems(const DrawList& list, const Environment& env, const Camera& cam,
+void Renderer::Impl::drawItems(const DrawList& list, const Environment& env, const DrawCamera& cam,
                                const Mat4& viewProj) {
     opaqueOrder.clear();
     blendOrder.clear();
@@ -446,7 +468,8 @@ void Renderer::Impl::drawItems(const DrawList& list, const Environment& env, con
     glUniform3f(su.cameraPos, cam.position.x, cam.position.y, cam.position.z);
     glUniform3f(su.ambient, env.ambient.r, env.ambient.g, env.ambient.b);
     glUniform1i(su.texture, 0);
-    glUniform1i(su.fogOn, env.fog.enabled ? 1 : 0);
+    glUniform1i(su.fogOn, env.fog.enabled ? 1 + static_cast<int>(env.fog.mode) : 0);
+    glUniform1f(su.fogDensity, env.fog.density);
     glUniform3f(su.fogColor, env.fog.color.r, env.fog.color.g, env.fog.color.b);
     glUniform2f(su.fogRange, env.fog.start, env.fog.end);
     PackedLights lights = packLights(list.lights, cam.position);
@@ -468,7 +491,7 @@ void Renderer::Impl::drawItems(const DrawList& list, const Environment& env, con
 
     auto drawOne = [&](const DrawItem& it) {
         const GpuMesh* m = mesh(it.mesh);
-        const Material& mat = it.material;
+        const DrawMaterial& mat = it.material;
         if (mat.doubleSided == culling) {
             culling = !mat.doubleSided;
             culling ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
@@ -533,7 +556,7 @@ void Renderer::Impl::drawLines(const Mat4& viewProj) {
     ++stats.drawCalls;
 }
 
-void Renderer::Impl::compositeFog(const Camera& cam, PixelViewport vp) {
+void Renderer::Impl::compositeFog(const DrawCamera& cam, PixelViewport vp) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(vp.x, vp.y, vp.width, vp.height);
     glDisable(GL_DEPTH_TEST);
@@ -546,7 +569,7 @@ void Renderer::Impl::compositeFog(const Camera& cam, PixelViewport vp) {
     glBindTexture(GL_TEXTURE_2D, offscreen.color.id());
     glUniform1i(fogScene, 0);
     glUniform1i(fogDepth, 1);
-    const ScreenFog& f = cam.screenFog;
+    const DrawScreenFog& f = cam.screenFog;
     glUniform3f(fogColor, f.color.r, f.color.g, f.color.b);
     glUniform3f(fogTint, f.tint.r, f.tint.g, f.tint.b);
     glUniform1f(fogDensity, std::max(f.density, 0.0f));
@@ -557,7 +580,7 @@ void Renderer::Impl::compositeFog(const Camera& cam, PixelViewport vp) {
     ++stats.drawCalls;
 }
 
-void Renderer::drawScene(const DrawList& list, const Environment& env, const Camera& cam) {
+void Renderer::drawScene(const DrawList& list, const Environment& env, const DrawCamera& cam) {
     Impl& r = *impl_;
     PixelViewport vp = r.viewportOf(cam);
     if (vp.width <= 0 || vp.height <= 0) return;
@@ -640,9 +663,9 @@ void Renderer::debugRay(Vec3 origin, Vec3 direction, Color color) {
     impl_->debugLines.push_back({origin, origin + direction, color});
 }
 
-Image Renderer::captureFrame() {
+Bitmap Renderer::captureFrame() {
     Impl& r = *impl_;
-    Image img;
+    Bitmap img;
     img.width = r.drawableWidth;
     img.height = r.drawableHeight;
     img.format = PixelFormat::Rgba8;

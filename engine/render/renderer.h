@@ -70,12 +70,15 @@ public:
     // For a glyph atlas that grows and changes: creates the texture on first use,
     // uploads again when `dirty`. Returns the handle to draw with (store it back).
     TextureHandle syncAtlas(TextureHandle atlas, const ImageView& coverage, bool dirty);
+    // Uploads only the rows and columns [x0, x1) x [y0, y1) of `image`, which has the
+    // texture's size and format. False for a stale handle or a mismatch.
+    bool updateTextureRegion(TextureHandle texture, const ImageView& image, int x0, int y0, int x1, int y1);
     void destroyTexture(TextureHandle texture);
     bool isValid(TextureHandle texture) const;
 
     // The frame.
     void beginFrame(int drawableWidth, int drawableHeight);
-    void drawScene(const DrawList& list, const Environment& environment, const Camera& camera);
+    void drawScene(const DrawList& list, const Environment& environment, const DrawCamera& camera);
     void drawOverlay(std::span<const OverlayQuad> quads);
     void endFrame();
 
@@ -84,7 +87,7 @@ public:
     void debugRay(Vec3 origin, Vec3 direction, Color color);
 
     // The drawable as RGBA, rows top first, alpha forced opaque.
-    Image captureFrame();
+    Bitmap captureFrame();
     // GL errors seen since the last call, each as "pass: error name".
     std::vector<std::string> takeGlErrors();
     const FrameStats& stats() const;

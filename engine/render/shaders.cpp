@@ -49,6 +49,7 @@ uniform vec2 uLightCone[MAX_LIGHTS];  // cosines of the outer and inner half ang
 uniform int uFogOn;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
+uniform float uFogDensity;
 void main() {
     vec4 base = uColor;
     // Mesh uvs have v up; texture rows are stored top first.
@@ -88,7 +89,10 @@ void main() {
     rgb += uEmissive;
     if (uFogOn != 0) {
         float dist = length(vWorld - uCameraPos);
-        float keep = clamp((uFogRange.y - dist) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
+        float keep;
+        if (uFogOn == 1) keep = clamp((uFogRange.y - dist) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
+        else if (uFogOn == 2) keep = exp(-uFogDensity * dist);
+        else keep = exp(-(uFogDensity * dist) * (uFogDensity * dist));
         rgb = mix(uFogColor, rgb, keep);
     }
     outColor = vec4(rgb, base.a);

@@ -42,14 +42,14 @@ int main(int argc, char** argv) {
 
     auto frame = [&](float t) {
         r.beginFrame(size.width, size.height);
-        vorgo::Camera cam = scene.camera;
+        vorgo::DrawCamera cam = scene.camera;
         cam.rotation = vorgo::Quat::euler(9.0f, 32.0f + 4.0f * std::sin(t), 0.0f);
         r.drawScene(scene.list, scene.environment, cam);
         r.drawOverlay(overlay);
         r.endFrame();
     };
     frame(0);
-    vorgo::Image shot = r.captureFrame();
+    vorgo::Bitmap shot = r.captureFrame();
     win.window->swap();
     std::string error;
     if (!vorgo::savePng(shot, out, &error)) {

@@ -12,7 +12,7 @@ namespace vorgo::demo {
 struct DuskScene {
     DrawList list;
     Environment environment;
-    Camera camera;
+    DrawCamera camera;
 };
 
 // Uploads the extra meshes it needs to `renderer` (owned by the renderer from then on).

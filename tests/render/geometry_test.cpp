@@ -149,7 +149,7 @@ TEST(Shapes, PyramidFacesAreFlat) {
 }
 
 TEST(ImageFiles, PngRoundTripKeepsPixelsAndRejectsBadImages) {
-    Image img;
+    Bitmap img;
     img.width = 3;
     img.height = 2;
     img.pixels = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255,
@@ -163,7 +163,7 @@ TEST(ImageFiles, PngRoundTripKeepsPixelsAndRejectsBadImages) {
     EXPECT_EQ(back.image->height, 2);
     EXPECT_EQ(back.image->pixels, img.pixels);
 
-    Image wrong = img;
+    Bitmap wrong = img;
     wrong.pixels.pop_back();
     EXPECT_FALSE(savePng(wrong, path, &error));
     ImageResult missing = loadImage(path + ".nothing");

@@ -9,8 +9,8 @@
 namespace vorgo {
 namespace {
 
-Light point(Vec3 pos, float intensity = 1, float range = 10) {
-    Light l;
+DrawLight point(Vec3 pos, float intensity = 1, float range = 10) {
+    DrawLight l;
     l.type = LightType::Point;
     l.position = pos;
     l.intensity = intensity;
@@ -18,8 +18,8 @@ Light point(Vec3 pos, float intensity = 1, float range = 10) {
     return l;
 }
 
-Light directional(Color c) {
-    Light l;
+DrawLight directional(Color c) {
+    DrawLight l;
     l.type = LightType::Directional;
     l.direction = {0, -2, 0};
     l.color = c;
@@ -27,10 +27,10 @@ Light directional(Color c) {
 }
 
 TEST(LightPacking, DirectionalFirstThenLocalWithIntensityInTheColour) {
-    Light spot = point({1, 2, 3}, 2.0f, 5.0f);
+    DrawLight spot = point({1, 2, 3}, 2.0f, 5.0f);
     spot.type = LightType::Spot;
     spot.spotAngle = 60;
-    std::vector<Light> lights{spot, directional({1, 0.5f, 0, 1})};
+    std::vector<DrawLight> lights{spot, directional({1, 0.5f, 0, 1})};
     PackedLights p = packLights(lights, {});
     ASSERT_EQ(p.count, 2);
     EXPECT_EQ(p.directional, 1);
@@ -45,18 +45,18 @@ TEST(LightPacking, DirectionalFirstThenLocalWithIntensityInTheColour) {
 }
 
 TEST(LightPacking, SkipsLightsThatGiveNothing) {
-    Light off = point({0, 0, 0});
+    DrawLight off = point({0, 0, 0});
     off.enabled = false;
-    Light dark = point({0, 0, 0}, 0.0f);
-    Light black = point({0, 0, 0});
+    DrawLight dark = point({0, 0, 0}, 0.0f);
+    DrawLight black = point({0, 0, 0});
     black.color = {0, 0, 0, 1};
-    Light noRange = point({0, 0, 0}, 1, 0);
-    std::vector<Light> lights{off, dark, black, noRange, directional({0, 0, 0, 1})};
+    DrawLight noRange = point({0, 0, 0}, 1, 0);
+    std::vector<DrawLight> lights{off, dark, black, noRange, directional({0, 0, 0, 1})};
     EXPECT_EQ(packLights(lights, {}).count, 0);
 }
 
 TEST(LightPacking, KeepsTheLightsThatMatterNearTheViewerWhenTooMany) {
-    std::vector<Light> lights;
+    std::vector<DrawLight> lights;
     for (int i = 0; i < 3; ++i) lights.push_back(directional({1, 1, 1, 1}));
     // Twelve equal lamps in a row; the viewer stands at the far end.
     for (int i = 0; i < 12; ++i) lights.push_back(point({static_cast<float>(i) * 10.0f, 0, 0}, 1, 5));

@@ -71,24 +71,24 @@ protected:
         return it;
     }
 
-    Image frame(std::span<const OverlayQuad> overlay = {}) {
+    Bitmap frame(std::span<const OverlayQuad> overlay = {}) {
         renderer_->beginFrame(size_.width, size_.height);
         renderer_->drawScene(list_, env_, camera_);
         renderer_->drawOverlay(overlay);
-        Image img = renderer_->captureFrame();
+        Bitmap img = renderer_->captureFrame();
         renderer_->endFrame();
         window_->swap();
         return img;
     }
 
-    Color centre(const Image& img) { return img.at(img.width / 2, img.height / 2); }
+    Color centre(const Bitmap& img) { return img.at(img.width / 2, img.height / 2); }
 
     std::unique_ptr<GlWindow> window_;
     std::unique_ptr<Renderer> renderer_;
     DrawableSize size_;
     DrawList list_;
     Environment env_;
-    Camera camera_;
+    DrawCamera camera_;
 };
 
 // --- materials -------------------------------------------------------------------
@@ -96,12 +96,12 @@ protected:
 TEST_F(Drawing, RedBoxAheadFillsTheMiddleAndLeavesTheCornersClear) {
     struct Case {
         const char* name;
-        Material material;
+        DrawMaterial material;
     };
-    Material unlit;
+    DrawMaterial unlit;
     unlit.color = kRed;
     unlit.unlit = true;
-    Material emissive;  // black surface, no lights, red glow
+    DrawMaterial emissive;  // black surface, no lights, red glow
     emissive.color = kBlack;
     emissive.emissive = kRed;
     env_.ambient = kBlack;
@@ -109,7 +109,7 @@ TEST_F(Drawing, RedBoxAheadFillsTheMiddleAndLeavesTheCornersClear) {
         SCOPED_TRACE(c.name);
         list_.items = {box({0, 0, 3}, kRed)};
         list_.items[0].material = c.material;
-        Image img = frame();
+        Bitmap img = frame();
         EXPECT_TRUE(near(centre(img), kRed)) << str(centre(img));
         EXPECT_TRUE(near(img.at(0, 0), kBlack)) << str(img.at(0, 0));
     }
@@ -127,7 +127,7 @@ TEST_F(Drawing, BlendedItemsMixWithWhatIsBehind) {
 
 TEST_F(Drawing, TexturesShowTheirImageTheRightWayUp) {
     // Top row red, bottom row green: a face seen straight on shows red above green.
-    Image img;
+    Bitmap img;
     img.width = 1;
     img.height = 2;
     img.pixels = {255, 0, 0, 255, 0, 255, 0, 255};
@@ -143,7 +143,7 @@ TEST_F(Drawing, TexturesShowTheirImageTheRightWayUp) {
     DrawItem wall = box({0, 0, 1.2f}, {1, 1, 1, 1});
     wall.material.texture = *tex;
     list_.items = {wall};
-    Image shot = frame();
+    Bitmap shot = frame();
     // The face is 0.7 ahead: the texel centres (0.25 above and below) land 37 pixels off the middle.
     Color top = shot.at(kWidth / 2, kHeight / 2 - 37), bottom = shot.at(kWidth / 2, kHeight / 2 + 37);
     EXPECT_GT(top.r, 0.8f) << str(top);
@@ -205,7 +205,7 @@ TEST_F(Drawing, BadMeshesAndStaleHandlesAreRefusedNotDrawn) {
 
 TEST_F(Drawing, FogTakesOverWithDistance) {
     const Color fog{0.3f, 0.4f, 0.6f, 1};
-    env_.fog = {true, fog, 5.0f, 50.0f};
+    env_.fog = {true, fog, FogMode::Linear, 5.0f, 50.0f};
     camera_.farPlane = 500;
     struct Case {
         const char* name;
@@ -229,7 +229,7 @@ TEST_F(Drawing, FogTakesOverWithDistance) {
 TEST_F(Drawing, LightsBrightenWhatTheyReach) {
     env_.ambient = {0.1f, 0.1f, 0.1f, 1};
     auto lightAt = [](LightType type, Vec3 pos, Vec3 dir, float intensity, float range) {
-        Light l;
+        DrawLight l;
         l.type = type;
         l.position = pos;
         l.direction = dir;
@@ -245,10 +245,10 @@ TEST_F(Drawing, LightsBrightenWhatTheyReach) {
 
     struct Case {
         const char* name;
-        Light light;
+        DrawLight light;
         bool brighter;
     };
-    Light disabled = lightAt(LightType::Point, {0, 0, 1}, {}, 1, 10);
+    DrawLight disabled = lightAt(LightType::Point, {0, 0, 1}, {}, 1, 10);
     disabled.enabled = false;
     const Case cases[] = {
         {"point_in_range", lightAt(LightType::Point, {0, 0, 1}, {}, 1, 10), true},
@@ -295,7 +295,7 @@ TEST_F(Drawing, TurningTheCameraShowsWhatIsThere) {
 
 TEST_F(Drawing, RightOfTheCameraIsRightOnScreenAndUpIsUp) {
     list_.items = {box({1.5f, 0, 5}, kRed), box({0, 1.5f, 5}, kGreen)};
-    Image img = frame();
+    Bitmap img = frame();
     EXPECT_TRUE(near(img.at(kWidth * 3 / 4, kHeight / 2), kRed, 0.1f));
     EXPECT_TRUE(near(img.at(kWidth / 2, kHeight / 4), kGreen, 0.1f));
     EXPECT_TRUE(near(img.at(kWidth / 4, kHeight / 2), kBlack));
@@ -304,19 +304,19 @@ TEST_F(Drawing, RightOfTheCameraIsRightOnScreenAndUpIsUp) {
 TEST_F(Drawing, ViewportKeepsTheCameraInItsRectangle) {
     list_.items = {box({0, 0, 3}, kRed)};
     camera_.viewport = {0, 0, 0.5f, 1};  // left half
-    Image img = frame();
+    Bitmap img = frame();
     EXPECT_TRUE(near(img.at(kWidth / 4, kHeight / 2), kRed));
     EXPECT_TRUE(near(img.at(kWidth * 3 / 4, kHeight / 2), kBlack));
 
     // A second camera over the right half, with its own clear colour, in the same frame.
-    Camera second = camera_;
+    DrawCamera second = camera_;
     second.viewport = {0.5f, 0, 0.5f, 1};
     second.clearColor = kBlue;
     renderer_->beginFrame(size_.width, size_.height);
     renderer_->drawScene(list_, env_, camera_);
     DrawList nothing;
     renderer_->drawScene(nothing, env_, second);
-    Image both = renderer_->captureFrame();
+    Bitmap both = renderer_->captureFrame();
     renderer_->endFrame();
     EXPECT_TRUE(near(both.at(kWidth / 4, kHeight / 2), kRed));
     EXPECT_TRUE(near(both.at(kWidth * 3 / 4, kHeight / 2), kBlue));
@@ -350,16 +350,16 @@ TEST_F(Drawing, ScreenFogTintsNearThingsAndHidesFarOnes) {
 TEST_F(Drawing, DebugLinesLastOneFrame) {
     renderer_->debugLine({-5, 0, 4}, {5, 0, 4}, kGreen);
     renderer_->debugRay({0, -5, 4}, {0, 10, 0}, kGreen);
-    Image img = frame();
+    Bitmap img = frame();
     // A one-pixel line on a pixel boundary may land on either side of it.
-    auto lineAt = [&](const Image& im, int x, int y, bool vertical) {
+    auto lineAt = [&](const Bitmap& im, int x, int y, bool vertical) {
         Color a = im.at(x, y), b = vertical ? im.at(x - 1, y) : im.at(x, y - 1);
         return near(a, kGreen) || near(b, kGreen);
     };
     EXPECT_TRUE(lineAt(img, kWidth / 2 + 20, kHeight / 2, false)) << "the line, right of the middle";
     EXPECT_TRUE(lineAt(img, kWidth / 2, kHeight / 2 + 20, true)) << "the ray, below the middle";
     EXPECT_TRUE(near(img.at(kWidth / 2 + 20, kHeight / 2 + 20), kBlack));
-    Image next = frame();
+    Bitmap next = frame();
     EXPECT_FALSE(lineAt(next, kWidth / 2 + 20, kHeight / 2, false)) << "gone in the next frame";
 }
 
@@ -375,7 +375,7 @@ TEST_F(Drawing, OverlayQuadsLandOnTheirPixelsFromTheTopLeft) {
     clipped.clipped = true;
     clipped.clip = {100, 20, 20, 40};  // left half only
     std::vector<OverlayQuad> quads{q, clipped};
-    Image img = frame(quads);
+    Bitmap img = frame(quads);
     struct Probe {
         int x, y;
         Color expected;
@@ -408,7 +408,7 @@ TEST_F(Drawing, GlyphAtlasCoverageAndUpdates) {
     glyph.texture = atlas;
     glyph.color = kGreen;
     auto draw = [&] { return frame(std::span<const OverlayQuad>(&glyph, 1)); };
-    Image img = draw();
+    Bitmap img = draw();
     EXPECT_TRUE(near(img.at(10, 20), kGreen));
     EXPECT_TRUE(near(img.at(70, 20), kBlack));
 
@@ -440,7 +440,7 @@ TEST_F(Drawing, OverlayImagesUseTheirColours) {
     q.rect = {0, 0, 80, 40};
     q.mode = OverlayMode::Rgba;
     q.texture = image;
-    Image img = frame(std::span<const OverlayQuad>(&q, 1));
+    Bitmap img = frame(std::span<const OverlayQuad>(&q, 1));
     EXPECT_TRUE(near(img.at(10, 20), kRed));
     EXPECT_TRUE(near(img.at(70, 20), kBlue));
 }
@@ -449,7 +449,7 @@ TEST_F(Drawing, OverlayImagesUseTheirColours) {
 
 TEST_F(Drawing, ScreenshotIsAPngOfTheDrawableSize) {
     list_.items = {box({0, 0, 3}, kRed)};
-    Image shot = frame();
+    Bitmap shot = frame();
     ASSERT_EQ(shot.width, size_.width);
     ASSERT_EQ(shot.height, size_.height);
     const std::string path = std::string(VORGO_TEST_OUTPUT_DIR) + "/screenshot.png";
@@ -487,7 +487,7 @@ TEST_F(Drawing, AFrameWithEverythingOnRaisesNoGlError) {
     textured.material.doubleSided = true;
     dusk.list.items.push_back(textured);
 
-    Camera underwater = dusk.camera;
+    DrawCamera underwater = dusk.camera;
     underwater.viewport = {0.6f, 0.6f, 0.4f, 0.4f};
     underwater.screenFog.enabled = true;
     underwater.clear = ClearMode::DepthOnly;
@@ -499,7 +499,7 @@ TEST_F(Drawing, AFrameWithEverythingOnRaisesNoGlError) {
         coverage[static_cast<std::size_t>(i)] = 255;
         atlas = renderer_->syncAtlas(atlas, {64, 32, PixelFormat::Alpha8, coverage.data()}, true);
         renderer_->drawOverlay(overlay);
-        Image shot = renderer_->captureFrame();
+        Bitmap shot = renderer_->captureFrame();
         renderer_->endFrame();
         window_->swap();
         EXPECT_EQ(shot.width, size_.width);
@@ -523,7 +523,7 @@ TEST_F(Drawing, DuskDemoSceneLooksLikeDusk) {
     demo::DuskScene dusk = demo::makeDuskScene(*renderer_);
     renderer_->beginFrame(size_.width, size_.height);
     renderer_->drawScene(dusk.list, dusk.environment, dusk.camera);
-    Image shot = renderer_->captureFrame();
+    Bitmap shot = renderer_->captureFrame();
     renderer_->endFrame();
     ASSERT_TRUE(savePng(shot, std::string(VORGO_TEST_OUTPUT_DIR) + "/dusk_test.png"));
     // The sky is fog blue, the picture is dark overall, and warm light shows somewhere.
