@@ -95,6 +95,10 @@ private:
             DrawableSize size = window_->drawableSize();
             rt_.ui().setScreenSize(size.width, size.height);
             if (o_.script) o_.script->apply(frame, rt_.world(), rt_.input(), rt_.ui());
+            // The window's own keys, read from Input so that scripts can press them too.
+            if (rt_.input().getKeyDown("F11")) toggleFullscreen();
+            if (rt_.input().getKeyDown("F12")) wantShot_ = true;
+            if (rt_.input().getKeyDown("F3")) showStats_ = !showStats_;
 
             auto now = Clock::now();
             float real = std::chrono::duration<float>(now - last).count();
@@ -130,7 +134,9 @@ private:
     void measure(float real) {
         frameTimes_ += real;
         ++frameCount_;
-        if (frameTimes_ >= 0.5f) {
+        // Twice a second, and a first reading soon after start.
+        if (frameTimes_ >= 0.5f || (!measured_ && frameCount_ >= 10)) {
+            measured_ = true;
             char buf[64];
             std::snprintf(buf, sizeof buf, "%.0f fps  %.2f ms", frameCount_ / frameTimes_, 1000.0f * frameTimes_ / frameCount_);
             statsText_ = buf;
@@ -182,9 +188,6 @@ private:
                 case SDL_KEYUP: {
                     if (e.key.repeat) break;
                     bool down = e.type == SDL_KEYDOWN;
-                    if (down && e.key.keysym.scancode == SDL_SCANCODE_F11) toggleFullscreen();
-                    if (down && e.key.keysym.scancode == SDL_SCANCODE_F12) wantShot_ = true;
-                    if (down && e.key.keysym.scancode == SDL_SCANCODE_F3) showStats_ = !showStats_;
                     if (const char* k = keyName(e.key.keysym.scancode)) down ? rt_.input().keyDown(k) : rt_.input().keyUp(k);
                     break;
                 }
@@ -225,6 +228,7 @@ private:
     std::map<SDL_FingerID, int> fingers_;
     bool wantShot_ = false;
     bool showStats_ = false;
+    bool measured_ = false;
     std::string statsText_ = "...";
     float frameTimes_ = 0;
     int frameCount_ = 0;
