@@ -72,11 +72,11 @@ int main(int argc, char** argv) {
     if (!cl->headless && cl->screenshot && !cl->frames)
         return fail("--screenshot needs --frames N: the shot is of the last frame");
 
-    std::vector<ValueSpec> prints;
+    std::vector<ValuePath> prints;
     for (const std::string& p : cl->prints) {
-        auto spec = parseValueSpec(p);
-        if (!spec) return fail("--print needs SELECTOR:WHAT, such as tag:Player:position, not '" + p + "'");
-        prints.push_back(*spec);
+        auto path = parseValuePath(p);
+        if (!path) return fail("--print needs SELECTOR:WHAT, such as tag:Player:position, not '" + p + "'");
+        prints.push_back(*path);
     }
     std::optional<InputScript> script;
     if (cl->inputFile) {

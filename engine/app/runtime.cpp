@@ -47,10 +47,11 @@ Runtime::Runtime(RuntimeOptions options) : world_(std::make_unique<World>()) {
 }
 
 Runtime::~Runtime() {
-    // Objects go before the systems they talk to; the store writes what is pending last.
-    world_.reset();
+    // Systems leave the world while it is there (its teardown runs no lifecycle, so no
+    // object needs them then); the store writes what is pending last.
     ui_.reset();
     scenes_.reset();
+    world_.reset();
     store_.reset();
 }
 
