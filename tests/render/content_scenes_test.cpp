@@ -4,6 +4,7 @@
 #include "engine/app/runtime.h"
 #include "engine/render/frame_drawer.h"
 #include "engine/render/gl_window.h"
+#include "gl_test_env.h"
 
 namespace vorgo {
 namespace {
@@ -14,8 +15,10 @@ TEST(ContentScenes, EverySceneDrawsCleanly) {
     ws.width = 320;
     ws.height = 180;
     ws.vsync = false;
+    testing::quietGlDriver();
     WindowResult w = GlWindow::create(ws);
     if (!w.window) GTEST_SKIP() << "no OpenGL 3.3 window here (" << w.error << ")";
+    testing::pinGlDriver();
     RendererSettings rs;
     rs.checkGlErrors = true;
     FrameDrawerResult d = FrameDrawer::create(VORGO_TEST_CONTENT_DIR, rs);

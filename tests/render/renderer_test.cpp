@@ -11,6 +11,7 @@
 #include "dusk_scene.h"
 #include "engine/render/gl.h"
 #include "engine/render/gl_window.h"
+#include "gl_test_env.h"
 #include "engine/render/renderer.h"
 
 namespace vorgo {
@@ -42,9 +43,11 @@ protected:
         ws.height = kHeight;
         ws.vsync = false;
         ws.resizable = false;
+        testing::quietGlDriver();
         WindowResult w = GlWindow::create(ws);
         if (!w.window) GTEST_SKIP() << "no OpenGL 3.3 window here (" << w.error << ")";
         window_ = std::move(w.window);
+        testing::pinGlDriver();
         RendererSettings rs;
         rs.checkGlErrors = true;
         RendererResult r = Renderer::create(rs);

@@ -33,8 +33,13 @@ protected:
 
     // Runs the program with a fixed frame time and a store of its own; returns its exit code.
     int run(const std::string& args, const std::string& script = {}) {
-        std::string cmd = std::string("'") + VORGO_PROGRAM + "' --no-ads --dt 0.016667 --data-dir '" + (dir_ / "data").string() +
-                          "' --window 320x180 " + args;
+        // Mesa is unloaded before the program exits, so LeakSanitizer cannot name (nor be
+        // told to ignore) what the driver keeps; our own memory is checked in-process by the
+        // drawing tests.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        std::string cmd = "MESA_SHADER_CACHE_DISABLE=true ASAN_OPTIONS='" + std::string(asan ? asan : "") +
+                          ":detect_leaks=0' '" + VORGO_PROGRAM +
+                          "' --no-ads --dt 0.016667 --data-dir '" + (dir_ / "data").string() + "' --window 320x180 " + args;
         if (!script.empty()) {
             std::ofstream(dir_ / "input.json") << script;
             cmd += " --input '" + (dir_ / "input.json").string() + "'";

@@ -9,6 +9,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/frame_drawer.h"
 #include "engine/render/gl_window.h"
+#include "gl_test_env.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/button.h"
@@ -42,9 +43,11 @@ protected:
         ws.height = kHeight;
         ws.vsync = false;
         ws.resizable = false;
+        testing::quietGlDriver();
         WindowResult w = GlWindow::create(ws);
         if (!w.window) GTEST_SKIP() << "no OpenGL 3.3 window here (" << w.error << ")";
         window_ = std::move(w.window);
+        testing::pinGlDriver();
         RendererSettings rs;
         rs.checkGlErrors = true;
         FrameDrawerResult d = FrameDrawer::create(".", rs);
