@@ -1,4 +1,5 @@
-// Every scene of the build list loads and draws without a GL error or a content problem.
+// Every scene of the build list loads and draws without a GL error or a content problem,
+// and its fog and ambient settings read cleanly.
 #include <gtest/gtest.h>
 
 #include "engine/app/runtime.h"
@@ -34,6 +35,9 @@ TEST(ContentScenes, EverySceneDrawsCleanly) {
     for (int i = 0; i < rt.scenes().sceneCount(); ++i) {
         SCOPED_TRACE(rt.scenes().scenes()[static_cast<size_t>(i)]);
         ASSERT_EQ(rt.loadScene(i), std::vector<std::string>{});
+        std::vector<std::string> settingsProblems;
+        sceneRenderSettings(rt.scenes().sceneSettings(), &settingsProblems);
+        EXPECT_EQ(settingsProblems, std::vector<std::string>{});
         for (int f = 0; f < 3; ++f) {
             rt.input().beginFrame();
             rt.frame(1.0f / 60);
