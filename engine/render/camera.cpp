@@ -30,6 +30,12 @@ std::vector<Camera*> activeCameras(const World& world) {
     return out;
 }
 
+Camera* mainCamera(const World& world) {
+    for (Camera* c : activeCameras(world))
+        if (c->gameObject().compareTag("MainCamera")) return c;
+    return nullptr;
+}
+
 namespace {
 const Registration cameraReg = registerComponent<Camera>("Camera", [](auto& t) {
     t.field("fieldOfView", &Camera::fieldOfView);

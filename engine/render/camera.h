@@ -48,5 +48,7 @@ public:
 
 // The cameras that draw: enabled, on active objects; sorted by depth, ties in scene order.
 std::vector<Camera*> activeCameras(const World& world);
+// The first of those whose object is tagged "MainCamera", or null.
+Camera* mainCamera(const World& world);
 
 } // namespace vorgo

@@ -87,8 +87,14 @@ TEST(RenderComponents, ActiveCamerasAreEnabledOnActiveObjectsByDepth) {
     Camera* intro = w.find("Intro")->getComponent<Camera>();
     Camera* player = w.find("Player")->getComponent<Camera>();
     EXPECT_EQ(activeCameras(w), (std::vector<Camera*>{player, intro}));
+    EXPECT_EQ(mainCamera(w), nullptr);
+    w.find("Player")->setTag("MainCamera");
+    EXPECT_EQ(mainCamera(w), player);
     intro->setEnabled(false);
     EXPECT_EQ(activeCameras(w), (std::vector<Camera*>{player}));
+    player->setEnabled(false);
+    EXPECT_EQ(mainCamera(w), nullptr);
+    player->setEnabled(true);
     w.find("Off", true)->setActive(true);
     Camera* off = w.find("Off")->getComponent<Camera>();
     EXPECT_EQ(activeCameras(w), (std::vector<Camera*>{off, player}));
