@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <ctime>
 #include <map>
+#include <set>
 #include <string>
 
 #include "engine/app/input_script.h"
@@ -179,6 +180,13 @@ private:
         rt_.input().pointer({kind, id, pos});
     }
 
+    void releaseAll() {
+        for (const std::string& k : keysDown_) rt_.input().keyUp(k);
+        keysDown_.clear();
+        if (mouseHeld_) pointer(PointerEvent::Kind::Up, 0, mousePos_);
+        mouseHeld_ = false;
+    }
+
     bool pumpEvents() {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
@@ -188,18 +196,33 @@ private:
                 case SDL_KEYUP: {
                     if (e.key.repeat) break;
                     bool down = e.type == SDL_KEYDOWN;
-                    if (const char* k = keyName(e.key.keysym.scancode)) down ? rt_.input().keyDown(k) : rt_.input().keyUp(k);
+                    if (const char* k = keyName(e.key.keysym.scancode)) {
+                        if (down) {
+                            rt_.input().keyDown(k);
+                            keysDown_.insert(k);
+                        } else {
+                            rt_.input().keyUp(k);
+                            keysDown_.erase(k);
+                        }
+                    }
                     break;
                 }
+                case SDL_WINDOWEVENT:
+                    // Keys and buttons let go while another window has the focus never
+                    // come back up here: release them, or the player keeps walking.
+                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) releaseAll();
+                    break;
                 case SDL_MOUSEBUTTONDOWN:
                 case SDL_MOUSEBUTTONUP:
                     if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-                    pointer(e.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Kind::Down : PointerEvent::Kind::Up, 0,
-                            toPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                    mouseHeld_ = e.type == SDL_MOUSEBUTTONDOWN;
+                    mousePos_ = toPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                    pointer(mouseHeld_ ? PointerEvent::Kind::Down : PointerEvent::Kind::Up, 0, mousePos_);
                     break;
                 case SDL_MOUSEMOTION:
                     if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-                    pointer(PointerEvent::Kind::Move, 0, toPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+                    mousePos_ = toPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+                    pointer(PointerEvent::Kind::Move, 0, mousePos_);
                     break;
                 case SDL_FINGERDOWN:
                 case SDL_FINGERMOTION:
@@ -226,6 +249,9 @@ private:
     std::unique_ptr<GlWindow> window_;
     std::unique_ptr<FrameDrawer> drawer_;
     std::map<SDL_FingerID, int> fingers_;
+    std::set<std::string> keysDown_;
+    bool mouseHeld_ = false;
+    Vec2 mousePos_;
     bool wantShot_ = false;
     bool showStats_ = false;
     bool measured_ = false;

@@ -22,6 +22,7 @@ struct GpuMesh {
     gl::Buffer indices;
     GLsizei indexCount = 0;
     Vec3 centre;  // of the bounds, for sorting blended items
+    float radius = 0;  // of a sphere about `centre` holding every vertex, for culling
 };
 
 struct GpuTexture {
@@ -172,6 +173,7 @@ struct Renderer::Impl {
             hi = {std::max(hi.x, v.position.x), std::max(hi.y, v.position.y), std::max(hi.z, v.position.z)};
         }
         m.centre = (lo + hi) * 0.5f;
+        for (const Vertex& v : data.vertices) m.radius = std::max(m.radius, (v.position - m.centre).length());
         auto key = meshes.insert(std::move(m));
         check("mesh upload");
         return {key.index, key.generation};
@@ -439,13 +441,47 @@ void Renderer::beginFrame(int drawableWidth, int drawableHeight) {
     r.check("begin frame");
 }
 
+namespace {
+
+// The six planes of a view volume (Gribb and Hartmann), normals inward, normalised.
+struct Frustum {
+    Vec4 planes[6];
+
+    explicit Frustum(const Mat4& m) {
+        auto row = [&](int r) { return Vec4{m.at(r, 0), m.at(r, 1), m.at(r, 2), m.at(r, 3)}; };
+        Vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+        auto add = [](Vec4 a, Vec4 b, float s) { return Vec4{a.x + s * b.x, a.y + s * b.y, a.z + s * b.z, a.w + s * b.w}; };
+        Vec4 p[6] = {add(r3, r0, 1), add(r3, r0, -1), add(r3, r1, 1), add(r3, r1, -1), add(r3, r2, 1), add(r3, r2, -1)};
+        for (int i = 0; i < 6; ++i) {
+            float l = std::sqrt(p[i].x * p[i].x + p[i].y * p[i].y + p[i].z * p[i].z);
+            planes[i] = l > 0 ? Vec4{p[i].x / l, p[i].y / l, p[i].z / l, p[i].w / l} : Vec4{0, 0, 0, 1};
+        }
+    }
+    bool outside(Vec3 c, float r) const {
+        for (const Vec4& p : planes)
+            if (p.x * c.x + p.y * c.y + p.z * c.z + p.w < -r) return true;
+        return false;
+    }
+};
+
+// The largest stretch the model matrix gives any direction (bounded by its columns).
+float maxScale(const Mat4& m) {
+    auto len = [&](int c) { return Vec3{m.at(0, c), m.at(1, c), m.at(2, c)}.length(); };
+    return std::max({len(0), len(1), len(2)});
+}
+
+} // namespace
+
 void Renderer::Impl::drawItems(const DrawList& list, const Environment& env, const DrawCamera& cam,
                                const Mat4& viewProj) {
     opaqueOrder.clear();
     blendOrder.clear();
+    const Frustum frustum(viewProj);
     for (std::uint32_t i = 0; i < list.items.size(); ++i) {
         const DrawItem& it = list.items[i];
-        if (it.layer > 31 || !(cam.cullingMask & (1u << it.layer)) || !mesh(it.mesh)) continue;
+        if (it.layer > 31 || !(cam.cullingMask & (1u << it.layer))) continue;
+        const GpuMesh* m = mesh(it.mesh);
+        if (!m || frustum.outside(it.model.transformPoint(m->centre), m->radius * maxScale(it.model))) continue;
         (it.material.color.a < 0.999f ? blendOrder : opaqueOrder).push_back(i);
     }
     // Opaque: group by mesh and texture to save binds. Blended: far to near.

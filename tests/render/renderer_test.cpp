@@ -226,6 +226,7 @@ TEST_F(Drawing, FogTakesOverWithDistance) {
         list_.items = {it};
         Color got = centre(frame());
         EXPECT_TRUE(near(got, c.expected)) << str(got);
+        EXPECT_EQ(renderer_->stats().itemsDrawn, 1) << "what the camera cannot see is not drawn";
     }
 }
 
