@@ -350,18 +350,24 @@ void Renderer::destroyMesh(MeshHandle mesh) {
 bool Renderer::isValid(MeshHandle mesh) const { return impl_->mesh(mesh) != nullptr; }
 
 std::optional<TextureHandle> Renderer::loadTexture(const std::string& path, std::string* error) {
-    auto found = impl_->textureCache.find(path);
+    return loadTexture(path, TextureOptions{}, error);
+}
+
+std::optional<TextureHandle> Renderer::loadTexture(const std::string& path, const TextureOptions& options,
+                                                   std::string* error) {
+    std::string key = path + (options.mipmaps ? "|m" : "|-") + (options.linear ? "l" : "n") + (options.repeat ? "r" : "c");
+    auto found = impl_->textureCache.find(key);
     if (found == impl_->textureCache.end()) {
         Impl::CachedTexture entry;
         ImageResult img = loadImage(path);
-        if (img.image) entry.handle = createTexture(img.image->view());
+        if (img.image) entry.handle = createTexture(img.image->view(), options);
         else entry.error = img.error;
-        found = impl_->textureCache.emplace(path, std::move(entry)).first;
+        found = impl_->textureCache.emplace(key, std::move(entry)).first;
     }
     // A cached handle may have been destroyed since.
     if (found->second.handle && !isValid(*found->second.handle)) {
         impl_->textureCache.erase(found);
-        return loadTexture(path, error);
+        return loadTexture(path, options, error);
     }
     if (!found->second.handle && error) *error = found->second.error;
     return found->second.handle;

@@ -64,6 +64,9 @@ public:
     // uv (0, 0) is its top-left. Alpha8 textures read as white with that alpha.
     // Loads once per path; later calls (also failed ones) answer from the cache.
     std::optional<TextureHandle> loadTexture(const std::string& path, std::string* error = nullptr);
+    // The same with its own sampling (UI images clamp at their edges); cached apart.
+    std::optional<TextureHandle> loadTexture(const std::string& path, const TextureOptions& options,
+                                             std::string* error = nullptr);
     TextureHandle createTexture(const ImageView& image, const TextureOptions& options = {});
     // Replaces the pixels; a new size or format reallocates. False for a stale handle.
     bool updateTexture(TextureHandle texture, const ImageView& image);

@@ -65,7 +65,8 @@ UiPainter::~UiPainter() {
 
 TextureHandle UiPainter::texture(const std::string& path) {
     std::string error;
-    auto t = renderer_.loadTexture((contentDir_ / path).string(), &error);
+    // Clamped: an image's edge must not pick up its opposite edge.
+    auto t = renderer_.loadTexture((contentDir_ / path).string(), TextureOptions{true, true, false}, &error);
     if (!t) {
         if (reported_.insert(path).second) problems_.push_back("image " + path + ": " + error);
         return {};

@@ -50,11 +50,11 @@ protected:
         testing::pinGlDriver();
         RendererSettings rs;
         rs.checkGlErrors = true;
-        FrameDrawerResult d = FrameDrawer::create(".", rs);
+        FrameDrawerResult d = FrameDrawer::create(VORGO_TEST_OUTPUT_DIR, rs);
         ASSERT_TRUE(d.drawer) << d.error;
         drawer_ = std::move(d.drawer);
         RuntimeOptions opt;
-        opt.contentDir = ".";
+        opt.contentDir = VORGO_TEST_OUTPUT_DIR;
         rt_ = std::make_unique<Runtime>(std::move(opt));
         size_ = window_->drawableSize();
         rt_->ui().setScreenSize(size_.width, size_.height);
@@ -204,6 +204,38 @@ TEST_F(WorldDrawing, DebugRaysAreDrawnForTheFrame) {
     EXPECT_TRUE(found);
     Bitmap after = frame();   // not added again: gone
     for (int dy = -2; dy <= 2; ++dy) EXPECT_LT(brightness(after.at(after.width / 2, after.height / 2 + dy)), 0.1f);
+}
+
+TEST_F(WorldDrawing, TexturesComeFromTheContentFolderAndAMissingOneIsToldOnce) {
+    Bitmap checker;   // green left half, blue right half
+    checker.width = 2;
+    checker.height = 1;
+    checker.pixels = {0, 255, 0, 255, 0, 0, 255, 255};
+    ASSERT_TRUE(savePng(checker, std::string(VORGO_TEST_OUTPUT_DIR) + "/halves.png"));
+    json scene = boxScene(R"({"type": "Material", "texture": "halves.png", "unlit": true})");
+    scene["objects"].push_back(json::parse(R"({"name": "UI", "components": [
+        {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+        {"type": "Canvas", "referenceResolution": [160, 120]}],
+      "children": [
+        {"name": "Picture", "components": [
+          {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "sizeDelta": [40, 20]},
+          {"type": "Image", "texture": "halves.png"}]},
+        {"name": "Lost", "components": [
+          {"type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1], "sizeDelta": [20, 20]},
+          {"type": "Image", "texture": "nowhere.png", "color": "#ff0000"}]}]})"));
+    load(scene);
+    Bitmap img = frame();
+    frame();
+    // The box's face shows both halves; the picture in the bottom-left corner too.
+    Color left = img.at(img.width / 2 - 10, img.height / 2), right = img.at(img.width / 2 + 10, img.height / 2);
+    EXPECT_TRUE(near(left, {0, 1, 0, 1}) && near(right, {0, 0, 1, 1})) << str(left) << " " << str(right);
+    EXPECT_TRUE(near(img.at(5, img.height - 5), {0, 1, 0, 1})) << str(img.at(5, img.height - 5));
+    EXPECT_TRUE(near(img.at(35, img.height - 5), {0, 0, 1, 1}));
+    // Without its texture the image keeps its colour, and the problem is told once.
+    EXPECT_TRUE(near(img.at(img.width - 5, 5), {1, 0, 0, 1}));
+    std::vector<std::string> problems = drawer_->takeProblems();
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("nowhere.png"), std::string::npos) << problems[0];
 }
 
 // ---- UI ----
