@@ -1,5 +1,6 @@
 // The real program in a window (Xvfb in CI): it draws the menu, saves the last frame,
-// shows the frame rate on F3 and quits from the menu's Exit button.
+// shows the frame rate on F3 and quits from the menu's Exit button; --headless needs
+// no display at all.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -94,12 +95,16 @@ TEST_F(WindowedProgram, TheMenusExitEndsTheRun) {
     EXPECT_FALSE(fs::exists(shot)) << "ran to the end instead of quitting";
 }
 
-TEST_F(WindowedProgram, HeadlessOpensNoWindowEvenWithADisplay) {
-    fs::path shot = dir_ / "headless.png";
-    std::string cmd = std::string("env -u DISPLAY '") + VORGO_PROGRAM + "' --headless --no-ads --frames 3 --data-dir '" +
-                      (dir_ / "data").string() + "' > /dev/null 2>&1";
-    int status = std::system(cmd.c_str());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+TEST_F(WindowedProgram, HeadlessNeedsNoDisplayWhereAWindowFails) {
+    // A display that is not there, and no other way to a window: only --headless runs.
+    auto runWith = [&](const char* mode) {
+        std::string cmd = std::string("DISPLAY=:999 SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0 '") + VORGO_PROGRAM + "' " +
+                          mode + " --no-ads --frames 3 --data-dir '" + (dir_ / "data").string() + "' > /dev/null 2>&1";
+        int status = std::system(cmd.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    EXPECT_EQ(runWith("--headless"), 0);
+    EXPECT_EQ(runWith(""), 1);
 }
 
 } // namespace
