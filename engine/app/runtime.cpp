@@ -35,6 +35,9 @@ Runtime::Runtime(RuntimeOptions options) : world_(std::make_unique<World>()) {
     contentDir_ = options.contentDir;
 
     scenes_ = std::make_unique<SceneManager>(w, options.contentDir);
+    ui_ = std::make_unique<UiSystem>(w, input_);
+    audio_ = std::make_unique<AudioSystem>(w, AudioOptions{options.contentDir / "audio", options.audioDevice});
+    nav_ = std::make_unique<NavSystem>(w);
     scenes_->onLoaded = [this, &w](const std::string& name, int index) {
         w.log().diag("scene: " + name + " (" + std::to_string(index) + ")");
         // Before any before-first-frame step, so components that change the fog win.
@@ -42,13 +45,16 @@ Runtime::Runtime(RuntimeOptions options) : world_(std::make_unique<World>()) {
         renderSettings_ = sceneRenderSettings(scenes_->sceneSettings(), &problems);
         for (auto& p : problems) w.log().diag(name + ": " + p);
         debugDraw_.clear();
+        nav_->sceneLoaded(scenes_->sceneSettings());
     };
-    ui_ = std::make_unique<UiSystem>(w, input_);
 }
 
 Runtime::~Runtime() {
     // Systems leave the world while it is there (its teardown runs no lifecycle, so no
-    // object needs them then); the store writes what is pending last.
+    // object needs them then; sound sources left over just stand still); the store writes
+    // what is pending last.
+    audio_.reset();
+    nav_.reset();
     ui_.reset();
     scenes_.reset();
     world_.reset();

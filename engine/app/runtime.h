@@ -8,11 +8,13 @@
 #include <string>
 
 #include "engine/app/ads.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/world.h"
 #include "engine/data/scene_manager.h"
 #include "engine/input/input.h"
 #include "engine/render/debug_draw.h"
 #include "engine/render/render_settings.h"
+#include "engine/nav/nav_system.h"
 #include "engine/store/store.h"
 #include "engine/ui/ui_system.h"
 
@@ -26,6 +28,7 @@ struct RuntimeOptions {
     bool echoLog = false;         // game lines to stdout, diagnostics to stderr
     std::unique_ptr<AdService> ads; // none: adverts are off
     std::unique_ptr<Platform> platform;
+    bool audioDevice = false;     // open the sound card (windowed runs); never needed for the game to run
 };
 
 class Runtime {
@@ -48,6 +51,9 @@ public:
     Store& store() { return *store_; }
     SceneManager& scenes() { return *scenes_; }
     UiSystem& ui() { return *ui_; }
+    AudioSystem& audio() { return *audio_; }
+    // Navigation: add geometry sources here (the physics colliders) before loading a scene.
+    NavSystem& nav() { return *nav_; }
     AdService* ads() { return ads_.get(); }
     // The scene's fog and ambient light, and the debug lines to draw after this frame.
     RenderSettings& renderSettings() { return renderSettings_; }
@@ -62,6 +68,8 @@ private:
     std::unique_ptr<Store> store_;
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<UiSystem> ui_;
+    std::unique_ptr<AudioSystem> audio_;
+    std::unique_ptr<NavSystem> nav_;
     std::unique_ptr<AdService> ads_;
     std::unique_ptr<Platform> platform_;
     RenderSettings renderSettings_;

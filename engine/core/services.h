@@ -12,6 +12,8 @@ namespace vorgo {
 class Store;
 class Input;
 class AdService;
+class AudioSystem;
+class NavSystem;
 class GameObject;
 class World;
 struct RenderSettings;
@@ -55,6 +57,8 @@ struct Services {
     AdService* ads = nullptr;
     RenderSettings* render = nullptr;   // the scene's fog and ambient light (engine/render)
     DebugDraw* debug = nullptr;         // debug lines for the next drawn frame (engine/render)
+    AudioSystem* audio = nullptr; // sound (engine/audio); without it sources stay silent and still
+    NavSystem* nav = nullptr;   // navigation mesh and agents (engine/nav)
     RuntimeSettings settings;
 };
 
