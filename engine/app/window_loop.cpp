@@ -69,6 +69,8 @@ public:
             return 1;
         }
         window_ = std::move(w.window);
+        // Without vsync nothing paces the loop: then we pace it ourselves.
+        paced_ = o_.vsync && window_->setVsync(true);
         SDL_StopTextInput();
         if (o_.fullscreen) toggleFullscreen();
         RendererSettings rs;
@@ -128,6 +130,14 @@ private:
                 }
             }
             window_->swap();
+            if (!paced_ && !o_.fixedDt) {
+                // About 144 frames a second at most, so a driver without vsync does not spin.
+                auto spent = Clock::now() - now;
+                auto budget = std::chrono::microseconds(6944);
+                if (spent < budget)
+                    SDL_Delay(static_cast<Uint32>(
+                        std::chrono::duration_cast<std::chrono::milliseconds>(budget - spent).count()));
+            }
         }
         return 0;
     }
@@ -254,6 +264,7 @@ private:
     Vec2 mousePos_;
     bool wantShot_ = false;
     bool showStats_ = false;
+    bool paced_ = true;
     bool measured_ = false;
     std::string statsText_ = "...";
     float frameTimes_ = 0;

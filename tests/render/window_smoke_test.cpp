@@ -38,7 +38,7 @@ protected:
         // told to ignore) what the driver keeps; our own memory is checked in-process by the
         // drawing tests.
         const char* asan = std::getenv("ASAN_OPTIONS");
-        std::string cmd = "MESA_SHADER_CACHE_DISABLE=true ASAN_OPTIONS='" + std::string(asan ? asan : "") +
+        std::string cmd = "SDL_AUDIODRIVER=dummy MESA_SHADER_CACHE_DISABLE=true ASAN_OPTIONS='" + std::string(asan ? asan : "") +
                           ":detect_leaks=0' '" + VORGO_PROGRAM +
                           "' --no-ads --dt 0.016667 --data-dir '" + (dir_ / "data").string() + "' --window 320x180 " + args;
         if (!script.empty()) {
