@@ -11,9 +11,9 @@
 #include <filesystem>
 #include <set>
 #include <string>
-#include <utility>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/render/render_types.h"

@@ -12,6 +12,7 @@
 #include "gl_test_env.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/scene_drawer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -108,6 +109,27 @@ TEST_F(WorldDrawing, AMeshRendererShowsItsMaterialUntilDisabled) {
     EXPECT_TRUE(near(centre(frame()), {1, 0, 0, 1})) << str(centre(frame()));
     world().find("Box")->getComponent<MeshRenderer>()->setEnabled(false);
     EXPECT_TRUE(near(centre(frame()), {0, 0, 0, 1}));
+}
+
+TEST_F(WorldDrawing, OnlyEnabledRenderersAndLightsOfActiveObjectsAreGathered) {
+    load(json::parse(R"({"objects": [
+      {"name": "Shown", "components": [{"type": "MeshRenderer", "mesh": "Cone"}, {"type": "Light"}]},
+      {"name": "Off", "components": [{"type": "MeshRenderer", "enabled": false}, {"type": "Light", "enabled": false}]},
+      {"name": "Away", "active": false, "components": [{"type": "MeshRenderer"}, {"type": "Light"}]},
+      {"name": "Parent", "active": false, "children": [{"name": "Child", "components": [{"type": "MeshRenderer"}]}]}
+    ]})"));
+    SceneDrawer drawer(drawer_->renderer(), VORGO_TEST_OUTPUT_DIR);
+    DrawList list;
+    drawer.collect(world(), list);
+    ASSERT_EQ(list.items.size(), 1u);
+    EXPECT_EQ(list.items[0].mesh, drawer_->renderer().builtinMesh(BuiltinMesh::Cone));
+    EXPECT_EQ(list.lights.size(), 1u);
+    // No material anywhere above: a plain grey that lighting can shade.
+    EXPECT_FALSE(list.items[0].material.unlit);
+    EXPECT_LT(list.items[0].material.color.r, 1.0f);
+    world().find("Parent", true)->setActive(true);
+    drawer.collect(world(), list);
+    EXPECT_EQ(list.items.size(), 2u);
 }
 
 TEST_F(WorldDrawing, ModelsFromChildObjectsTakeTheParentsPoseAndMaterial) {
