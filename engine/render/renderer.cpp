@@ -490,14 +490,15 @@ void Renderer::Impl::drawItems(const DrawList& list, const Environment& env, con
         if (!m || frustum.outside(it.model.transformPoint(m->centre), m->radius * maxScale(it.model))) continue;
         (it.material.color.a < 0.999f ? blendOrder : opaqueOrder).push_back(i);
     }
-    // Opaque: group by mesh and texture to save binds. Blended: far to near.
-    std::sort(opaqueOrder.begin(), opaqueOrder.end(), [&](std::uint32_t a, std::uint32_t b) {
-        const DrawItem& x = list.items[a];
-        const DrawItem& y = list.items[b];
-        if (x.mesh.index != y.mesh.index) return x.mesh.index < y.mesh.index;
-        return x.material.texture.index < y.material.texture.index;
-    });
+    // Opaque near to far: hidden pixels then fail the depth test before shading, which
+    // is most of a software rasteriser's work. Blended far to near.
     blendDistance.assign(list.items.size(), 0.0f);
+    for (std::uint32_t i : opaqueOrder) {
+        const DrawItem& it = list.items[i];
+        blendDistance[i] = (it.model.transformPoint(mesh(it.mesh)->centre) - cam.position).lengthSquared();
+    }
+    std::sort(opaqueOrder.begin(), opaqueOrder.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return blendDistance[a] < blendDistance[b]; });
     for (std::uint32_t i : blendOrder) {
         const DrawItem& it = list.items[i];
         blendDistance[i] = (it.model.transformPoint(mesh(it.mesh)->centre) - cam.position).lengthSquared();
