@@ -36,11 +36,13 @@ Runtime::Runtime(RuntimeOptions options) : world_(std::make_unique<World>()) {
         w.log().diag("scene: " + name + " (" + std::to_string(index) + ")");
     };
     ui_ = std::make_unique<UiSystem>(w, input_);
+    audio_ = std::make_unique<AudioSystem>(w, AudioOptions{options.contentDir / "audio", options.audioDevice});
 }
 
 Runtime::~Runtime() {
     // Systems leave the world while it is there (its teardown runs no lifecycle, so no
     // object needs them then); the store writes what is pending last.
+    audio_.reset();
     ui_.reset();
     scenes_.reset();
     world_.reset();

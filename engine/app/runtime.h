@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/app/ads.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/world.h"
 #include "engine/data/scene_manager.h"
 #include "engine/input/input.h"
@@ -24,6 +25,7 @@ struct RuntimeOptions {
     bool echoLog = false;         // game lines to stdout, diagnostics to stderr
     std::unique_ptr<AdService> ads; // none: adverts are off
     std::unique_ptr<Platform> platform;
+    bool audioDevice = false;     // open the sound card (windowed runs); never needed for the game to run
 };
 
 class Runtime {
@@ -46,6 +48,7 @@ public:
     Store& store() { return *store_; }
     SceneManager& scenes() { return *scenes_; }
     UiSystem& ui() { return *ui_; }
+    AudioSystem& audio() { return *audio_; }
     AdService* ads() { return ads_.get(); }
     // A notice from opening the store (a damaged file moved aside), empty if none.
     const std::string& storeNotice() const { return storeNotice_; }
@@ -56,6 +59,7 @@ private:
     std::unique_ptr<Store> store_;
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<UiSystem> ui_;
+    std::unique_ptr<AudioSystem> audio_;
     std::unique_ptr<AdService> ads_;
     std::unique_ptr<Platform> platform_;
     std::string storeNotice_;

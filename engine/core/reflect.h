@@ -252,6 +252,24 @@ public:
         return *this;
     }
 
+    // A field read and written through the component's accessors; no setter: read-only.
+    template <class M>
+    TypeBuilder& property(std::string name, M (T::*getter)() const, void (T::*setter)(M) = nullptr) {
+        FieldInfo f;
+        f.name = std::move(name);
+        f.kind = FieldCodec<M>::kind();
+        f.get = [getter](const Component& c) { return FieldCodec<M>::get((static_cast<const T&>(c).*getter)()); };
+        f.set = [setter, n = f.name](Component& c, const Json& j, const BindContext& ctx) -> Error {
+            if (!setter) return "'" + n + "' is read-only";
+            M v{};
+            if (auto e = FieldCodec<M>::set(v, j, ctx)) return e;
+            (static_cast<T&>(c).*setter)(std::move(v));
+            return {};
+        };
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
     // An enum field read and written by name.
     template <class E>
     TypeBuilder& enumField(std::string name, E T::*member, std::vector<std::pair<std::string, E>> names) {

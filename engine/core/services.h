@@ -12,6 +12,7 @@ namespace vorgo {
 class Store;
 class Input;
 class AdService;
+class AudioSystem;
 class GameObject;
 class World;
 
@@ -51,6 +52,7 @@ struct Services {
     SceneLoader* scenes = nullptr;
     Platform* platform = nullptr;
     AdService* ads = nullptr;
+    AudioSystem* audio = nullptr; // none in a bare world: sound sources then stay silent and still
     RuntimeSettings settings;
 };
 
