@@ -15,6 +15,7 @@
 // (template file), enums (by name or number), and arrays of these.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -41,6 +42,9 @@ public:
     virtual ~BindContext() = default;
     virtual GameObject* resolveObject(std::string_view path, std::string& error) const = 0;
     virtual TemplateRef loadTemplate(std::string_view path, std::string& error) const = 0;
+    // The folder that files named in fields (animation controllers) are relative to;
+    // empty where binding has no content folder.
+    virtual std::filesystem::path contentDir() const { return {}; }
 };
 
 struct FieldInfo {
@@ -266,6 +270,19 @@ public:
             (static_cast<T&>(c).*setter)(std::move(v));
             return {};
         };
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // A value reported by the component, read by name (prints) but never set from data.
+    template <class R>
+    TypeBuilder& readOnly(std::string name, R (T::*getter)() const) {
+        using M = std::decay_t<R>;
+        FieldInfo f;
+        f.name = std::move(name);
+        f.kind = FieldCodec<M>::kind();
+        f.get = [getter](const Component& c) { return FieldCodec<M>::get((static_cast<const T&>(c).*getter)()); };
+        f.set = [](Component&, const Json&, const BindContext&) -> Error { return std::string("the field is read-only"); };
         info_.fields.push_back(std::move(f));
         return *this;
     }

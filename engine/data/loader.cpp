@@ -49,6 +49,8 @@ public:
         return t;
     }
 
+    std::filesystem::path contentDir() const override { return lib_.contentDir(); }
+
 private:
     const std::vector<GameObject*>* sceneRoots_;
     GameObject* templateRoot_;
