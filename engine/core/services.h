@@ -13,6 +13,7 @@ class Store;
 class Input;
 class AdService;
 class AudioSystem;
+class PhysicsSystem;
 class GameObject;
 class World;
 
@@ -53,6 +54,7 @@ struct Services {
     Platform* platform = nullptr;
     AdService* ads = nullptr;
     AudioSystem* audio = nullptr; // none in a bare world: sound sources then stay silent and still
+    PhysicsSystem* physics = nullptr; // set by the physics system while it lives
     RuntimeSettings settings;
 };
 

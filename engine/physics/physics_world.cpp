@@ -127,6 +127,24 @@ void PhysicsWorld::setFixedTimeStep(float dt) {
 const std::vector<TriggerEvent>& PhysicsWorld::triggerEvents() const { return impl_->triggerEvents; }
 const std::vector<ContactEvent>& PhysicsWorld::contactEvents() const { return impl_->contactEvents; }
 
+std::vector<ColliderId> PhysicsWorld::triggerPartners(ColliderId c) const {
+    std::vector<ColliderId> out;
+    for (const TriggerPair& p : impl_->triggerPairs) {
+        if (p.trigger == c) out.push_back(p.other);
+        else if (p.other == c) out.push_back(p.trigger);
+    }
+    return out;
+}
+
+std::vector<ColliderId> PhysicsWorld::contactPartners(ColliderId c) const {
+    std::vector<ColliderId> out;
+    for (const ContactPair& p : impl_->contactPairs) {
+        if (p.a == c) out.push_back(p.b);
+        else if (p.b == c) out.push_back(p.a);
+    }
+    return out;
+}
+
 // --- Layers ---
 
 void PhysicsWorld::setLayersCollide(int a, int b, bool collide) {

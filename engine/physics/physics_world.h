@@ -41,6 +41,9 @@ public:
     /// handle. Leaves include pairs whose side was disabled or destroyed since that step.
     const std::vector<TriggerEvent>& triggerEvents() const;
     const std::vector<ContactEvent>& contactEvents() const;
+    /// Colliders that shared a trigger (or a contact) pair with `collider` in the last step.
+    std::vector<ColliderId> triggerPartners(ColliderId collider) const;
+    std::vector<ColliderId> contactPartners(ColliderId collider) const;
 
     // --- Layers ---
     void setLayersCollide(int a, int b, bool collide);
