@@ -212,9 +212,11 @@ void FirstPersonController::onControllerColliderHit(const ControllerColliderHit&
     auto* shape = dynamic_cast<ShapeCollider*>(hit.collider);
     Rigidbody* body = shape ? shape->attachedRigidbody() : nullptr;
     if (!body || body->isKinematic) return;
-    CharacterController* cc = m_CharacterController.get();
-    if (!cc) return;
-    body->AddForceAtPosition(cc->velocity() * 0.1f, hit.point, ForceMode::Impulse);
+    // The mover stops at the body, so its velocity after the move would be nothing: the
+    // push takes the velocity it walked in with.
+    float dt = world().time().fixedDeltaTime;
+    Vec3 velocity = dt > 0 ? hit.moveDirection * (hit.moveLength / dt) : Vec3{};
+    body->AddForceAtPosition(velocity * 0.1f, hit.point, ForceMode::Impulse);
 }
 
 namespace {
