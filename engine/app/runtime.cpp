@@ -31,6 +31,7 @@ Runtime::Runtime(RuntimeOptions options) : world_(std::make_unique<World>()) {
     s.platform = platform_.get();
     s.settings = options.settings;
 
+    physics_ = std::make_unique<PhysicsSystem>(w);
     scenes_ = std::make_unique<SceneManager>(w, options.contentDir);
     scenes_->onLoaded = [&w](const std::string& name, int index) {
         w.log().diag("scene: " + name + " (" + std::to_string(index) + ")");
@@ -40,8 +41,9 @@ Runtime::Runtime(RuntimeOptions options) : world_(std::make_unique<World>()) {
 }
 
 Runtime::~Runtime() {
-    // Systems leave the world while it is there (its teardown runs no lifecycle, so no
-    // object needs them then); the store writes what is pending last.
+    // The systems leave the world while it still stands (the physics also lets go of its
+    // components); the world tears down without hooks; the store writes what is pending last.
+    physics_.reset();
     audio_.reset();
     ui_.reset();
     scenes_.reset();

@@ -12,6 +12,7 @@
 #include "engine/core/world.h"
 #include "engine/data/scene_manager.h"
 #include "engine/input/input.h"
+#include "engine/physics/physics_system.h"
 #include "engine/store/store.h"
 #include "engine/ui/ui_system.h"
 
@@ -49,6 +50,7 @@ public:
     SceneManager& scenes() { return *scenes_; }
     UiSystem& ui() { return *ui_; }
     AudioSystem& audio() { return *audio_; }
+    PhysicsSystem& physics() { return *physics_; }
     AdService* ads() { return ads_.get(); }
     // A notice from opening the store (a damaged file moved aside), empty if none.
     const std::string& storeNotice() const { return storeNotice_; }
@@ -60,6 +62,7 @@ private:
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<UiSystem> ui_;
     std::unique_ptr<AudioSystem> audio_;
+    std::unique_ptr<PhysicsSystem> physics_;
     std::unique_ptr<AdService> ads_;
     std::unique_ptr<Platform> platform_;
     std::string storeNotice_;

@@ -36,6 +36,7 @@ public:
         Vec3 center;
         CollisionFlags flags = CollisionFlags::None;
         bool steppedOntoSteep = false;
+        float lowestBlock = 1e30f; // height of the lowest non-walkable surface the slide met
         std::vector<MoverHit> hits;
     };
 
@@ -54,11 +55,11 @@ public:
         }
         slide(r, side);
         // Down: the requested fall plus whatever the step lifted us.
-        bool walkableGround = true;
         if (down + stepped > kEpsilon) {
-            std::optional<Vec3> ground = fall(r, down + stepped);
-            if (ground) walkableGround = ground->y >= walkable_;
-            if (stepped > 0 && ground && !walkableGround && r.center.y > center.y + kEpsilon)
+            std::optional<SweepHit> ground = fall(r, down + stepped);
+            float foot = center.y - s_.height * 0.5f;
+            if (stepped > 0 && ground && ground->normal.y < walkable_ && r.center.y > center.y + kEpsilon &&
+                !(ground->point.y <= foot + s_.stepOffset + s_.skinWidth && flatTopAt(*ground, side)))
                 r.steppedOntoSteep = true;
         }
         return r;
@@ -80,23 +81,46 @@ private:
         return CollisionFlags::Sides;
     }
 
+    // A vertical sweep that only surfaces facing against it stop: a wall it grazes (as it
+    // does right after sliding along one) pushes it off by a little and it sweeps again.
+    std::optional<SweepHit> sweepVertical(Result& r, float dy) {
+        for (int i = 0; i < 3; ++i) {
+            std::optional<SweepHit> h = sweep(r.center, {0, dy, 0});
+            if (!h || h->normal.y * dy < -kFloorNormal * std::fabs(dy)) return h;
+            record(r, *h);
+            r.flags = r.flags | CollisionFlags::Sides;
+            Vec3 away = Vec3{h->normal.x, 0, h->normal.z}.normalized();
+            if (away == Vec3{}) return h;
+            r.center += away * (s_.skinWidth * 0.5f);
+        }
+        return sweep(r.center, {0, dy, 0});
+    }
+
     // Moves straight up by at most `dy`; returns how far it went.
     float vertical(Result& r, float dy) {
-        Vec3 delta{0, dy + s_.skinWidth, 0};
-        std::optional<SweepHit> h = sweep(r.center, delta);
+        float reach = dy + s_.skinWidth;
+        std::optional<SweepHit> h = sweepVertical(r, reach);
         float go = dy;
         if (h) {
-            go = std::clamp(h->fraction * delta.y - s_.skinWidth, 0.0f, dy);
+            go = std::clamp(h->fraction * reach - s_.skinWidth, 0.0f, dy);
             record(r, *h);
         }
         r.center.y += go;
         return go;
     }
 
-    // Moves down by at most `dy`; returns the ground normal when something stopped it.
-    std::optional<Vec3> fall(Result& r, float dy) {
+    // Landing on a ledge's edge gives a slanted normal; the face just past the edge says
+    // whether it is a step (flat) or a slope.
+    bool flatTopAt(const SweepHit& h, Vec3 side) const {
+        Vec3 ahead = side.normalized() * 0.02f;
+        std::optional<Vec3> n = w_.moverGroundNormal(self_, h.point + ahead + Vec3{0, 0.05f, 0}, 0.1f);
+        return n && n->y >= walkable_;
+    }
+
+    // Moves down by at most `dy`; returns what stopped it.
+    std::optional<SweepHit> fall(Result& r, float dy) {
         Vec3 delta{0, -(dy + s_.skinWidth), 0};
-        std::optional<SweepHit> h = sweep(r.center, delta);
+        std::optional<SweepHit> h = sweepVertical(r, delta.y);
         if (!h) {
             r.center.y -= dy;
             return std::nullopt;
@@ -105,7 +129,7 @@ private:
         r.center.y -= go;
         r.flags = r.flags | sideOf(h->normal);
         record(r, *h);
-        return h->normal;
+        return h;
     }
 
     // Sweep and slide along hit surfaces; steep surfaces count as upright walls.
@@ -127,6 +151,7 @@ private:
             record(r, *h);
             Vec3 n = h->normal;
             bool walkable = n.y >= walkable_;
+            if (!walkable) r.lowestBlock = std::min(r.lowestBlock, h->point.y);
             r.flags = r.flags | (walkable ? CollisionFlags::Below : (n.y < -kFloorNormal ? CollisionFlags::Above
                                                                                           : CollisionFlags::Sides));
             if (!walkable) {
@@ -219,10 +244,18 @@ CollisionFlags CharacterMover::move(Vec3 displacement) {
     Vec3 dir = displacement / len;
     bool wantsStep = Vec3{displacement.x, 0, displacement.z}.length() > kEpsilon && isGrounded();
     MoveRun runner(w, collider_, settings_, dir, len);
-    MoveRun::Result r = runner.run(center, displacement, wantsStep ? settings_.stepOffset : 0.0f);
-    if (r.steppedOntoSteep) r = runner.run(center, displacement, 0.0f);
+    // The step pass only when something stood in the way: most moves need one pass.
+    MoveRun::Result r = runner.run(center, displacement, 0.0f);
+    float foot = center.y - settings_.height * 0.5f;
+    if (wantsStep && r.lowestBlock <= foot + settings_.stepOffset + settings_.skinWidth) {
+        MoveRun::Result stepped = runner.run(center, displacement, settings_.stepOffset);
+        auto progress = [&](const MoveRun::Result& x) {
+            Vec3 d = x.center - center;
+            return d.x * d.x + d.z * d.z;
+        };
+        if (!stepped.steppedOntoSteep && progress(stepped) > progress(r) + kEpsilon) r = std::move(stepped);
+    }
     center = r.center;
-    depenetrate();
     place(center, false);
 
     Vec3 end = center - settings_.center;

@@ -1,7 +1,7 @@
 // Collider components. Each takes its object's layer and scale. A collider with a
 // Rigidbody on its object or above is part of that body; one without is static (moved
-// only by its transform), except trigger volumes, which the physics treats as kinematic
-// so that they meet everything, other triggers and static colliders included.
+// only by its transform), except trigger volumes, which the physics treats as kinematic.
+// Two colliders without a body meet (as triggers) only once one of them has been moved.
 #pragma once
 
 #include <array>
@@ -52,6 +52,7 @@ private:
     Vec3 builtScale_;
     bool builtTrigger_ = false;
     int builtLayer_ = 0;
+    bool stationary_ = false; // without a body and not moved yet
     Vec3 lastPosition_;
     Quat lastRotation_;
 };

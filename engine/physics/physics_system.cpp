@@ -319,6 +319,7 @@ void PhysicsSystem::buildCollider(ShapeCollider& c) {
     s.shape = std::move(*shape);
     s.layer = c.builtLayer_;
     s.trigger = c.isTrigger;
+    s.stationary = rb == nullptr;
     Vec3 offset = scale(sc, c.center);
     Vec3 pos = t.position();
     Quat rot = t.rotation();
@@ -351,6 +352,7 @@ void PhysicsSystem::buildCollider(ShapeCollider& c) {
     if (!id) return;
     c.id_ = *id;
     c.body_ = rb;
+    c.stationary_ = s.stationary;
     c.lastPosition_ = pos;
     c.lastRotation_ = rot;
     byId_[keyOf(c.id_)] = &c;
@@ -427,25 +429,45 @@ void PhysicsSystem::sendTo(Collider& c, F&& f) {
 }
 
 void PhysicsSystem::leaveAll(phys::ColliderId id, Collider& self) {
-    for (phys::ColliderId other : bullet_->triggerPartners(id)) {
-        Collider* o = colliderOf(other);
-        if (!o) continue;
-        sendTo(self, [&](Component& c) { c.onTriggerExit(*o); });
-        if (colliderOf(other) == o) sendTo(*o, [&](Component& c) { c.onTriggerExit(self); });
+    // Each pair is found once: the side that goes first is no longer mapped for the other.
+    std::vector<PendingLeave> leaves;
+    for (phys::ColliderId other : bullet_->triggerPartners(id))
+        if (Collider* o = colliderOf(other)) leaves.push_back({&self, o, false});
+    for (phys::ColliderId other : bullet_->contactPartners(id))
+        if (Collider* o = colliderOf(other)) leaves.push_back({&self, o, true});
+    if (dispatching_ > 0) {
+        pendingLeaves_.insert(pendingLeaves_.end(), leaves.begin(), leaves.end());
+        return;
     }
-    for (phys::ColliderId other : bullet_->contactPartners(id)) {
-        Collider* o = colliderOf(other);
-        if (!o) continue;
-        Collision mine{o, &o->gameObject(), {}, {}};
-        sendTo(self, [&](Component& c) { c.onCollisionExit(mine); });
-        if (colliderOf(other) != o) continue;
-        Collision theirs{&self, &self.gameObject(), {}, {}};
-        sendTo(*o, [&](Component& c) { c.onCollisionExit(theirs); });
+    for (const PendingLeave& l : leaves) sendLeave(l);
+}
+
+void PhysicsSystem::sendLeave(const PendingLeave& l) {
+    Collider& self = *l.self;
+    Collider& other = *l.other;
+    if (!l.contact) {
+        sendTo(self, [&](Component& c) { c.onTriggerExit(other); });
+        sendTo(other, [&](Component& c) { c.onTriggerExit(self); });
+        return;
     }
+    Collision mine{&other, &other.gameObject(), {}, {}};
+    sendTo(self, [&](Component& c) { c.onCollisionExit(mine); });
+    Collision theirs{&self, &self.gameObject(), {}, {}};
+    sendTo(other, [&](Component& c) { c.onCollisionExit(theirs); });
+}
+
+void PhysicsSystem::sendPendingLeaves() {
+    // Sending may cause more; they join the queue.
+    for (size_t i = 0; i < pendingLeaves_.size(); ++i) {
+        PendingLeave l = pendingLeaves_[i];
+        sendLeave(l);
+    }
+    pendingLeaves_.clear();
 }
 
 void PhysicsSystem::dispatch() {
-    // Handlers may change the world; the lists are copied and every side looked up again.
+    // Handlers may change the world: the lists are copied, and an event whose side has gone
+    // since the step is dropped (its exits were sent as it went).
     std::vector<phys::TriggerEvent> triggers = bullet_->triggerEvents();
     for (const phys::TriggerEvent& e : triggers) {
         Collider* a = colliderOf(e.trigger);
@@ -460,8 +482,11 @@ void PhysicsSystem::dispatch() {
                 }
             });
         };
+        ++dispatching_;
         call(*a, *b);
-        if (colliderOf(e.trigger) == a && colliderOf(e.other) == b) call(*b, *a);
+        call(*b, *a);
+        sendPendingLeaves();
+        --dispatching_;
     }
     std::vector<phys::ContactEvent> contacts = bullet_->contactEvents();
     for (const phys::ContactEvent& e : contacts) {
@@ -485,8 +510,11 @@ void PhysicsSystem::dispatch() {
             });
         };
         // relativeVelocity: the other's velocity as seen from the receiver.
+        ++dispatching_;
         call(*a, collision(*b, 1, -e.relativeVelocity));
-        if (colliderOf(e.a) == a && colliderOf(e.b) == b) call(*b, collision(*a, -1, e.relativeVelocity));
+        call(*b, collision(*a, -1, e.relativeVelocity));
+        sendPendingLeaves();
+        --dispatching_;
     }
 }
 
@@ -550,6 +578,10 @@ void PhysicsSystem::pushChanges() {
         if (p == c.lastPosition_ && q == c.lastRotation_) continue;
         c.lastPosition_ = p;
         c.lastRotation_ = q;
+        if (c.stationary_) {
+            bullet_->setStationary(c.id_, false);
+            c.stationary_ = false;
+        }
         if (!c.ownBody_.isNull()) bullet_->moveKinematic(c.ownBody_, p, q);
         else bullet_->setLocalPose(c.id_, p + q * scale(sc, c.center), q * c.shapeRotation());
     }

@@ -9,6 +9,7 @@
 //
 // A collider that is disabled, deactivated or removed leaves at once: the exits are sent
 // before it goes, so the Collider& of a removed collider is still good in onTriggerExit.
+// (When a handler does it while an event is being sent, the exits follow that event.)
 //
 // Reached through the world: `PhysicsSystem* physics = PhysicsSystem::of(world);`.
 // It must go before the world does.
@@ -132,6 +133,11 @@ private:
     struct IgnorePair {
         uint32_t a, b; // component serials, a < b
     };
+    struct PendingLeave {
+        Collider* self;
+        Collider* other;
+        bool contact;
+    };
 
     void buildBody(Rigidbody& rb);
     void destroyBody(Rigidbody& rb);
@@ -141,6 +147,8 @@ private:
     void destroyMover(CharacterController& cc);
     // Sends the exits of every pair of `id` now.
     void leaveAll(phys::ColliderId id, Collider& self);
+    void sendLeave(const PendingLeave& l);
+    void sendPendingLeaves();
     void applyIgnores(Collider& c, phys::ColliderId id);
     phys::ColliderId idOf(const Collider& c) const;
     Rigidbody* bodyFor(const ShapeCollider& c) const;
@@ -161,6 +169,9 @@ private:
     std::unordered_map<uint64_t, Collider*> byId_;
     std::unordered_map<uint32_t, Collider*> bySerial_;
     std::vector<IgnorePair> ignores_;
+    // Leaves caused by a handler while an event is out wait until it has reached both sides.
+    int dispatching_ = 0;
+    std::vector<PendingLeave> pendingLeaves_;
     bool dirty_ = false;
 };
 

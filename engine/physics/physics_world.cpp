@@ -477,6 +477,7 @@ std::optional<ColliderId> PhysicsWorld::createCollider(const ColliderSettings& s
     c.layer = std::clamp(s.layer, 0, kLayerCount - 1);
     c.trigger = s.trigger;
     c.enabled = s.enabled;
+    c.stationary = s.stationary || !b; // static colliders rest until told otherwise
     c.userValue = s.userValue;
     ColliderId id = w.colliderId(slot);
     if (b) b->colliders.push_back(id);
@@ -527,6 +528,13 @@ void PhysicsWorld::setTrigger(ColliderId id, bool trigger) {
     ColliderRec* c = impl_->collider(id);
     if (!c || c->mover || c->trigger == trigger) return;
     c->trigger = trigger;
+    impl_->refresh(*c, id);
+}
+
+void PhysicsWorld::setStationary(ColliderId id, bool stationary) {
+    ColliderRec* c = impl_->collider(id);
+    if (!c || c->mover || c->stationary == stationary) return;
+    c->stationary = stationary;
     impl_->refresh(*c, id);
 }
 

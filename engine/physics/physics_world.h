@@ -112,6 +112,8 @@ public:
     void setEnabled(ColliderId collider, bool enabled);
     bool isTrigger(ColliderId collider) const;
     void setTrigger(ColliderId collider, bool trigger);
+    /// See ColliderSettings::stationary.
+    void setStationary(ColliderId collider, bool stationary);
     int layer(ColliderId collider) const;
     void setLayer(ColliderId collider, int layer);
     /// Pose relative to the body, or in the world for a static collider.

@@ -38,6 +38,7 @@ struct ColliderRec {
     int layer = 0;
     bool trigger = false;
     bool enabled = true;
+    bool stationary = false;
     uint64_t userValue = 0;
     std::unique_ptr<btCollisionObject> object; // own object: static, trigger on a body, mover
     bool inWorld = false;
@@ -163,6 +164,8 @@ public:
     void destroyColliderNow(ColliderId id);
     std::optional<SweepHit> sweepMover(ColliderId mover, Vec3 from, Vec3 to) const;
     std::vector<Penetration> moverPenetrations(ColliderId mover) const;
+    /// Normal of the first surface that would block the mover on a ray from `from` down by `length`.
+    std::optional<Vec3> moverGroundNormal(ColliderId mover, Vec3 from, float length) const;
 
     void collectEvents();
 };

@@ -118,7 +118,7 @@ bool PhysicsWorldImpl::pairAllowed(ColliderId ia, ColliderId ib) const {
     if (!a->body.isNull() && a->body == b->body) return false;
     if (!(matrix[size_t(a->layer)] & layerBit(b->layer))) return false;
     if (a->trigger || b->trigger) {
-        if (isStaticCollider(*a) && isStaticCollider(*b)) return false;
+        if (a->stationary && b->stationary) return false;
     } else if (!isDynamicCollider(*a) && !isDynamicCollider(*b)) {
         return false; // static, kinematic and movers never need contacts among themselves
     }
@@ -455,6 +455,29 @@ std::optional<SweepHit> PhysicsWorldImpl::sweepMover(ColliderId moverId, Vec3 fr
                            btTransform(btQuaternion::getIdentity(), a), btTransform(btQuaternion::getIdentity(), b),
                            cb);
     return cb.best;
+}
+
+std::optional<Vec3> PhysicsWorldImpl::moverGroundNormal(ColliderId moverId, Vec3 from, float length) const {
+    struct Ray : btCollisionWorld::ClosestRayResultCallback {
+        const PhysicsWorldImpl& w;
+        ColliderId mover;
+        Ray(const PhysicsWorldImpl& wi, ColliderId m, btVector3 a, btVector3 b)
+            : ClosestRayResultCallback(a, b), w(wi), mover(m) {}
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            return objectBlocksMover(w, mover, static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+            ColliderId id = w.resolve(r.m_collisionObject, childOf(r.m_collisionObject, r.m_localShapeInfo));
+            if (!blocksMover(w, mover, id)) return m_closestHitFraction;
+            return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+        }
+    };
+    btVector3 a = toBt(from), b = toBt(from - Vec3{0, length, 0});
+    Ray cb(*this, moverId, a, b);
+    world->rayTest(a, b, cb);
+    if (!cb.hasHit()) return std::nullopt;
+    btVector3 n = cb.m_hitNormalWorld.normalized();
+    return toVec(n.y() < 0 ? -n : n);
 }
 
 std::vector<Penetration> PhysicsWorldImpl::moverPenetrations(ColliderId moverId) const {
