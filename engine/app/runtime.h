@@ -13,6 +13,7 @@
 #include "engine/data/scene_manager.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_system.h"
+#include "engine/nav/nav_system.h"
 #include "engine/store/store.h"
 #include "engine/ui/ui_system.h"
 
@@ -51,6 +52,8 @@ public:
     UiSystem& ui() { return *ui_; }
     AudioSystem& audio() { return *audio_; }
     PhysicsSystem& physics() { return *physics_; }
+    // Navigation: add geometry sources here (the physics colliders) before loading a scene.
+    NavSystem& nav() { return *nav_; }
     AdService* ads() { return ads_.get(); }
     // A notice from opening the store (a damaged file moved aside), empty if none.
     const std::string& storeNotice() const { return storeNotice_; }
@@ -63,6 +66,7 @@ private:
     std::unique_ptr<UiSystem> ui_;
     std::unique_ptr<AudioSystem> audio_;
     std::unique_ptr<PhysicsSystem> physics_;
+    std::unique_ptr<NavSystem> nav_;
     std::unique_ptr<AdService> ads_;
     std::unique_ptr<Platform> platform_;
     std::string storeNotice_;

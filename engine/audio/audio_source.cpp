@@ -36,7 +36,7 @@ void AudioSource::lostSystem() {
 
 void AudioSource::setClip(std::string name) {
     clipName_ = std::move(name);
-    src().setClip(system_ ? system_->clip(clipName_) : nullptr);
+    src().setClip(system_ ? system_->clip(clipName_, gameObject().path()) : nullptr);
 }
 
 void AudioSource::play() {
@@ -55,7 +55,7 @@ void AudioSource::unPause() {
 void AudioSource::playOneShot(const std::string& clip, float volumeScale) {
     if (!isActiveAndEnabled() || !system_) return;
     src().setEnabled(true);
-    src().playOneShot(system_->clip(clip), volumeScale);
+    src().playOneShot(system_->clip(clip, gameObject().path()), volumeScale);
 }
 
 void AudioSource::onCreate() { src(); }

@@ -43,6 +43,7 @@ public:
     void playOneShot(const std::string& clip, float volumeScale);
 
     bool isPlaying() const { return src().isPlaying(); }
+    size_t oneShotsPlaying() const { return src().oneShotCount(); }
     float time() const { return float(src().time()); }
     void setTime(float seconds) { src().setTime(seconds); }
 
@@ -95,6 +96,8 @@ public:
     static bool pause(const World& world);
     static void setVolume(World& world, float volume);
     static float volume(const World& world);
+
+    void lostSystem() { system_ = nullptr; } // used by AudioSystem
 
 private:
     AudioSystem* system_ = nullptr;

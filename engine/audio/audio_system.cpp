@@ -8,6 +8,7 @@
 namespace vorgo {
 
 AudioSystem::AudioSystem(World& world, AudioOptions options) : world_(world) {
+    clips_.setDeferred(!options.device); // without sound only lengths matter, and only of what plays
     loadClips(options.clipFolder);
     if (options.device) {
         std::string error;
@@ -22,6 +23,7 @@ AudioSystem::AudioSystem(World& world, AudioOptions options) : world_(world) {
 AudioSystem::~AudioSystem() {
     // Sources that outlive us fall back to standing still.
     for (AudioSource* s : std::vector<AudioSource*>(sources_)) s->lostSystem();
+    for (AudioListener* l : listeners_) l->lostSystem();
     if (world_.services().audio == this) world_.services().audio = nullptr;
     world_.removeSystem(this);
     mixer_.setOutput(nullptr);
@@ -46,13 +48,16 @@ void AudioSystem::loadClips(const std::filesystem::path& folder) {
             world_.log().diag("audio: " + err);
 }
 
-const AudioClip* AudioSystem::clip(std::string_view name) {
+const AudioClip* AudioSystem::clip(std::string_view name, std::string_view where) {
     if (name.empty()) return nullptr;
     std::string n(name);
-    if (const AudioClip* c = clips_.find(n)) return c;
+    const AudioClip* c = clips_.find(n);
+    for (const auto& e : clips_.takeRenderErrors()) world_.log().diag("audio: " + e.message());
+    if (c) return c;
     if (std::find(missing_.begin(), missing_.end(), n) == missing_.end()) {
         missing_.push_back(n);
-        world_.log().diag("audio: no clip named '" + n + "'");
+        std::string at = where.empty() ? "" : " (" + std::string(where) + ")";
+        world_.log().diag("audio: no clip named '" + n + "'" + at);
     }
     return nullptr;
 }

@@ -41,8 +41,8 @@ public:
 
     ClipBank& clips() { return clips_; }
     const ClipBank& clips() const { return clips_; }
-    // nullptr for an unknown name; reports each unknown name once.
-    const AudioClip* clip(std::string_view name);
+    // nullptr for an unknown name; reports each unknown name once, saying `where` it was asked for.
+    const AudioClip* clip(std::string_view name, std::string_view where = {});
     Mixer& mixer() { return mixer_; }
     bool hasDevice() const { return device_ != nullptr; }
 

@@ -29,6 +29,7 @@ public:
     bool isPlaying() const { return !paused_ && (playing_ || !oneShots_.empty()); }
     bool isClipPlaying() const { return !paused_ && playing_; }
     bool paused() const { return paused_; }
+    size_t oneShotCount() const { return oneShots_.size(); }
 
     double time() const { return position_ / kMixRate; }
     void setTime(double seconds); // clamped into the clip

@@ -256,15 +256,14 @@ public:
         return *this;
     }
 
-    // A field read and written through the component's accessors; no setter: read-only.
+    // A field read and written through the component's accessors (the setter may clamp).
     template <class M>
-    TypeBuilder& property(std::string name, M (T::*getter)() const, void (T::*setter)(M) = nullptr) {
+    TypeBuilder& property(std::string name, M (T::*getter)() const, void (T::*setter)(M)) {
         FieldInfo f;
         f.name = std::move(name);
         f.kind = FieldCodec<M>::kind();
         f.get = [getter](const Component& c) { return FieldCodec<M>::get((static_cast<const T&>(c).*getter)()); };
-        f.set = [setter, n = f.name](Component& c, const Json& j, const BindContext& ctx) -> Error {
-            if (!setter) return "'" + n + "' is read-only";
+        f.set = [setter](Component& c, const Json& j, const BindContext& ctx) -> Error {
             M v{};
             if (auto e = FieldCodec<M>::set(v, j, ctx)) return e;
             (static_cast<T&>(c).*setter)(std::move(v));
@@ -313,6 +312,18 @@ public:
             }
             return "expected " + kind + ", got " + describeJson(j);
         };
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // A value computed by a getter: readable by name (prints, tools), never set from a scene.
+    template <class V>
+    TypeBuilder& property(std::string name, V (T::*getter)() const) {
+        FieldInfo f;
+        f.name = std::move(name);
+        f.kind = FieldCodec<V>::kind();
+        f.get = [getter](const Component& c) { return FieldCodec<V>::get((static_cast<const T&>(c).*getter)()); };
+        f.set = [](Component&, const Json&, const BindContext&) -> Error { return std::string("is read-only"); };
         info_.fields.push_back(std::move(f));
         return *this;
     }

@@ -14,6 +14,7 @@ class Input;
 class AdService;
 class AudioSystem;
 class PhysicsSystem;
+class NavSystem;
 class GameObject;
 class World;
 
@@ -53,8 +54,9 @@ struct Services {
     SceneLoader* scenes = nullptr;
     Platform* platform = nullptr;
     AdService* ads = nullptr;
-    AudioSystem* audio = nullptr; // none in a bare world: sound sources then stay silent and still
+    AudioSystem* audio = nullptr; // sound (engine/audio); without it sources stay silent and still
     PhysicsSystem* physics = nullptr; // set by the physics system while it lives
+    NavSystem* nav = nullptr;   // navigation mesh and agents (engine/nav)
     RuntimeSettings settings;
 };
 

@@ -164,5 +164,32 @@ TEST(ClipBank, ReportsBadFilesAndKeepsTheRest) {
     EXPECT_FALSE(bank.loadRecipeFolder("/nonexistent/folder").empty());
 }
 
+TEST(ClipBank, DeferredRecipesRenderWhenFirstAskedFor) {
+    const char* text = R"({"clips":[{"name":"step","variants":2,"layers":[{"kind":"noise","duration":0.05}]},
+                                    {"name":"hum","length":0.5,"layers":[{"kind":"tone","freq":110}]},
+                                    {"name":"quiet","layers":[{"kind":"noise","duration":0.1,"gain":0}]}]})";
+    ClipBank now, later;
+    later.setDeferred(true);
+    ASSERT_TRUE(now.loadRecipeText(text, "a.json").size() == 1u) << "the silent one";
+    ASSERT_TRUE(later.loadRecipeText(text, "a.json").empty()) << "nothing rendered yet";
+    EXPECT_EQ(later.names(), (std::vector<std::string>{"hum", "quiet", "step_1", "step_2"}));
+
+    const AudioClip* hum = later.find("hum");
+    ASSERT_TRUE(hum);
+    EXPECT_NEAR(hum->length(), 0.5, 1e-3);
+    EXPECT_EQ(hum->samples(), now.find("hum")->samples()) << "the same sound either way";
+    EXPECT_EQ(later.variants("step").size(), 2u);
+    EXPECT_TRUE(later.takeRenderErrors().empty());
+
+    EXPECT_EQ(later.find("quiet"), nullptr);
+    auto errors = later.takeRenderErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].clip, "quiet");
+
+    auto again = later.loadRecipeText(R"({"clips":[{"name":"hum","layers":[{"kind":"noise","duration":0.05}]}]})", "b.json");
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_NE(again[0].reason.find("already defined in a.json"), std::string::npos);
+}
+
 } // namespace
 } // namespace vorgo
