@@ -13,8 +13,8 @@ const Registration reg = registerComponent<Animator>("Animator", [](auto& t) {
     t.field("controller", &Animator::controller);
     t.field("speed", &Animator::speed);
     t.field("unscaledTime", &Animator::unscaledTime);
-    t.readOnly("state", &Animator::stateName);
-    t.readOnly("stateTime", &Animator::stateTime);
+    t.property("state", &Animator::stateName);
+    t.property("stateTime", &Animator::stateTime);
     t.op("SetTrigger", &Animator::SetTrigger);
     t.op("ResetTrigger", &Animator::ResetTrigger);
     t.op("Play", &Animator::Play);
@@ -22,7 +22,7 @@ const Registration reg = registerComponent<Animator>("Animator", [](auto& t) {
 
 // Event arguments name objects by their path from the roots of the world.
 class WorldPaths : public BindContext {
-public:
+  public:
     explicit WorldPaths(World& w) : w_(w) {}
     GameObject* resolveObject(std::string_view path, std::string& error) const override {
         GameObject* o = w_.findPath(path);
@@ -34,7 +34,7 @@ public:
         return nullptr;
     }
 
-private:
+  private:
     World& w_;
 };
 
@@ -53,7 +53,12 @@ Error FieldCodec<ControllerRef>::set(ControllerRef& m, const Json& j, const Bind
         std::string path = j.get<std::string>();
         std::filesystem::path dir = ctx.contentDir();
         if (dir.empty()) return "controller '" + path + "': no content folder to read it from";
-        load = loadController(dir, path);
+        // Read once per run: every object with this controller shares it.
+        auto shared = ctx.sharedFile("controller:" + path, [&]() -> std::shared_ptr<const void> {
+            load = loadController(dir, path);
+            return load.controller;
+        });
+        load.controller = std::static_pointer_cast<const Controller>(shared);
     } else if (j.is_object()) {
         load = parseController(j, "inline controller", ctx.contentDir());
     } else {
@@ -61,7 +66,8 @@ Error FieldCodec<ControllerRef>::set(ControllerRef& m, const Json& j, const Bind
     }
     if (!load.controller) {
         std::string why;
-        for (auto& e : load.errors) why += (why.empty() ? "" : "; ") + e.format();
+        for (auto& e : load.errors)
+            why += (why.empty() ? "" : "; ") + e.format();
         return why.empty() ? std::string("the controller cannot be loaded") : why;
     }
     m = std::move(load.controller);
@@ -75,8 +81,9 @@ int Animator::param(std::string_view name, ParamType type) const {
     // Like the engine we follow: reported once, otherwise ignored.
     if (c && std::find(warned_.begin(), warned_.end(), name) == warned_.end()) {
         warned_.emplace_back(name);
-        world().log().diag("Animator on '" + gameObject().path() + "': " +
-                           (i < 0 ? "no parameter '" : "parameter of another type '") + std::string(name) + "'");
+        world().log().diag("Animator on '" + gameObject().path() +
+                           "': " + (i < 0 ? "no parameter '" : "parameter of another type '") +
+                           std::string(name) + "'");
     }
     return -1;
 }
@@ -87,7 +94,8 @@ void Animator::bind() {
     values_.clear();
     targets_.clear();
     if (!bound_) return;
-    for (auto& p : bound_->parameters) values_.push_back(p.initial);
+    for (auto& p : bound_->parameters)
+        values_.push_back(p.initial);
     enter(bound_->defaultState);
 }
 
@@ -127,8 +135,8 @@ void Animator::SetFloat(const std::string& name, float value) {
 }
 
 // Reads see the values of the controller now set, before its first step too.
-static float valueOf(const ControllerRef& c, const ControllerRef& bound, bool restart, const std::vector<float>& values,
-                     int i) {
+static float valueOf(const ControllerRef& c, const ControllerRef& bound, bool restart,
+                     const std::vector<float>& values, int i) {
     if (c != bound || restart) return c->parameters[i].initial;
     return values[i];
 }
@@ -159,7 +167,7 @@ void Animator::Play(const std::string& state) {
     enter(s);
 }
 
-const std::string& Animator::stateName() const {
+const std::string& Animator::currentName() const {
     static const std::string none;
     const Controller* c = controller.get();
     if (!c) return none;
@@ -167,13 +175,15 @@ const std::string& Animator::stateName() const {
     return c->states[state_].name;
 }
 
-float Animator::stateTime() const { return controller == bound_ && !restart_ ? static_cast<float>(time_) : 0.0f; }
+float Animator::stateTime() const {
+    return controller == bound_ && !restart_ ? static_cast<float>(time_) : 0.0f;
+}
 
 float Animator::normalizedTime() const {
     if (!controller || controller != bound_ || restart_) return 0;
     float len = bound_->states[state_].length();
     if (len > 0) return static_cast<float>(time_ / len);
-    return fresh_ ? 0.0f : 1.0f;   // a state without a clip is over once it has played
+    return fresh_ ? 0.0f : 1.0f; // a state without a clip is over once it has played
 }
 
 bool Animator::holds(const Transition& t) const {
@@ -182,10 +192,18 @@ bool Animator::holds(const Transition& t) const {
         bool ok = false;
         switch (c.test) {
         case Condition::Test::Trigger:
-        case Condition::Test::IsTrue: ok = v > 0.5f; break;
-        case Condition::Test::IsFalse: ok = v <= 0.5f; break;
-        case Condition::Test::Greater: ok = v > c.threshold; break;
-        case Condition::Test::Less: ok = v < c.threshold; break;
+        case Condition::Test::IsTrue:
+            ok = v > 0.5f;
+            break;
+        case Condition::Test::IsFalse:
+            ok = v <= 0.5f;
+            break;
+        case Condition::Test::Greater:
+            ok = v > c.threshold;
+            break;
+        case Condition::Test::Less:
+            ok = v < c.threshold;
+            break;
         }
         if (!ok) return false;
     }
@@ -207,8 +225,10 @@ void Animator::apply(const AnimState& s, double time) {
     const Clip& clip = *s.clip;
     float t = static_cast<float>(time);
     if (clip.length > 0) {
-        if (s.loop) t = static_cast<float>(std::fmod(time, static_cast<double>(clip.length)));
-        else t = std::min(t, clip.length);
+        if (s.loop)
+            t = static_cast<float>(std::fmod(time, static_cast<double>(clip.length)));
+        else
+            t = std::min(t, clip.length);
     }
     struct NoRefs : BindContext {
         GameObject* resolveObject(std::string_view, std::string& e) const override {
@@ -227,9 +247,15 @@ void Animator::apply(const AnimState& s, double time) {
         Track::Sample v = track.sample(t);
         Transform& tr = o->transform();
         switch (track.kind) {
-        case TrackKind::Position: tr.setLocalPosition({v[0], v[1], v[2]}); break;
-        case TrackKind::Rotation: tr.setLocalEulerAngles({v[0], v[1], v[2]}); break;
-        case TrackKind::Scale: tr.setLocalScale({v[0], v[1], v[2]}); break;
+        case TrackKind::Position:
+            tr.setLocalPosition({v[0], v[1], v[2]});
+            break;
+        case TrackKind::Rotation:
+            tr.setLocalEulerAngles({v[0], v[1], v[2]});
+            break;
+        case TrackKind::Scale:
+            tr.setLocalScale({v[0], v[1], v[2]});
+            break;
         case TrackKind::Active:
             if (o->activeSelf() != (v[0] > 0.5f)) o->setActive(v[0] > 0.5f);
             break;
@@ -237,10 +263,14 @@ void Animator::apply(const AnimState& s, double time) {
             Component* c = o->getComponentByTypeName(track.component);
             if (!c) continue;
             Json value;
-            if (track.stepped) value = v[0] > 0.5f;
-            else if (track.integer) value = static_cast<int>(std::lround(v[0]));
-            else if (track.list) value = Json(std::vector<float>(v.begin(), v.begin() + track.width));
-            else value = v[0];
+            if (track.stepped)
+                value = v[0] > 0.5f;
+            else if (track.integer)
+                value = static_cast<int>(std::lround(v[0]));
+            else if (track.list)
+                value = Json(std::vector<float>(v.begin(), v.begin() + track.width));
+            else
+                value = v[0];
             setField(*c, track.field, value, none);
             break;
         }
@@ -269,21 +299,23 @@ void Animator::runEvents(const AnimState& s, double t0, double t1, bool fromStar
     ObjectRef self = gameObject().ref();
     for (const ClipEvent* e : fire) {
         GameObject* o = self.get();
-        if (!o) return;
+        // An event that switches the object off ends the step's events.
+        if (!o || !isActiveAndEnabled()) return;
         Component* c = o->getComponentByTypeName(e->component);
         std::string call = e->component + "." + e->op;
         if (!c) {
             world().log().diag("animation event " + call + ": '" + o->path() + "' has no " + e->component);
             continue;
         }
-        if (auto err = callOp(*c, e->op, e->arg, paths)) world().log().diag("animation event " + call + ": " + *err);
+        if (auto err = callOp(*c, e->op, e->arg, paths))
+            world().log().diag("animation event " + call + ": " + *err);
     }
 }
 
 void Animator::advance(float dt) {
     ensureBound();
     if (!bound_ || dt <= 0) return;
-    ControllerRef keep = bound_;   // events may change the controller
+    ControllerRef keep = bound_; // events may change the controller
     if (const Transition* t = pickTransition()) {
         for (const Condition& c : t->when)
             if (c.test == Condition::Test::Trigger) values_[c.param] = 0;

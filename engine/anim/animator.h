@@ -25,10 +25,10 @@
 namespace vorgo {
 
 class Animator : public Component {
-public:
+  public:
     ControllerRef controller;
-    float speed = 1;             // playback speed of every state
-    bool unscaledTime = false;   // real time instead of game time (menus while paused)
+    float speed = 1;           // playback speed of every state
+    bool unscaledTime = false; // real time instead of game time (menus while paused)
 
     void SetTrigger(const std::string& name);
     void ResetTrigger(const std::string& name);
@@ -41,8 +41,8 @@ public:
     void Play(const std::string& state);
 
     // The current state's name ("" without a controller).
-    const std::string& stateName() const;
-    bool isInState(std::string_view name) const { return stateName() == name; }
+    std::string stateName() const { return currentName(); }
+    bool isInState(std::string_view name) const { return currentName() == name; }
     // Seconds played in the current state (by its speed), and that over its clip length.
     float stateTime() const;
     float normalizedTime() const;
@@ -53,7 +53,8 @@ public:
     void onDeactivate() override;
     void onLateFrame() override;
 
-private:
+  private:
+    const std::string& currentName() const;
     void bind();
     void ensureBound();
     void enter(int state);
@@ -63,19 +64,18 @@ private:
     void runEvents(const AnimState& s, double t0, double t1, bool fromStart);
     int param(std::string_view name, ParamType type) const;
 
-    ControllerRef bound_;              // the controller the state below belongs to
+    ControllerRef bound_; // the controller the state below belongs to
     int state_ = 0;
     double time_ = 0;
-    bool fresh_ = true;                // entered, not yet played: events at time 0 are due
-    bool restart_ = false;             // deactivated since bound
-    std::vector<float> values_;        // by parameter; triggers and bools as 0 or 1
-    std::vector<ObjectRef> targets_;   // the current clip's tracks' objects
+    bool fresh_ = true;              // entered, not yet played: events at time 0 are due
+    bool restart_ = false;           // deactivated since bound
+    std::vector<float> values_;      // by parameter; triggers and bools as 0 or 1
+    std::vector<ObjectRef> targets_; // the current clip's tracks' objects
     mutable std::vector<std::string> warned_;
 };
 
 // "controller": a file under the content folder, a controller object, or null.
-template <>
-struct FieldCodec<ControllerRef> {
+template <> struct FieldCodec<ControllerRef> {
     static const char* kind() { return "an animation controller file or null"; }
     static Json get(const ControllerRef& c) { return c ? Json(c->file) : Json(nullptr); }
     static Error set(ControllerRef& m, const Json& j, const BindContext& ctx);

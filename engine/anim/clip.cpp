@@ -30,7 +30,8 @@ Track::Sample Track::sample(float t) const {
     }
     float span = times[hi] - times[lo];
     float f = span > 0 ? (t - times[lo]) / span : 1.0f;
-    for (int i = 0; i < width; ++i) out[i] = lerp(values[lo * width + i], values[hi * width + i], f);
+    for (int i = 0; i < width; ++i)
+        out[i] = lerp(values[lo * width + i], values[hi * width + i], f);
     return out;
 }
 
@@ -44,13 +45,15 @@ namespace {
 enum class Shape { Number, Bool, List };
 
 class ClipReader {
-public:
+  public:
     ClipReader(const std::string& file, LoadErrors& errors) : file_(file), errors_(errors) {}
 
     std::shared_ptr<const Clip> read(const Json& j, const std::string& where);
 
-private:
-    void fail(const std::string& where, std::string reason) { errors_.push_back({file_, "", "", where, std::move(reason)}); }
+  private:
+    void fail(const std::string& where, std::string reason) {
+        errors_.push_back({file_, "", "", where, std::move(reason)});
+    }
     bool readTrack(const Json& j, const std::string& where, Track& t);
     bool readProperty(const std::string& prop, const std::string& where, Track& t, Shape& shape);
     bool readEvent(const Json& j, const std::string& where, ClipEvent& e);
@@ -59,14 +62,18 @@ private:
     LoadErrors& errors_;
 };
 
-std::string at(const std::string& where, const std::string& what) { return where.empty() ? what : where + "." + what; }
+std::string at(const std::string& where, const std::string& what) {
+    return where.empty() ? what : where + "." + what;
+}
 std::string at(const std::string& where, const std::string& what, size_t i) {
     return at(where, what) + "[" + std::to_string(i) + "]";
 }
 
 bool ClipReader::readProperty(const std::string& prop, const std::string& where, Track& t, Shape& shape) {
     if (prop == "position" || prop == "rotation" || prop == "scale") {
-        t.kind = prop == "position" ? TrackKind::Position : prop == "rotation" ? TrackKind::Rotation : TrackKind::Scale;
+        t.kind = prop == "position"   ? TrackKind::Position
+                 : prop == "rotation" ? TrackKind::Rotation
+                                      : TrackKind::Scale;
         t.width = 3;
         shape = Shape::List;
         return true;
@@ -109,11 +116,11 @@ bool ClipReader::readProperty(const std::string& prop, const std::string& where,
     } else if (k == FieldCodec<int>::kind() || k == "an enum value") {
         t.integer = true;
         shape = Shape::Number;
-    } else if (k == FieldCodec<Vec2>::kind() || k == FieldCodec<Vec3>::kind() || k == FieldCodec<Quat>::kind() ||
-               k == FieldCodec<Color>::kind()) {
+    } else if (k == FieldCodec<Vec2>::kind() || k == FieldCodec<Vec3>::kind() ||
+               k == FieldCodec<Quat>::kind() || k == FieldCodec<Color>::kind()) {
         t.list = true;
         shape = Shape::List;
-        t.width = 0;   // taken from the first key
+        t.width = 0; // taken from the first key
     } else {
         fail(where, "field '" + prop + "' (" + k + ") cannot be animated");
         return false;
@@ -131,8 +138,10 @@ bool ClipReader::readTrack(const Json& j, const std::string& where, Track& t) {
         if (it.key() != "path" && it.key() != "property" && it.key() != "keys")
             fail(at(where, it.key()), "unknown track key"), ok = false;
     if (j.contains("path")) {
-        if (j["path"].is_string()) t.path = j["path"].get<std::string>();
-        else fail(at(where, "path"), "expected a child path, got " + describeJson(j["path"])), ok = false;
+        if (j["path"].is_string())
+            t.path = j["path"].get<std::string>();
+        else
+            fail(at(where, "path"), "expected a child path, got " + describeJson(j["path"])), ok = false;
         if (t.path == ".") t.path.clear();
     }
     if (!j.contains("property") || !j["property"].is_string()) {
@@ -176,7 +185,8 @@ bool ClipReader::readTrack(const Json& j, const std::string& where, Track& t) {
             t.values.push_back(v.get<float>());
             break;
         case Shape::List: {
-            if (t.width == 0 && v.is_array() && v.size() >= 2 && v.size() <= 4) t.width = static_cast<int>(v.size());
+            if (t.width == 0 && v.is_array() && v.size() >= 2 && v.size() <= 4)
+                t.width = static_cast<int>(v.size());
             bool good = v.is_array() && static_cast<int>(v.size()) == t.width &&
                         std::all_of(v.begin(), v.end(), [](const Json& x) { return x.is_number(); });
             if (!good) {
@@ -185,7 +195,8 @@ bool ClipReader::readTrack(const Json& j, const std::string& where, Track& t) {
                 ok = false;
                 continue;
             }
-            for (const Json& x : v) t.values.push_back(x.get<float>());
+            for (const Json& x : v)
+                t.values.push_back(x.get<float>());
             break;
         }
         }
@@ -237,12 +248,13 @@ bool ClipReader::readEvent(const Json& j, const std::string& where, ClipEvent& e
         return false;
     }
     if (!op->arg.empty()) {
-        bool fits = (op->arg == "int" && e.arg.is_number_integer()) || (op->arg == "float" && e.arg.is_number()) ||
-                    (op->arg == "bool" && e.arg.is_boolean()) ||
+        bool fits = (op->arg == "int" && e.arg.is_number_integer()) ||
+                    (op->arg == "float" && e.arg.is_number()) || (op->arg == "bool" && e.arg.is_boolean()) ||
                     ((op->arg == "string" || op->arg == "object") && e.arg.is_string());
         if (!fits) {
-            fail(at(where, "arg"), "operation " + call + " needs " + (op->arg == "int" ? "an int" : "a " + op->arg) +
-                                       " argument, got " + describeJson(e.arg));
+            fail(at(where, "arg"), "operation " + call + " needs " +
+                                       (op->arg == "int" ? "an int" : "a " + op->arg) + " argument, got " +
+                                       describeJson(e.arg));
             return false;
         }
     }
@@ -257,11 +269,13 @@ std::shared_ptr<const Clip> ClipReader::read(const Json& j, const std::string& w
     size_t before = errors_.size();
     auto clip = std::make_shared<Clip>();
     for (auto it = j.begin(); it != j.end(); ++it)
-        if (it.key() != "length" && it.key() != "tracks" && it.key() != "events") fail(at(where, it.key()), "unknown clip key");
+        if (it.key() != "length" && it.key() != "tracks" && it.key() != "events")
+            fail(at(where, it.key()), "unknown clip key");
     float last = 0;
     if (j.contains("tracks")) {
         const Json& tracks = j["tracks"];
-        if (!tracks.is_array()) fail(at(where, "tracks"), "expected a list, got " + describeJson(tracks));
+        if (!tracks.is_array())
+            fail(at(where, "tracks"), "expected a list, got " + describeJson(tracks));
         else
             for (size_t i = 0; i < tracks.size(); ++i) {
                 Track t;
@@ -272,7 +286,8 @@ std::shared_ptr<const Clip> ClipReader::read(const Json& j, const std::string& w
     }
     if (j.contains("events")) {
         const Json& events = j["events"];
-        if (!events.is_array()) fail(at(where, "events"), "expected a list, got " + describeJson(events));
+        if (!events.is_array())
+            fail(at(where, "events"), "expected a list, got " + describeJson(events));
         else
             for (size_t i = 0; i < events.size(); ++i) {
                 ClipEvent e;
@@ -287,8 +302,8 @@ std::shared_ptr<const Clip> ClipReader::read(const Json& j, const std::string& w
     if (j.contains("length")) {
         const Json& l = j["length"];
         if (!l.is_number() || l.get<float>() < last)
-            fail(at(where, "length"), "expected a number no less than the last key or event (" + formatFloat(last) +
-                                          "), got " + describeJson(l));
+            fail(at(where, "length"), "expected a number no less than the last key or event (" +
+                                          formatFloat(last) + "), got " + describeJson(l));
         else
             clip->length = l.get<float>();
     }
@@ -298,7 +313,8 @@ std::shared_ptr<const Clip> ClipReader::read(const Json& j, const std::string& w
 
 } // namespace
 
-std::shared_ptr<const Clip> parseClip(const Json& j, const std::string& file, const std::string& where, LoadErrors& errors) {
+std::shared_ptr<const Clip> parseClip(const Json& j, const std::string& file, const std::string& where,
+                                      LoadErrors& errors) {
     ClipReader r(file, errors);
     return r.read(j, where);
 }

@@ -33,13 +33,13 @@ struct Track {
 
     std::string path;
     TrackKind kind = TrackKind::Position;
-    std::string component, field;   // a Property track's "Component.field"
-    int width = 1;                  // numbers per key
-    bool stepped = false;           // true/false keys: no interpolation
-    bool integer = false;           // the field takes whole numbers
-    bool list = false;              // the field takes a list of numbers
-    std::vector<float> times;       // ascending
-    std::vector<float> values;      // `width` per key
+    std::string component, field; // a Property track's "Component.field"
+    int width = 1;                // numbers per key
+    bool stepped = false;         // true/false keys: no interpolation
+    bool integer = false;         // the field takes whole numbers
+    bool list = false;            // the field takes a list of numbers
+    std::vector<float> times;     // ascending
+    std::vector<float> values;    // `width` per key
 
     Sample sample(float t) const;
 };
@@ -47,18 +47,18 @@ struct Track {
 struct ClipEvent {
     float time = 0;
     std::string component, op;
-    nlohmann::json arg;             // null: none
+    nlohmann::json arg; // null: none
 };
 
 struct Clip {
     float length = 0;
     std::vector<Track> tracks;
-    std::vector<ClipEvent> events;  // by time
+    std::vector<ClipEvent> events; // by time
 };
 
 // Reads a clip; problems go to `errors` with `file` and a location under `where`.
-std::shared_ptr<const Clip> parseClip(const nlohmann::json& j, const std::string& file, const std::string& where,
-                                      LoadErrors& errors);
+std::shared_ptr<const Clip> parseClip(const nlohmann::json& j, const std::string& file,
+                                      const std::string& where, LoadErrors& errors);
 
 // Whether a content path is one we read: relative, inside the content folder.
 bool isContentPath(const std::string& path);

@@ -23,31 +23,35 @@ int Controller::state(std::string_view name) const {
 
 namespace {
 
-std::string at(const std::string& where, const std::string& what) { return where.empty() ? what : where + "." + what; }
+std::string at(const std::string& where, const std::string& what) {
+    return where.empty() ? what : where + "." + what;
+}
 std::string at(const std::string& where, const std::string& what, size_t i) {
     return at(where, what) + "[" + std::to_string(i) + "]";
 }
 
 class ControllerReader {
-public:
+  public:
     ControllerReader(const std::string& file, const std::filesystem::path& dir, LoadErrors& errors)
         : file_(file), dir_(dir), errors_(errors) {}
 
     void read(const Json& j, Controller& c);
 
-private:
-    void fail(const std::string& where, std::string reason) { errors_.push_back({file_, "", "", where, std::move(reason)}); }
+  private:
+    void fail(const std::string& where, std::string reason) {
+        errors_.push_back({file_, "", "", where, std::move(reason)});
+    }
     void readParameters(const Json& j, Controller& c);
     void readState(const Json& j, const std::string& where, const Controller& c, AnimState& s);
     std::shared_ptr<const Clip> readClip(const Json& j, const std::string& where);
-    void readTransitions(const Json& j, const std::string& where, const Controller& c, std::vector<Transition>& out,
-                         bool any);
+    void readTransitions(const Json& j, const std::string& where, const Controller& c,
+                         std::vector<Transition>& out, bool any);
     bool readCondition(const Json& j, const std::string& where, const Controller& c, Condition& out);
 
     const std::string& file_;
     const std::filesystem::path& dir_;
     LoadErrors& errors_;
-    std::map<std::string, std::shared_ptr<const Clip>> clips_;   // clip files read once per controller
+    std::map<std::string, std::shared_ptr<const Clip>> clips_; // clip files read once per controller
 };
 
 void ControllerReader::readParameters(const Json& j, Controller& c) {
@@ -62,21 +66,29 @@ void ControllerReader::readParameters(const Json& j, Controller& c) {
         Parameter p;
         p.name = it.key();
         std::string t = type && type->is_string() ? type->get<std::string>() : "";
-        if (t == "trigger") p.type = ParamType::Trigger;
-        else if (t == "bool") p.type = ParamType::Bool;
-        else if (t == "float") p.type = ParamType::Float;
+        if (t == "trigger")
+            p.type = ParamType::Trigger;
+        else if (t == "bool")
+            p.type = ParamType::Bool;
+        else if (t == "float")
+            p.type = ParamType::Float;
         else {
-            fail(where, "expected \"trigger\", \"bool\" or \"float\" (or {\"type\", \"default\"}), got " + describeJson(v));
+            fail(where, "expected \"trigger\", \"bool\" or \"float\" (or {\"type\", \"default\"}), got " +
+                            describeJson(v));
             continue;
         }
         if (v.is_object()) {
             for (auto k = v.begin(); k != v.end(); ++k)
-                if (k.key() != "type" && k.key() != "default") fail(at(where, k.key()), "unknown parameter key");
+                if (k.key() != "type" && k.key() != "default")
+                    fail(at(where, k.key()), "unknown parameter key");
             if (v.contains("default")) {
                 const Json& d = v["default"];
-                if (p.type == ParamType::Float && d.is_number()) p.initial = d.get<float>();
-                else if (p.type == ParamType::Bool && d.is_boolean()) p.initial = d.get<bool>() ? 1.0f : 0.0f;
-                else fail(at(where, "default"), "does not fit a " + t + " parameter: " + describeJson(d));
+                if (p.type == ParamType::Float && d.is_number())
+                    p.initial = d.get<float>();
+                else if (p.type == ParamType::Bool && d.is_boolean())
+                    p.initial = d.get<bool>() ? 1.0f : 0.0f;
+                else
+                    fail(at(where, "default"), "does not fit a " + t + " parameter: " + describeJson(d));
             }
         }
         c.parameters.push_back(std::move(p));
@@ -98,15 +110,18 @@ std::shared_ptr<const Clip> ControllerReader::readClip(const Json& j, const std:
         fail(where, "clip '" + path + "': no content folder to read it from");
     } else {
         LoadError parseError;
-        if (auto data = readJsonFile(dir_ / path, path, parseError)) clip = parseClip(*data, path, "", errors_);
-        else errors_.push_back(parseError);
+        if (auto data = readJsonFile(dir_ / path, path, parseError))
+            clip = parseClip(*data, path, "", errors_);
+        else
+            errors_.push_back(parseError);
         if (!clip) fail(where, "clip '" + path + "' cannot be loaded");
     }
     clips_[path] = clip;
     return clip;
 }
 
-bool ControllerReader::readCondition(const Json& j, const std::string& where, const Controller& c, Condition& out) {
+bool ControllerReader::readCondition(const Json& j, const std::string& where, const Controller& c,
+                                     Condition& out) {
     if (!j.is_object()) {
         fail(where, "expected a condition such as {\"trigger\": \"Do\"}, got " + describeJson(j));
         return false;
@@ -143,7 +158,9 @@ bool ControllerReader::readCondition(const Json& j, const std::string& where, co
         }
     }
     switch (types[kind]) {
-    case ParamType::Trigger: out.test = Condition::Test::Trigger; break;
+    case ParamType::Trigger:
+        out.test = Condition::Test::Trigger;
+        break;
     case ParamType::Bool: {
         bool is = true;
         if (j.contains("is")) {
@@ -207,20 +224,27 @@ void ControllerReader::readTransitions(const Json& j, const std::string& where, 
             } else {
                 for (size_t k = 0; k < when.size(); ++k) {
                     Condition cond;
-                    if (readCondition(when[k], at(w, "when", k), c, cond)) tr.when.push_back(cond);
-                    else ok = false;
+                    if (readCondition(when[k], at(w, "when", k), c, cond))
+                        tr.when.push_back(cond);
+                    else
+                        ok = false;
                 }
             }
         }
         if (t.contains("exitTime")) {
             const Json& e = t["exitTime"];
-            if (any) fail(at(w, "exitTime"), "an any-state transition has no exit time"), ok = false;
-            else if (!e.is_number() || e.get<float>() < 0) fail(at(w, "exitTime"), "expected a number of 0 or more, got " + describeJson(e)), ok = false;
-            else tr.exitTime = e.get<float>();
+            if (any)
+                fail(at(w, "exitTime"), "an any-state transition has no exit time"), ok = false;
+            else if (!e.is_number() || e.get<float>() < 0)
+                fail(at(w, "exitTime"), "expected a number of 0 or more, got " + describeJson(e)), ok = false;
+            else
+                tr.exitTime = e.get<float>();
         }
         if (t.contains("toSelf")) {
-            if (t["toSelf"].is_boolean()) tr.toSelf = t["toSelf"].get<bool>();
-            else fail(at(w, "toSelf"), "expected true or false, got " + describeJson(t["toSelf"])), ok = false;
+            if (t["toSelf"].is_boolean())
+                tr.toSelf = t["toSelf"].get<bool>();
+            else
+                fail(at(w, "toSelf"), "expected true or false, got " + describeJson(t["toSelf"])), ok = false;
         }
         if (ok && tr.when.empty() && !tr.exitTime) {
             fail(w, "a transition needs conditions (\"when\") or an \"exitTime\"");
@@ -233,18 +257,24 @@ void ControllerReader::readTransitions(const Json& j, const std::string& where, 
 void ControllerReader::readState(const Json& j, const std::string& where, const Controller& c, AnimState& s) {
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& k = it.key();
-        if (k != "name" && k != "clip" && k != "speed" && k != "loop" && k != "transitions") fail(at(where, k), "unknown state key");
+        if (k != "name" && k != "clip" && k != "speed" && k != "loop" && k != "transitions")
+            fail(at(where, k), "unknown state key");
     }
     if (j.contains("clip")) s.clip = readClip(j["clip"], at(where, "clip"));
     if (j.contains("speed")) {
-        if (j["speed"].is_number() && j["speed"].get<float>() >= 0) s.speed = j["speed"].get<float>();
-        else fail(at(where, "speed"), "expected a number of 0 or more, got " + describeJson(j["speed"]));
+        if (j["speed"].is_number() && j["speed"].get<float>() >= 0)
+            s.speed = j["speed"].get<float>();
+        else
+            fail(at(where, "speed"), "expected a number of 0 or more, got " + describeJson(j["speed"]));
     }
     if (j.contains("loop")) {
-        if (j["loop"].is_boolean()) s.loop = j["loop"].get<bool>();
-        else fail(at(where, "loop"), "expected true or false, got " + describeJson(j["loop"]));
+        if (j["loop"].is_boolean())
+            s.loop = j["loop"].get<bool>();
+        else
+            fail(at(where, "loop"), "expected true or false, got " + describeJson(j["loop"]));
     }
-    if (j.contains("transitions")) readTransitions(j["transitions"], at(where, "transitions"), c, s.transitions, false);
+    if (j.contains("transitions"))
+        readTransitions(j["transitions"], at(where, "transitions"), c, s.transitions, false);
 }
 
 void ControllerReader::read(const Json& j, Controller& c) {
@@ -254,7 +284,8 @@ void ControllerReader::read(const Json& j, Controller& c) {
     }
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& k = it.key();
-        if (k != "parameters" && k != "states" && k != "default" && k != "anyState") fail(k, "unknown controller key");
+        if (k != "parameters" && k != "states" && k != "default" && k != "anyState")
+            fail(k, "unknown controller key");
     }
     if (j.contains("parameters")) readParameters(j["parameters"], c);
     if (!j.contains("states") || !j["states"].is_array() || j["states"].empty()) {
@@ -266,7 +297,8 @@ void ControllerReader::read(const Json& j, Controller& c) {
     for (size_t i = 0; i < states.size(); ++i) {
         AnimState s;
         const Json& sj = states[i];
-        if (!sj.is_object() || !sj.contains("name") || !sj["name"].is_string() || sj["name"].get<std::string>().empty())
+        if (!sj.is_object() || !sj.contains("name") || !sj["name"].is_string() ||
+            sj["name"].get<std::string>().empty())
             fail(at("", "states", i), "every state needs a non-empty \"name\"");
         else if (c.state(sj["name"].get<std::string>()) >= 0)
             fail(at("", "states", i), "a second state named '" + sj["name"].get<std::string>() + "'");
@@ -280,14 +312,17 @@ void ControllerReader::read(const Json& j, Controller& c) {
     if (j.contains("default")) {
         const Json& d = j["default"];
         int s = d.is_string() ? c.state(d.get<std::string>()) : -1;
-        if (s < 0) fail("default", "expected the name of a state, got " + describeJson(d));
-        else c.defaultState = s;
+        if (s < 0)
+            fail("default", "expected the name of a state, got " + describeJson(d));
+        else
+            c.defaultState = s;
     }
 }
 
 } // namespace
 
-ControllerLoad parseController(const Json& j, const std::string& file, const std::filesystem::path& contentDir) {
+ControllerLoad parseController(const Json& j, const std::string& file,
+                               const std::filesystem::path& contentDir) {
     ControllerLoad out;
     auto c = std::make_shared<Controller>();
     c->file = file;
@@ -300,7 +335,8 @@ ControllerLoad parseController(const Json& j, const std::string& file, const std
 ControllerLoad loadController(const std::filesystem::path& contentDir, const std::string& path) {
     ControllerLoad out;
     if (!isContentPath(path)) {
-        out.errors.push_back({path, "", "", "", "controller paths are relative to the content folder and stay inside it"});
+        out.errors.push_back(
+            {path, "", "", "", "controller paths are relative to the content folder and stay inside it"});
         return out;
     }
     LoadError parseError;

@@ -36,7 +36,7 @@ enum class ParamType { Trigger, Bool, Float };
 struct Parameter {
     std::string name;
     ParamType type = ParamType::Trigger;
-    float initial = 0;   // bools and triggers as 0 or 1
+    float initial = 0; // bools and triggers as 0 or 1
 };
 
 struct Condition {
@@ -55,7 +55,7 @@ struct Transition {
 
 struct AnimState {
     std::string name;
-    std::shared_ptr<const Clip> clip;   // may be empty: a state that keys nothing
+    std::shared_ptr<const Clip> clip; // may be empty: a state that keys nothing
     float speed = 1;
     bool loop = false;
     std::vector<Transition> transitions;
@@ -64,26 +64,27 @@ struct AnimState {
 };
 
 struct Controller {
-    std::string file;                   // empty for one written inline
+    std::string file; // empty for one written inline
     std::vector<Parameter> parameters;
     std::vector<AnimState> states;
     std::vector<Transition> anyState;
     int defaultState = 0;
 
-    int parameter(std::string_view name) const;   // -1 if none
-    int state(std::string_view name) const;       // -1 if none
+    int parameter(std::string_view name) const; // -1 if none
+    int state(std::string_view name) const;     // -1 if none
 };
 
 using ControllerRef = std::shared_ptr<const Controller>;
 
 struct ControllerLoad {
-    ControllerRef controller;   // null when there are errors
+    ControllerRef controller; // null when there are errors
     LoadErrors errors;
 };
 
 // Reads a controller from JSON; `file` names it in errors, clip files are read from
 // `contentDir`.
-ControllerLoad parseController(const nlohmann::json& j, const std::string& file, const std::filesystem::path& contentDir);
+ControllerLoad parseController(const nlohmann::json& j, const std::string& file,
+                               const std::filesystem::path& contentDir);
 // Reads content/<path>.
 ControllerLoad loadController(const std::filesystem::path& contentDir, const std::string& path);
 

@@ -45,6 +45,13 @@ public:
     // The folder that files named in fields (animation controllers) are relative to;
     // empty where binding has no content folder.
     virtual std::filesystem::path contentDir() const { return {}; }
+    // A file read while binding, kept by the loader so that it is read once per run
+    // (every door shares one controller). `read` makes it on first use; null is not kept.
+    virtual std::shared_ptr<const void> sharedFile(const std::string& key,
+                                                   const std::function<std::shared_ptr<const void>()>& read) const {
+        (void)key;
+        return read();
+    }
 };
 
 struct FieldInfo {
@@ -252,36 +259,6 @@ public:
         f.set = [member](Component& c, const Json& j, const BindContext& ctx) {
             return FieldCodec<M>::set(static_cast<T&>(c).*member, j, ctx);
         };
-        info_.fields.push_back(std::move(f));
-        return *this;
-    }
-
-    // A field read and written through the component's accessors (the setter may clamp).
-    template <class M>
-    TypeBuilder& property(std::string name, M (T::*getter)() const, void (T::*setter)(M)) {
-        FieldInfo f;
-        f.name = std::move(name);
-        f.kind = FieldCodec<M>::kind();
-        f.get = [getter](const Component& c) { return FieldCodec<M>::get((static_cast<const T&>(c).*getter)()); };
-        f.set = [setter](Component& c, const Json& j, const BindContext& ctx) -> Error {
-            M v{};
-            if (auto e = FieldCodec<M>::set(v, j, ctx)) return e;
-            (static_cast<T&>(c).*setter)(std::move(v));
-            return {};
-        };
-        info_.fields.push_back(std::move(f));
-        return *this;
-    }
-
-    // A value reported by the component, read by name (prints) but never set from data.
-    template <class R>
-    TypeBuilder& readOnly(std::string name, R (T::*getter)() const) {
-        using M = std::decay_t<R>;
-        FieldInfo f;
-        f.name = std::move(name);
-        f.kind = FieldCodec<M>::kind();
-        f.get = [getter](const Component& c) { return FieldCodec<M>::get((static_cast<const T&>(c).*getter)()); };
-        f.set = [](Component&, const Json&, const BindContext&) -> Error { return std::string("the field is read-only"); };
         info_.fields.push_back(std::move(f));
         return *this;
     }

@@ -58,8 +58,8 @@ const Registration reg = registerComponent<DinamicJoystick>("DinamicJoystick", [
     t.field("HandleLimit", &DinamicJoystick::HandleLimit);
     t.field("input", &DinamicJoystick::input);
     t.field("JoyPosition", &DinamicJoystick::JoyPosition);
-    t.readOnly("Horizontal", &DinamicJoystick::Horizontal);
-    t.readOnly("Vertical", &DinamicJoystick::Vertical);
+    t.property("Horizontal", &DinamicJoystick::Horizontal);
+    t.property("Vertical", &DinamicJoystick::Vertical);
 });
 } // namespace
 
