@@ -263,6 +263,23 @@ public:
         return *this;
     }
 
+    // A field read and written through the component's accessors (the setter may clamp).
+    template <class M>
+    TypeBuilder& property(std::string name, M (T::*getter)() const, void (T::*setter)(M)) {
+        FieldInfo f;
+        f.name = std::move(name);
+        f.kind = FieldCodec<M>::kind();
+        f.get = [getter](const Component& c) { return FieldCodec<M>::get((static_cast<const T&>(c).*getter)()); };
+        f.set = [setter](Component& c, const Json& j, const BindContext& ctx) -> Error {
+            M v{};
+            if (auto e = FieldCodec<M>::set(v, j, ctx)) return e;
+            (static_cast<T&>(c).*setter)(std::move(v));
+            return {};
+        };
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
     // An enum field read and written by name.
     template <class E>
     TypeBuilder& enumField(std::string name, E T::*member, std::vector<std::pair<std::string, E>> names) {
