@@ -8,7 +8,7 @@
 #include "game/common/tags.h"
 #include "game/player/FirstPersonController.h"
 #include "game/player/ForCamRotate.h"
-#include "game/player/by_name.h"
+#include "game/flow/ByName.h"
 
 namespace vorgo {
 
@@ -46,7 +46,7 @@ Routine CheckpointTeleporter::backToCheckpoint(ObjectRef who) {
         }
         // Lifts the underwater fog of a player pulled out of the water; until the water's
         // camera component exists there is nothing to call and this does nothing.
-        by_name::call(world().findWithTag(tags::MainCamera), "UnderWaterCam", "FogOff");
+        byname::call(byname::find(world().findWithTag(tags::MainCamera), "UnderWaterCam"), "FogOff");
     }
     player->setActive(true);
 }

@@ -7,11 +7,11 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_system.h"
-#include "engine/ui/button.h"
 #include "game/common/names.h"
 #include "game/common/tags.h"
 #include "game/flow/SoundEnder.h"
-#include "game/player/by_name.h"
+#include "game/items/ActionButton.h"
+#include "game/flow/ByName.h"
 
 namespace vorgo {
 
@@ -27,10 +27,8 @@ void PlayerViewRay::onStart() {
     GameObject* panel = world().find(names::InteractiveControls, true);
     ActionButtonParrent = panel;
     if (panel) {
-        GameObject* button = panel->findChild(names::ActionButton);
-        ActionButton = button;
-        if (Button* b = button ? button->getComponent<Button>() : nullptr) b->addListener(*this, [this] { _OnClick(); });
-        show(ActionButton, false);
+        ActionButton = action::findButton(world());
+        action::listen(ActionButton.get(), *this, [this] { _OnClick(); });
         // Their handlers come with grabbing and throwing; until then they stay hidden.
         ThrowButton = panel->findChild("Throw");
         PutButton = panel->findChild("Put");
@@ -107,12 +105,12 @@ void PlayerViewRay::RayOut() {
 void PlayerViewRay::CheckNDoAction() {
     if (!actionObject) return;
     GameObject* target = ActionObject.get();
-    Component* action = by_name::component(target, "ActionObject");
-    auto byTool = by_name::get(action, "ByTool");
+    Component* action = byname::find(target, "ActionObject");
+    auto byTool = byname::get(action, "ByTool");
     if (action && !(byTool && byTool->is_boolean() && byTool->get<bool>())) {
-        by_name::call(action, "CheckAvailable");
-        auto available = by_name::get(action, "Available");
-        if (available && available->is_boolean() && available->get<bool>()) by_name::call(action, "DoSmthng");
+        byname::call(action, "CheckAvailable");
+        auto available = byname::get(action, "Available");
+        if (available && available->is_boolean() && available->get<bool>()) byname::call(action, "DoSmthng");
     }
     // A rock pile hands a rock to the hand: part of grabbing, not done here yet.
 }
@@ -121,17 +119,17 @@ void PlayerViewRay::PressPassBtn() {
     GameObject* safe = world().findWithTag("Safe");
     GameObject* key = PasswordButton.get();
     if (!key) return;
-    Component* safeLogic = by_name::component(safe, "Safe");
+    Component* safeLogic = byname::find(safe, "Safe");
     const std::string& name = key->name();
     // "Btn1" ... "Btn9"; any other name enters the last digit again.
     if (name.size() == 4 && name.compare(0, 3, "Btn") == 0 && name[3] >= '1' && name[3] <= '9')
-        by_name::set(safeLogic, "Number", name[3] - '0');
-    by_name::call(safeLogic, "EnterPass");
+        byname::set(safeLogic, "Number", name[3] - '0');
+    byname::call(safeLogic, "EnterPass");
     if (auto* anim = key->getComponent<Animator>()) anim->SetTrigger("Do");
     if (auto* beep = key->getComponent<SoundEnder>()) beep->SoundOn();
 }
 
-void PlayerViewRay::Collect() { by_name::call(Collectable.get(), "CollectablesItem", "DoSmthng"); }
+void PlayerViewRay::Collect() { byname::call(byname::find(Collectable.get(), "CollectablesItem"), "DoSmthng"); }
 
 namespace {
 const Registration reg = registerComponent<PlayerViewRay>("PlayerViewRay", [](auto& t) {
