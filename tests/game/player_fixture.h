@@ -2,7 +2,9 @@
 // controller, look and floor probe, and a one-second clip for every sound name it uses.
 #pragma once
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -77,8 +79,16 @@ inline std::vector<std::string> clipNames() {
 }
 
 // One scene, loaded, with physics (the runtime's own when it has one) and the clips.
+// `gameFiles` are copied from the game's own content folder first (its templates).
 struct PlayerScene {
-    explicit PlayerScene(Json sceneJson) : h({{"Level", std::move(sceneJson)}}) {
+    explicit PlayerScene(Json sceneJson, const std::vector<std::string>& gameFiles = {})
+        : h({{"Level", std::move(sceneJson)}}) {
+        for (const std::string& f : gameFiles) {
+            std::ifstream in(defaultContentDir() / f, std::ios::binary);
+            std::stringstream text;
+            text << in.rdbuf();
+            h.content.write(f, text.str());
+        }
         if (!h.world().services().physics) ownPhysics = std::make_unique<PhysicsSystem>(h.world());
         if (AudioSystem* audio = h.world().services().audio) {
             Json clips = Json::array();
