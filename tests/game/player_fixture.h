@@ -81,8 +81,10 @@ inline std::vector<std::string> clipNames() {
 // One scene, loaded, with physics (the runtime's own when it has one) and the clips.
 // `gameFiles` are copied from the game's own content folder first (its templates).
 struct PlayerScene {
-    explicit PlayerScene(Json sceneJson, const std::vector<std::string>& gameFiles = {})
+    explicit PlayerScene(Json sceneJson, const std::vector<std::string>& gameFiles = {},
+                         const std::vector<std::pair<std::string, Json>>& files = {})
         : h({{"Level", std::move(sceneJson)}}) {
+        for (auto& [path, doc] : files) h.content.write(path, doc.dump());
         for (const std::string& f : gameFiles) {
             std::ifstream in(defaultContentDir() / f, std::ios::binary);
             std::stringstream text;
