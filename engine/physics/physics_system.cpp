@@ -553,7 +553,8 @@ void PhysicsSystem::deliverHits(CharacterController& cc, const std::vector<phys:
     for (const phys::MoverHit& h : hits) {
         Collider* other = colliderOf(h.collider);
         if (!other) continue;
-        ControllerColliderHit hit{&cc, other, &other->gameObject(), h.point, h.normal, h.moveDirection, h.moveLength};
+        ControllerColliderHit hit{&cc,     other,    &other->gameObject(), rigidbodyOf(*other),
+                                  h.point, h.normal, h.moveDirection,      h.moveLength};
         GameObject& o = cc.gameObject();
         for (Component* comp : o.getComponents<Component>()) {
             if (o.isRemoving() || !o.activeInHierarchy()) return;
