@@ -59,11 +59,11 @@ int main(int argc, char** argv) {
     if (!cl->headless)
         return fail("this build has no window yet: run with --headless");
 
-    std::vector<ValueSpec> prints;
+    std::vector<ValuePath> prints;
     for (const std::string& p : cl->prints) {
-        auto spec = parseValueSpec(p);
-        if (!spec) return fail("--print needs SELECTOR:WHAT, such as tag:Player:position, not '" + p + "'");
-        prints.push_back(*spec);
+        auto path = parseValuePath(p);
+        if (!path) return fail("--print needs SELECTOR:WHAT, such as tag:Player:position, not '" + p + "'");
+        prints.push_back(*path);
     }
     std::optional<InputScript> script;
     if (cl->inputFile) {

@@ -28,7 +28,7 @@ std::string usageText() {
            "  --seed N              random seed (headless default 1; windowed: the clock)\n"
            "  --input FILE          a JSON list of scripted input events by frame\n"
            "  --print-store         print the stored settings at exit as sorted key=value lines\n"
-           "  --print SPEC          print SELECTOR:WHAT at exit (repeatable); WHAT is position,\n"
+           "  --print SELECTOR:WHAT print SELECTOR:WHAT at exit (repeatable); WHAT is position,\n"
            "                        rotation, forward, active or Component.field\n"
            "  --no-ads              no adverts\n"
            "  --debug-keys          keys that wipe progress (L, B) work\n"

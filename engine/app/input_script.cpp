@@ -80,19 +80,19 @@ std::optional<InputScript> InputScript::parse(const Json& doc, const std::string
             ev.name = j["click"].get<std::string>();
         } else if (j.contains("set")) {
             bad = allowOnly({"set", "value"});
-            auto spec = j["set"].is_string() ? parseValueSpec(j["set"].get<std::string>()) : std::nullopt;
-            if (!spec) return fail("\"set\" is SELECTOR:WHAT, such as \"tag:Player:position\"");
+            auto path = j["set"].is_string() ? parseValuePath(j["set"].get<std::string>()) : std::nullopt;
+            if (!path) return fail("\"set\" is SELECTOR:WHAT, such as \"tag:Player:position\"");
             if (!j.contains("value")) return fail("a set event needs a \"value\"");
             ev.kind = ScriptEvent::Kind::Set;
-            ev.spec = *spec;
+            ev.path = *path;
             ev.data = j["value"];
         } else if (j.contains("call")) {
             bad = allowOnly({"call", "arg"});
-            auto spec = j["call"].is_string() ? parseValueSpec(j["call"].get<std::string>()) : std::nullopt;
-            if (!spec || spec->what.find('.') == std::string::npos)
+            auto path = j["call"].is_string() ? parseValuePath(j["call"].get<std::string>()) : std::nullopt;
+            if (!path || path->what.find('.') == std::string::npos)
                 return fail("\"call\" is SELECTOR:Component.Operation");
             ev.kind = ScriptEvent::Kind::Call;
-            ev.spec = *spec;
+            ev.path = *path;
             ev.data = j.contains("arg") ? j["arg"] : Json(nullptr);
         } else {
             return fail("an event has one of \"axis\", \"key\", \"pointer\", \"click\", \"set\", \"call\"");
@@ -127,10 +127,10 @@ void InputScript::apply(long frame, World& world, Input& input, UiSystem& ui) co
             break;
         }
         case ScriptEvent::Kind::Set:
-            if (auto err = setValue(world, e.spec, e.data)) report(*err);
+            if (auto err = setValue(world, e.path, e.data)) report(*err);
             break;
         case ScriptEvent::Kind::Call:
-            if (auto err = callOperation(world, e.spec, e.data)) report(*err);
+            if (auto err = callOperation(world, e.path, e.data)) report(*err);
             break;
         }
     }

@@ -28,7 +28,7 @@ struct ScriptEvent {
     float value = 0;         // axis value
     bool down = false;       // key
     PointerEvent pointer;
-    ValueSpec spec;          // set, call
+    ValuePath path;          // set, call
     nlohmann::json data;     // set value, call argument
     size_t index = 0;        // position in the file, for messages
 };

@@ -33,16 +33,22 @@ Runtime::Runtime(RuntimeOptions options) : world_(std::make_unique<World>()) {
 
     physics_ = std::make_unique<PhysicsSystem>(w);
     scenes_ = std::make_unique<SceneManager>(w, options.contentDir);
-    scenes_->onLoaded = [&w](const std::string& name, int index) {
-        w.log().diag("scene: " + name + " (" + std::to_string(index) + ")");
-    };
     ui_ = std::make_unique<UiSystem>(w, input_);
+    audio_ = std::make_unique<AudioSystem>(w, AudioOptions{options.contentDir / "audio", options.audioDevice});
+    nav_ = std::make_unique<NavSystem>(w);
+    scenes_->onLoaded = [this, &w](const std::string& name, int index) {
+        w.log().diag("scene: " + name + " (" + std::to_string(index) + ")");
+        nav_->sceneLoaded(scenes_->sceneSettings());
+    };
 }
 
 Runtime::~Runtime() {
-    // The systems leave the world while it still stands (the physics also lets go of its
-    // components); the world tears down without hooks; the store writes what is pending last.
+    // Systems leave the world while it is there (its teardown runs no lifecycle, so no
+    // object needs them then; sound sources left over just stand still; the physics lets
+    // go of its components); the store writes what is pending last.
     physics_.reset();
+    audio_.reset();
+    nav_.reset();
     ui_.reset();
     scenes_.reset();
     world_.reset();

@@ -8,10 +8,12 @@
 #include <string>
 
 #include "engine/app/ads.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/world.h"
 #include "engine/data/scene_manager.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_system.h"
+#include "engine/nav/nav_system.h"
 #include "engine/store/store.h"
 #include "engine/ui/ui_system.h"
 
@@ -25,6 +27,7 @@ struct RuntimeOptions {
     bool echoLog = false;         // game lines to stdout, diagnostics to stderr
     std::unique_ptr<AdService> ads; // none: adverts are off
     std::unique_ptr<Platform> platform;
+    bool audioDevice = false;     // open the sound card (windowed runs); never needed for the game to run
 };
 
 class Runtime {
@@ -48,6 +51,9 @@ public:
     SceneManager& scenes() { return *scenes_; }
     UiSystem& ui() { return *ui_; }
     PhysicsSystem& physics() { return *physics_; }
+    AudioSystem& audio() { return *audio_; }
+    // Navigation: add geometry sources here (the physics colliders) before loading a scene.
+    NavSystem& nav() { return *nav_; }
     AdService* ads() { return ads_.get(); }
     // A notice from opening the store (a damaged file moved aside), empty if none.
     const std::string& storeNotice() const { return storeNotice_; }
@@ -59,6 +65,8 @@ private:
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<UiSystem> ui_;
     std::unique_ptr<PhysicsSystem> physics_;
+    std::unique_ptr<AudioSystem> audio_;
+    std::unique_ptr<NavSystem> nav_;
     std::unique_ptr<AdService> ads_;
     std::unique_ptr<Platform> platform_;
     std::string storeNotice_;

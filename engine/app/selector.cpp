@@ -54,10 +54,10 @@ GameObject* selectObject(World& w, std::string_view sel) {
     return w.findPath(sel);
 }
 
-std::optional<ValueSpec> parseValueSpec(std::string_view spec) {
-    size_t colon = spec.rfind(':');
-    if (colon == std::string_view::npos || colon == 0 || colon + 1 == spec.size()) return std::nullopt;
-    ValueSpec v{std::string(spec.substr(0, colon)), std::string(spec.substr(colon + 1))};
+std::optional<ValuePath> parseValuePath(std::string_view path) {
+    size_t colon = path.rfind(':');
+    if (colon == std::string_view::npos || colon == 0 || colon + 1 == path.size()) return std::nullopt;
+    ValuePath v{std::string(path.substr(0, colon)), std::string(path.substr(colon + 1))};
     // "tag:Player" alone is a selector with no value.
     if (v.selector == "tag" || v.selector == "name" || v.selector == "with") return std::nullopt;
     return v;
@@ -81,17 +81,28 @@ TemplateRef SelectorContext::loadTemplate(std::string_view path, std::string& er
     return t;
 }
 
-std::string printValue(World& w, const ValueSpec& spec) {
-    std::string full = spec.selector + ":" + spec.what;
-    GameObject* o = selectObject(w, spec.selector);
-    if (!o) return spec.selector + "=missing";
+std::filesystem::path SelectorContext::contentDir() const {
+    auto* sm = dynamic_cast<SceneManager*>(world_.services().scenes);
+    return sm ? sm->contentDir() : std::filesystem::path();
+}
+
+std::shared_ptr<const void> SelectorContext::sharedFile(const std::string& key,
+                                                        const std::function<std::shared_ptr<const void>()>& read) const {
+    auto* sm = dynamic_cast<SceneManager*>(world_.services().scenes);
+    return sm ? sm->templates().sharedFile(key, read) : read();
+}
+
+std::string printValue(World& w, const ValuePath& path) {
+    std::string full = path.selector + ":" + path.what;
+    GameObject* o = selectObject(w, path.selector);
+    if (!o) return path.selector + "=missing";
     auto vec = [](Vec3 v) { return formatValue(Json::array({v.x, v.y, v.z})); };
-    if (spec.what == "position") return full + "=" + vec(o->transform().position());
-    if (spec.what == "rotation") return full + "=" + vec(o->transform().eulerAngles());
-    if (spec.what == "forward") return full + "=" + vec(o->transform().forward());
-    if (spec.what == "active") return full + "=" + (o->activeInHierarchy() ? "true" : "false");
+    if (path.what == "position") return full + "=" + vec(o->transform().position());
+    if (path.what == "rotation") return full + "=" + vec(o->transform().eulerAngles());
+    if (path.what == "forward") return full + "=" + vec(o->transform().forward());
+    if (path.what == "active") return full + "=" + (o->activeInHierarchy() ? "true" : "false");
     std::string comp, member;
-    if (!splitMember(spec.what, comp, member)) return full + "=missing";
+    if (!splitMember(path.what, comp, member)) return full + "=missing";
     Component* c = o->getComponentByTypeName(comp);
     if (!c) return full + "=missing";
     auto v = getField(*c, member);
@@ -99,12 +110,12 @@ std::string printValue(World& w, const ValueSpec& spec) {
     return full + "=" + formatValue(*v);
 }
 
-Error setValue(World& w, const ValueSpec& spec, const Json& value) {
-    GameObject* o = selectObject(w, spec.selector);
-    if (!o) return "no object matches '" + spec.selector + "'";
+Error setValue(World& w, const ValuePath& path, const Json& value) {
+    GameObject* o = selectObject(w, path.selector);
+    if (!o) return "no object matches '" + path.selector + "'";
     SelectorContext ctx(w);
-    if (spec.what == "position" || spec.what == "rotation") {
-        if (spec.what == "position") {
+    if (path.what == "position" || path.what == "rotation") {
+        if (path.what == "position") {
             Vec3 p;
             if (auto e = FieldCodec<Vec3>::set(p, value, ctx)) return e;
             o->transform().setPosition(p);
@@ -115,23 +126,23 @@ Error setValue(World& w, const ValueSpec& spec, const Json& value) {
         }
         return {};
     }
-    if (spec.what == "active") {
+    if (path.what == "active") {
         if (!value.is_boolean()) return "expected true or false, got " + describeJson(value);
         o->setActive(value.get<bool>());
         return {};
     }
     std::string comp, member;
-    if (!splitMember(spec.what, comp, member)) return "expected position, rotation, active or Component.field, got '" + spec.what + "'";
+    if (!splitMember(path.what, comp, member)) return "expected position, rotation, active or Component.field, got '" + path.what + "'";
     Component* c = o->getComponentByTypeName(comp);
     if (!c) return "object '" + o->path() + "' has no " + comp;
     return setField(*c, member, value, ctx);
 }
 
-Error callOperation(World& w, const ValueSpec& spec, const Json& arg) {
-    GameObject* o = selectObject(w, spec.selector);
-    if (!o) return "no object matches '" + spec.selector + "'";
+Error callOperation(World& w, const ValuePath& path, const Json& arg) {
+    GameObject* o = selectObject(w, path.selector);
+    if (!o) return "no object matches '" + path.selector + "'";
     std::string comp, op;
-    if (!splitMember(spec.what, comp, op)) return "expected Component.Operation, got '" + spec.what + "'";
+    if (!splitMember(path.what, comp, op)) return "expected Component.Operation, got '" + path.what + "'";
     Component* c = o->getComponentByTypeName(comp);
     if (!c) return "object '" + o->path() + "' has no " + comp;
     SelectorContext ctx(w);

@@ -15,6 +15,7 @@
 // (template file), enums (by name or number), and arrays of these.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -41,6 +42,16 @@ public:
     virtual ~BindContext() = default;
     virtual GameObject* resolveObject(std::string_view path, std::string& error) const = 0;
     virtual TemplateRef loadTemplate(std::string_view path, std::string& error) const = 0;
+    // The folder that files named in fields (animation controllers) are relative to;
+    // empty where binding has no content folder.
+    virtual std::filesystem::path contentDir() const { return {}; }
+    // A file read while binding, kept by the loader so that it is read once per run
+    // (every door shares one controller). `read` makes it on first use; null is not kept.
+    virtual std::shared_ptr<const void> sharedFile(const std::string& key,
+                                                   const std::function<std::shared_ptr<const void>()>& read) const {
+        (void)key;
+        return read();
+    }
 };
 
 struct FieldInfo {
@@ -252,6 +263,23 @@ public:
         return *this;
     }
 
+    // A field read and written through the component's accessors (the setter may clamp).
+    template <class M>
+    TypeBuilder& property(std::string name, M (T::*getter)() const, void (T::*setter)(M)) {
+        FieldInfo f;
+        f.name = std::move(name);
+        f.kind = FieldCodec<M>::kind();
+        f.get = [getter](const Component& c) { return FieldCodec<M>::get((static_cast<const T&>(c).*getter)()); };
+        f.set = [setter](Component& c, const Json& j, const BindContext& ctx) -> Error {
+            M v{};
+            if (auto e = FieldCodec<M>::set(v, j, ctx)) return e;
+            (static_cast<T&>(c).*setter)(std::move(v));
+            return {};
+        };
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
     // An enum field read and written by name.
     template <class E>
     TypeBuilder& enumField(std::string name, E T::*member, std::vector<std::pair<std::string, E>> names) {
@@ -278,6 +306,18 @@ public:
             }
             return "expected " + kind + ", got " + describeJson(j);
         };
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // A value computed by a getter: readable by name (prints, tools), never set from a scene.
+    template <class V>
+    TypeBuilder& property(std::string name, V (T::*getter)() const) {
+        FieldInfo f;
+        f.name = std::move(name);
+        f.kind = FieldCodec<V>::kind();
+        f.get = [getter](const Component& c) { return FieldCodec<V>::get((static_cast<const T&>(c).*getter)()); };
+        f.set = [](Component&, const Json&, const BindContext&) -> Error { return std::string("is read-only"); };
         info_.fields.push_back(std::move(f));
         return *this;
     }

@@ -13,6 +13,8 @@ class Store;
 class Input;
 class AdService;
 class PhysicsSystem;
+class AudioSystem;
+class NavSystem;
 class GameObject;
 class World;
 
@@ -53,6 +55,8 @@ struct Services {
     Platform* platform = nullptr;
     AdService* ads = nullptr;
     PhysicsSystem* physics = nullptr; // set by the physics system while it lives
+    AudioSystem* audio = nullptr; // sound (engine/audio); without it sources stay silent and still
+    NavSystem* nav = nullptr;   // navigation mesh and agents (engine/nav)
     RuntimeSettings settings;
 };
 

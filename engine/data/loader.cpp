@@ -49,6 +49,12 @@ public:
         return t;
     }
 
+    std::filesystem::path contentDir() const override { return lib_.contentDir(); }
+    std::shared_ptr<const void> sharedFile(const std::string& key,
+                                           const std::function<std::shared_ptr<const void>()>& read) const override {
+        return lib_.sharedFile(key, read);
+    }
+
 private:
     const std::vector<GameObject*>* sceneRoots_;
     GameObject* templateRoot_;
@@ -299,6 +305,14 @@ TemplateRef TemplateLibrary::load(const std::string& path, LoadErrors& errors) {
     if (root) scratch.discardDetached(root);
     if (!mine.empty()) return fail();
     return t;
+}
+
+std::shared_ptr<const void> TemplateLibrary::sharedFile(const std::string& key,
+                                                    const std::function<std::shared_ptr<const void>()>& read) {
+    if (auto it = shared_.find(key); it != shared_.end()) return it->second;
+    auto made = read();
+    if (made) shared_[key] = made;
+    return made;
 }
 
 SceneBuild buildScene(World& world, const Json& scene, const std::string& fileLabel, TemplateLibrary& templates) {

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -45,11 +46,14 @@ public:
     // Loads and checks a template (once; cached). On problems returns null and adds errors.
     TemplateRef load(const std::string& path, LoadErrors& errors);
     const std::filesystem::path& contentDir() const { return dir_; }
+    // Other content files read while binding (animation controllers), each once.
+    std::shared_ptr<const void> sharedFile(const std::string& key, const std::function<std::shared_ptr<const void>()>& read);
 
 private:
     std::filesystem::path dir_;
     std::map<std::string, TemplateRef> cache_;
     std::map<std::string, LoadErrors> failed_;
+    std::map<std::string, std::shared_ptr<const void>> shared_;
 };
 
 } // namespace vorgo

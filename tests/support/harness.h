@@ -2,8 +2,6 @@
 // an in-memory store and a controllable advert service.
 #pragma once
 
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <random>
@@ -14,30 +12,11 @@
 
 #include "engine/app/ads.h"
 #include "engine/app/runtime.h"
+#include "tests/support/temp_dir.h"
 
 namespace vorgo::testing {
 
-class TempDir {
-public:
-    TempDir() {
-        std::random_device rd;
-        path_ = std::filesystem::temp_directory_path() / ("vorgo-test-" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& path() const { return path_; }
-    void write(const std::string& rel, const std::string& text) const {
-        auto p = path_ / rel;
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary) << text;
-    }
 
-private:
-    std::filesystem::path path_;
-};
 
 // An advert service whose adverts run until the test finishes them.
 class FakeAds : public AdService {

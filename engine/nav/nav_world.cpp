@@ -1,0 +1,547 @@
+#include "engine/nav/nav_world.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <recastnavigation/DetourCommon.h>
+#include <recastnavigation/DetourCrowd.h>
+#include <recastnavigation/DetourNavMesh.h>
+#include <recastnavigation/DetourNavMeshQuery.h>
+
+namespace vorgo {
+
+namespace {
+
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+constexpr int kMaxCorners = 256;
+// A destination this close to the current one is the same request.
+constexpr float kSameTarget = 1e-4f;
+// How close moving the old target along the surface must come to the new one
+// for the cheap update to count; otherwise a full path search is queued.
+constexpr float kTargetSlide = 0.01f;
+// Detour eases into the goal without ever quite reaching it: this close counts
+// as arrived even with a stopping distance of zero.
+constexpr float kArrival = 0.05f;
+constexpr std::size_t kKeptDiagnostics = 64;
+
+Vec3 vec(const float* v) { return {v[0], v[1], v[2]}; }
+
+float horizontalDistanceSq(Vec3 a, Vec3 b) {
+    const float dx = a.x - b.x, dz = a.z - b.z;
+    return dx * dx + dz * dz;
+}
+
+bool pending(const dtCrowdAgent& ag) {
+    return ag.targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
+           ag.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+           ag.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+}
+
+}  // namespace
+
+struct NavWorld::Agent {
+    std::uint32_t generation = 1;
+    bool alive = false;
+    NavAgentParams params;
+    bool enabled = true;
+    bool stopped = false;
+    bool updatePosition = true;
+    bool placed = false;     // has been on the mesh since the last placement attempt
+    int crowdIndex = -1;     // -1: not simulated (inert, disabled, or no mesh)
+    Vec3 position;           // the truth while not simulated
+    std::optional<Vec3> destination;  // snapped
+    dtPolyRef destinationRef = 0;
+    bool deferred = false;   // destination changed while a search was running
+    bool pathKnown = false;  // a path was found since the destination was first set
+};
+
+void NavWorld::CrowdDeleter::operator()(dtCrowd* crowd) const { dtFreeCrowd(crowd); }
+
+NavWorld::NavWorld(std::shared_ptr<const NavMesh> mesh, NavWorldSettings settings)
+    : settings_(settings) {
+    settings_.maxAgents = std::max(1, settings_.maxAgents);
+    settings_.maxAgentRadius = std::max(0.01f, settings_.maxAgentRadius);
+    setMesh(std::move(mesh));
+}
+
+NavWorld::~NavWorld() = default;
+
+void NavWorld::setMesh(std::shared_ptr<const NavMesh> mesh) {
+    // The crowd holds polygon references and its own query into the old mesh:
+    // it goes first, then the query, then (through the shared pointer) the mesh.
+    std::vector<bool> wasPlaced(agents_.size());
+    for (std::size_t i = 0; i < agents_.size(); ++i) {
+        Agent& a = agents_[i];
+        wasPlaced[i] = a.crowdIndex >= 0;
+        if (const dtCrowdAgent* ag = crowdAgent(a)) a.position = vec(ag->npos);
+        a.crowdIndex = -1;
+        a.placed = false;
+    }
+    crowd_.reset();
+    query_ = std::make_unique<NavQuery>(mesh);
+    mesh_ = std::move(mesh);
+    if (mesh_ && query_->valid()) {
+        crowd_.reset(dtAllocCrowd());
+        // dtCrowd wants a mutable mesh but only reads it.
+        if (crowd_ && crowd_->init(settings_.maxAgents, settings_.maxAgentRadius,
+                                   const_cast<dtNavMesh*>(mesh_->detour()))) {
+            dtObstacleAvoidanceParams oa = *crowd_->getObstacleAvoidanceParams(0);
+            oa.velBias = 0.5f;
+            oa.adaptiveDivs = 5;
+            oa.adaptiveRings = 2;
+            oa.adaptiveDepth = 2;
+            crowd_->setObstacleAvoidanceParams(0, &oa);
+            dtQueryFilter* filter = crowd_->getEditableFilter(0);
+            filter->setIncludeFlags(0xffff);
+            filter->setExcludeFlags(0);
+        } else {
+            crowd_.reset();
+        }
+    }
+    for (std::size_t i = 0; i < agents_.size(); ++i) {
+        Agent& a = agents_[i];
+        if (!a.alive || !a.enabled) continue;
+        NavAgentId id{std::uint32_t(i), a.generation};
+        a.pathKnown = false;
+        if (place(a, id, wasPlaced[i]) && a.destination) request(a, *a.destination);
+    }
+}
+
+NavWorld::Agent* NavWorld::find(NavAgentId id) {
+    if (id.index >= agents_.size()) return nullptr;
+    Agent& a = agents_[id.index];
+    return a.alive && a.generation == id.generation ? &a : nullptr;
+}
+
+const NavWorld::Agent* NavWorld::find(NavAgentId id) const {
+    return const_cast<NavWorld*>(this)->find(id);
+}
+
+const dtCrowdAgent* NavWorld::crowdAgent(const Agent& a) const {
+    if (!crowd_ || a.crowdIndex < 0) return nullptr;
+    return crowd_->getAgent(a.crowdIndex);
+}
+
+void NavWorld::report(NavAgentId id, Vec3 position, std::string message) {
+    // Only the latest are kept: a stranded agent that keeps being moved tries every step.
+    if (diagnostics_.size() >= kKeptDiagnostics) diagnostics_.erase(diagnostics_.begin());
+    diagnostics_.push_back({id, position, std::move(message)});
+    if (sink_) sink_(diagnostics_.back());
+}
+
+void NavWorld::applyParams(Agent& a) {
+    if (a.crowdIndex < 0) return;
+    const NavAgentParams& p = a.params;
+    const float r = std::max(p.radius, 0.05f);
+    const float speed = std::max(p.speed, 0.0f);
+    const float accel = std::max(p.acceleration, 0.0f);
+    // Far enough to tell whether braking must begin yet.
+    const float brake = accel > 0 ? speed * speed / (2 * accel) : 0.0f;
+    const float left = goalDistance(a, std::max(2 * r, p.stoppingDistance + brake + 0.5f));
+    const bool stand = a.stopped || p.speed <= 0 || left <= std::max(p.stoppingDistance, kArrival);
+    dtCrowdAgentParams cp{};
+    cp.radius = std::max(p.radius, 0.0f);
+    cp.height = std::max(p.height, 0.01f);
+    cp.maxAcceleration = accel;
+    // Brake in time to stand at the stopping distance rather than past it.
+    float top = speed;
+    if (p.stoppingDistance > 0 && accel > 0 && std::isfinite(left))
+        top = std::min(top, std::sqrt(2 * accel * std::max(left - p.stoppingDistance, 0.0f)));
+    cp.maxSpeed = stand ? 0.0f : top;
+    cp.collisionQueryRange = r * 12.0f;
+    cp.pathOptimizationRange = r * 30.0f;
+    cp.separationWeight = 2.0f;
+    cp.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    // Avoidance sampling divides by the top speed: leave it out while standing.
+    // It also keeps the agent radius from mesh edges, which the bake already
+    // did; near the goal that double margin keeps an agent circling a goal
+    // beside a wall, so the last stretch is walked straight.
+    if (p.avoidOthers && !stand && left > 2 * r) cp.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    cp.obstacleAvoidanceType = 0;
+    cp.queryFilterType = 0;
+    crowd_->updateAgentParameters(a.crowdIndex, &cp);
+}
+
+bool NavWorld::place(Agent& a, NavAgentId id, bool reportFailure) {
+    a.placed = false;
+    a.crowdIndex = -1;
+    const char* why = nullptr;
+    std::optional<Vec3> spot;
+    if (!crowd_) {
+        why = "no navigation mesh";
+    } else if (!(spot = query_->nearestPoint(a.position, settings_.placementExtents))) {
+        why = "too far from the navigation mesh";
+    } else {
+        const float pos[3] = {spot->x, spot->y, spot->z};
+        dtCrowdAgentParams cp{};
+        cp.radius = 0.1f;
+        cp.height = 1.0f;
+        cp.collisionQueryRange = 1.0f;
+        cp.pathOptimizationRange = 1.0f;
+        const int idx = crowd_->addAgent(pos, &cp);
+        if (idx < 0) {
+            why = "the crowd is full";
+        } else if (crowd_->getAgent(idx)->state == DT_CROWDAGENT_STATE_INVALID) {
+            crowd_->removeAgent(idx);
+            why = "too far from the navigation mesh";
+        } else {
+            a.crowdIndex = idx;
+            a.placed = true;
+            a.position = vec(crowd_->getAgent(idx)->npos);
+            applyParams(a);
+            return true;
+        }
+    }
+    if (reportFailure)
+        report(id, a.position, std::string("agent cannot be placed: ") + why);
+    return false;
+}
+
+void NavWorld::leaveCrowd(Agent& a) {
+    if (const dtCrowdAgent* ag = crowdAgent(a)) {
+        a.position = vec(ag->npos);
+        crowd_->removeAgent(a.crowdIndex);
+    }
+    a.crowdIndex = -1;
+    a.deferred = false;
+}
+
+NavAgentId NavWorld::addAgent(Vec3 position, const NavAgentParams& params) {
+    std::uint32_t index;
+    if (!free_.empty()) {
+        index = free_.back();
+        free_.pop_back();
+    } else {
+        index = std::uint32_t(agents_.size());
+        agents_.emplace_back();
+    }
+    Agent& a = agents_[index];
+    const std::uint32_t generation = a.generation;
+    a = Agent{};
+    a.generation = generation;
+    a.alive = true;
+    a.params = params;
+    a.position = position;
+    NavAgentId id{index, generation};
+    place(a, id, true);
+    return id;
+}
+
+void NavWorld::removeAgent(NavAgentId id) {
+    Agent* a = find(id);
+    if (!a) return;
+    leaveCrowd(*a);
+    a->alive = false;
+    // Skip 0 so a wrapped generation never reads as "no agent".
+    a->generation = a->generation + 1 == 0 ? 1 : a->generation + 1;
+    free_.push_back(id.index);
+}
+
+bool NavWorld::contains(NavAgentId id) const { return find(id) != nullptr; }
+
+bool NavWorld::isPlaced(NavAgentId id) const {
+    const Agent* a = find(id);
+    return a && a->crowdIndex >= 0;
+}
+
+std::size_t NavWorld::agentCount() const {
+    return std::size_t(std::count_if(agents_.begin(), agents_.end(),
+                                     [](const Agent& a) { return a.alive; }));
+}
+
+bool NavWorld::request(Agent& a, Vec3 target) {
+    if (a.crowdIndex < 0) return false;
+    const float center[3] = {target.x, target.y, target.z};
+    const Vec3 e = settings_.destinationExtents;
+    float half[3] = {e.x, e.y, e.z};
+    const dtNavMeshQuery* q = query_->detour();
+    const dtQueryFilter* filter = &query_->filter();
+    dtPolyRef ref = 0;
+    float snapped[3];
+    q->findNearestPoly(center, half, filter, &ref, snapped);
+    if (!ref) {
+        // Far off the mesh: search a box that covers all of it from here.
+        const Vec3 lo = mesh_->boundsMin(), hi = mesh_->boundsMax();
+        half[0] = std::max(std::abs(target.x - lo.x), std::abs(target.x - hi.x)) + 1.0f;
+        half[1] = std::max(std::abs(target.y - lo.y), std::abs(target.y - hi.y)) + 1.0f;
+        half[2] = std::max(std::abs(target.z - lo.z), std::abs(target.z - hi.z)) + 1.0f;
+        q->findNearestPoly(center, half, filter, &ref, snapped);
+        if (!ref) return false;
+    }
+    a.destination = vec(snapped);
+    a.destinationRef = ref;
+    // Asking again while a search runs would restart it, and a target that
+    // moves every frame would then never get its path: take it up afterwards.
+    a.deferred = pending(*crowd_->getAgent(a.crowdIndex));
+    if (a.deferred) return true;
+    return retarget(a);
+}
+
+bool NavWorld::retarget(Agent& a) {
+    dtCrowdAgent* ag = crowd_->getEditableAgent(a.crowdIndex);
+    const Vec3 goal = *a.destination;
+    const dtPolyRef ref = a.destinationRef;
+    const bool following = ag->targetState == DT_CROWDAGENT_TARGET_VALID;
+    if (following && ag->targetRef == ref &&
+        (goal - vec(ag->targetPos)).lengthSquared() <= kSameTarget * kSameTarget)
+        return true;
+    // A target that moved a little (a chased player) slides the end of the
+    // current corridor instead of planning again; a full search per agent per
+    // frame would swamp the crowd's path queue.
+    const float g[3] = {goal.x, goal.y, goal.z};
+    if (following && !ag->partial && ag->corridor.getLastPoly() == ag->targetRef &&
+        ag->corridor.moveTargetPosition(g, query_->detour(), &query_->filter()) &&
+        ag->corridor.getLastPoly() == ref &&
+        horizontalDistanceSq(vec(ag->corridor.getTarget()), goal) <= kTargetSlide * kTargetSlide) {
+        ag->targetRef = ref;
+        dtVcopy(ag->targetPos, ag->corridor.getTarget());
+        a.destination = vec(ag->targetPos);
+        return true;
+    }
+    return crowd_->requestMoveTarget(a.crowdIndex, ref, g);
+}
+
+bool NavWorld::setDestination(NavAgentId id, Vec3 target) {
+    Agent* a = find(id);
+    if (!a || a->crowdIndex < 0) return false;
+    const bool first = !a->destination;
+    if (!request(*a, target)) return false;
+    if (first) a->pathKnown = false;
+    return true;
+}
+
+void NavWorld::resetPath(NavAgentId id) {
+    Agent* a = find(id);
+    if (!a) return;
+    if (a->crowdIndex >= 0) crowd_->resetMoveTarget(a->crowdIndex);
+    a->destination.reset();
+    a->deferred = false;
+    a->pathKnown = false;
+}
+
+bool NavWorld::warp(NavAgentId id, Vec3 position) {
+    Agent* a = find(id);
+    if (!a) return false;
+    // Detour has no teleport: leave the crowd and join it again at the new spot.
+    leaveCrowd(*a);
+    a->position = position;
+    if (!a->enabled) return false;
+    a->pathKnown = false;
+    if (!place(*a, id, true)) return false;
+    if (a->destination) {
+        const Vec3 goal = *a->destination;
+        a->destination.reset();
+        request(*a, goal);
+    }
+    return true;
+}
+
+void NavWorld::setNextPosition(NavAgentId id, Vec3 position) {
+    Agent* a = find(id);
+    if (!a) return;
+    if (a->crowdIndex < 0) {
+        a->position = position;
+        return;
+    }
+    dtCrowdAgent* ag = crowd_->getEditableAgent(a->crowdIndex);
+    const float p[3] = {position.x, position.y, position.z};
+    if (ag->corridor.movePosition(p, query_->detour(), &query_->filter())) {
+        dtVcopy(ag->npos, ag->corridor.getPos());
+        a->position = vec(ag->npos);
+    } else {
+        warp(id, position);
+    }
+}
+
+NavAgentParams NavWorld::params(NavAgentId id) const {
+    const Agent* a = find(id);
+    return a ? a->params : NavAgentParams{};
+}
+
+void NavWorld::setParams(NavAgentId id, const NavAgentParams& params) {
+    if (Agent* a = find(id)) {
+        a->params = params;
+        applyParams(*a);
+    }
+}
+
+void NavWorld::setSpeed(NavAgentId id, float speed) {
+    if (Agent* a = find(id)) {
+        a->params.speed = speed;
+        applyParams(*a);
+    }
+}
+
+void NavWorld::setStoppingDistance(NavAgentId id, float distance) {
+    if (Agent* a = find(id)) a->params.stoppingDistance = distance;
+}
+
+void NavWorld::setEnabled(NavAgentId id, bool enabled) {
+    Agent* a = find(id);
+    if (!a || a->enabled == enabled) return;
+    a->enabled = enabled;
+    if (!enabled) {
+        leaveCrowd(*a);
+        a->destination.reset();
+        a->pathKnown = false;
+    } else {
+        place(*a, id, true);
+    }
+}
+
+bool NavWorld::enabled(NavAgentId id) const {
+    const Agent* a = find(id);
+    return a && a->enabled;
+}
+
+void NavWorld::setStopped(NavAgentId id, bool stopped) {
+    if (Agent* a = find(id)) {
+        a->stopped = stopped;
+        applyParams(*a);
+    }
+}
+
+bool NavWorld::isStopped(NavAgentId id) const {
+    const Agent* a = find(id);
+    return a && a->stopped;
+}
+
+void NavWorld::setUpdatePosition(NavAgentId id, bool update) {
+    if (Agent* a = find(id)) a->updatePosition = update;
+}
+
+bool NavWorld::updatePosition(NavAgentId id) const {
+    const Agent* a = find(id);
+    return a && a->updatePosition;
+}
+
+Vec3 NavWorld::position(NavAgentId id) const {
+    const Agent* a = find(id);
+    if (!a) return {};
+    if (const dtCrowdAgent* ag = crowdAgent(*a)) return vec(ag->npos);
+    return a->position;
+}
+
+Vec3 NavWorld::velocity(NavAgentId id) const {
+    const Agent* a = find(id);
+    const dtCrowdAgent* ag = a ? crowdAgent(*a) : nullptr;
+    return ag ? vec(ag->vel) : Vec3{};
+}
+
+Vec3 NavWorld::desiredVelocity(NavAgentId id) const {
+    const Agent* a = find(id);
+    const dtCrowdAgent* ag = a ? crowdAgent(*a) : nullptr;
+    if (!ag || standing(*a)) return {};
+    return vec(ag->nvel);
+}
+
+std::optional<Vec3> NavWorld::destination(NavAgentId id) const {
+    const Agent* a = find(id);
+    return a ? a->destination : std::nullopt;
+}
+
+bool NavWorld::hasPath(NavAgentId id) const {
+    const Agent* a = find(id);
+    return a && a->crowdIndex >= 0 && a->destination && a->pathKnown;
+}
+
+bool NavWorld::pathPending(NavAgentId id) const {
+    const Agent* a = find(id);
+    const dtCrowdAgent* ag = a ? crowdAgent(*a) : nullptr;
+    return ag && a->destination && pending(*ag);
+}
+
+bool NavWorld::pathPartial(NavAgentId id) const {
+    const Agent* a = find(id);
+    const dtCrowdAgent* ag = a ? crowdAgent(*a) : nullptr;
+    return ag && a->destination && ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->partial;
+}
+
+// Distance along the corridor to its end. The crowd keeps the next few corners;
+// when they do not reach the end and the caller needs more than a lower bound
+// (or the bound is not above `enough`), the whole straight path is traced.
+float NavWorld::remaining(const Agent& a, bool exact, float enough) const {
+    const dtCrowdAgent* ag = crowdAgent(a);
+    if (!ag) return kInfinity;
+    const Vec3 pos = vec(ag->npos);
+    if (ag->ncorners == 0) return distance(pos, vec(ag->corridor.getTarget()));
+    float sum = 0;
+    Vec3 prev = pos;
+    for (int i = 0; i < ag->ncorners; ++i) {
+        const Vec3 c = vec(&ag->cornerVerts[i * 3]);
+        sum += distance(prev, c);
+        prev = c;
+    }
+    if ((ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END) || (!exact && sum > enough))
+        return sum;
+    float pts[kMaxCorners * 3];
+    int npts = 0;
+    if (dtStatusFailed(query_->detour()->findStraightPath(
+            ag->npos, ag->corridor.getTarget(), ag->corridor.getPath(), ag->corridor.getPathCount(),
+            pts, nullptr, nullptr, &npts, kMaxCorners)) ||
+        npts == 0)
+        return sum;
+    sum = 0;
+    prev = pos;
+    for (int i = 0; i < npts; ++i) {
+        const Vec3 c = vec(&pts[i * 3]);
+        sum += distance(prev, c);
+        prev = c;
+    }
+    return sum;
+}
+
+float NavWorld::remainingDistance(NavAgentId id) const {
+    const Agent* a = find(id);
+    if (!a || !a->destination || !a->pathKnown) return kInfinity;
+    const dtCrowdAgent* ag = crowdAgent(*a);
+    if (!ag) return kInfinity;
+    float d = remaining(*a, true, 0);
+    // Still following a stand-in corridor: add the straight gap to the real goal.
+    if (pending(*ag)) d += distance(vec(ag->corridor.getTarget()), *a->destination);
+    return d;
+}
+
+float NavWorld::goalDistance(const Agent& a, float enough) const {
+    const dtCrowdAgent* ag = crowdAgent(a);
+    if (!ag || !a.destination || !a.pathKnown || a.deferred ||
+        ag->targetState != DT_CROWDAGENT_TARGET_VALID)
+        return kInfinity;
+    return remaining(a, false, enough);
+}
+
+bool NavWorld::arrived(const Agent& a) const {
+    const float stop = std::max(a.params.stoppingDistance, kArrival);
+    return goalDistance(a, stop) <= stop;
+}
+
+bool NavWorld::hasArrived(NavAgentId id) const {
+    const Agent* a = find(id);
+    return a && arrived(*a);
+}
+
+bool NavWorld::standing(const Agent& a) const {
+    return a.stopped || a.params.speed <= 0 || arrived(a);
+}
+
+void NavWorld::step(float dt) {
+    if (!crowd_ || !(dt > 0)) return;
+    for (Agent& a : agents_)
+        if (a.alive && a.crowdIndex >= 0) applyParams(a);
+    crowd_->update(dt, nullptr);
+    for (Agent& a : agents_) {
+        const dtCrowdAgent* ag = a.alive ? crowdAgent(a) : nullptr;
+        if (!ag) continue;
+        a.position = vec(ag->npos);
+        if (a.deferred && !pending(*ag)) {
+            a.deferred = false;
+            retarget(a);
+        }
+        if (a.destination && ag->targetState == DT_CROWDAGENT_TARGET_VALID) a.pathKnown = true;
+        // The quick first search leaves a stand-in corridor that is good enough to measure.
+        if (a.destination && pending(*ag) && ag->corridor.getPathCount() > 0) a.pathKnown = true;
+    }
+}
+
+}  // namespace vorgo

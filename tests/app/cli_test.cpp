@@ -1,0 +1,166 @@
+// Runs the real program as scripts outside the project do.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/temp_dir.h"
+
+extern char** environ;
+
+namespace vorgo {
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string out, err;
+    bool outHas(const std::string& s) const { return out.find(s) != std::string::npos; }
+    bool errHas(const std::string& s) const { return err.find(s) != std::string::npos; }
+};
+
+std::string slurp(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+class Cli : public ::testing::Test {
+protected:
+    testing::TempDir dir;
+
+    std::string file(const std::string& name, const std::string& text) {
+        dir.write(name, text);
+        return (dir.path() / name).string();
+    }
+    std::string data() const { return (dir.path() / "data").string(); }
+
+    Outcome run(std::vector<std::string> args) {
+        args.insert(args.begin(), VORGO_EXE);
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        auto outPath = dir.path() / "stdout", errPath = dir.path() / "stderr";
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        posix_spawn_file_actions_addopen(&fa, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&fa, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t pid = 0;
+        Outcome r;
+        if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ) == 0) {
+            int st = 0;
+            waitpid(pid, &st, 0);
+            r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+        }
+        posix_spawn_file_actions_destroy(&fa);
+        r.out = slurp(outPath);
+        r.err = slurp(errPath);
+        return r;
+    }
+};
+
+TEST_F(Cli, ANewGameFromTheMenuLoadsTheParkAndIsStored) {
+    auto script = file("s.json", R"([{"frame": 2, "call": "tag:GameManager:GameManager.newGame"}])");
+    Outcome r = run({"--headless", "--data-dir", data(), "--input", script, "--frames", "120", "--print-store"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.errHas("scene: MenuUpd1 (0)\n")) << r.err;
+    EXPECT_TRUE(r.errHas("scene: Park (1)\n")) << r.err;
+    EXPECT_TRUE(r.outHas("newGameStarted=1\n")) << r.out;
+
+    // The next launch finds it, and the menu now offers Continue.
+    r = run({"--headless", "--data-dir", data(), "--frames", "2", "--print-store", "--print",
+             "UI/Menu/Continue:active"});
+    EXPECT_TRUE(r.outHas("newGameStarted=1\n")) << r.out;
+    EXPECT_TRUE(r.outHas("UI/Menu/Continue:active=true\n")) << r.out;
+}
+
+TEST_F(Cli, AGarbageStoreIsMovedAsideWithOneMessageAndTheGameStarts) {
+    std::string junk(300, '\0');
+    for (size_t i = 0; i < junk.size(); ++i) junk[i] = static_cast<char>(i * 37 + 11);
+    dir.write("data/settings.store", junk);
+    Outcome r = run({"--headless", "--data-dir", data(), "--frames", "3", "--print-store"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.errHas("scene: MenuUpd1 (0)")) << r.err;
+    size_t lines = 0;
+    std::istringstream in(r.err);
+    for (std::string line; std::getline(in, line);)
+        if (line.find("moved") != std::string::npos) ++lines;
+    EXPECT_EQ(lines, 1u) << r.err;
+    bool kept = false;
+    for (auto& e : std::filesystem::directory_iterator(dir.path() / "data"))
+        if (e.path().filename() != "settings.store" && slurp(e.path()) == junk) kept = true;
+    EXPECT_TRUE(kept) << "the damaged file is kept next to the new one";
+}
+
+TEST_F(Cli, ScriptsClickSetAndCallAndPrintsReadFieldsAndPseudoFields) {
+    auto script = file("s.json", R"([
+        {"frame": 0, "set": "tag:GameManager:position", "value": [1, 2.5, -3]},
+        {"frame": 0, "set": "UI/Menu/Exit:active", "value": false},
+        {"frame": 1, "set": "tag:GameManager:GameManager.PortalIndex", "value": 4},
+        {"frame": 2, "click": "UI/Menu/NewGame"}
+    ])");
+    Outcome r = run({"--headless", "--data-dir", data(), "--input", script, "--frames", "10", "--print",
+                 "tag:GameManager:position", "--print", "UI/Menu/Exit:active", "--print",
+                 "tag:GameManager:GameManager.PortalIndex", "--print", "name:NoSuchThing:position", "--print",
+                 "UI/Loading:active"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "tag:GameManager:position=1.0 2.5 -3.0\n"
+              "UI/Menu/Exit:active=false\n"
+              "tag:GameManager:GameManager.PortalIndex=4\n"
+              "name:NoSuchThing=missing\n"
+              "UI/Loading:active=true\n");
+}
+
+TEST_F(Cli, GameLogLinesGoToStandardOutputAsTheGameWritesThem) {
+    auto script = file("s.json", R"([{"frame": 1, "call": "tag:GameManager:GameManager.nextLevel"}])");
+    Outcome r = run({"--headless", "--data-dir", data(), "--scene", "Park", "--input", script, "--frames", "30"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "Ad Here\n");
+    EXPECT_TRUE(r.errHas("scene: Park (1)\nscene: Shed and Area (2)\n")) << r.err;
+}
+
+TEST_F(Cli, BadOptionsScriptsAndScenesExitWithStatusTwoAndAClearMessage) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;
+    };
+    const std::string badJson = file("bad.json", "[\n {\"frame\": 1,, }\n]");
+    const std::string badEvent = file("event.json", R"([{"frame": 1, "jump": true}])");
+    const std::string badFrame = file("frame.json", R"([{"frame": -1, "key": "E", "down": true}])");
+    file("content/build.json", R"({"scenes": ["Broken"]})");
+    file("content/scenes/Broken.json", R"({"objects": [{"name": "X", "components": [{"type": "Nope"}]}]})");
+    const Case cases[] = {
+        {{"--frobnicate"}, "--frobnicate"},
+        {{"--frames", "abc"}, "abc"},
+        {{"--frames"}, "--frames"},
+        {{"--dt", "-1"}, "--dt"},
+        {{"--seed", "x"}, "--seed"},
+        {{"--scene", "Nowhere"}, "Nowhere"},
+        {{"--scene", "42"}, "42"},
+        {{"--input", (dir.path() / "none.json").string()}, "none.json"},
+        {{"--input", badJson}, "line 2"},
+        {{"--input", badEvent}, "event 0"},
+        {{"--input", badFrame}, "frame"},
+        {{"--print", "nonsense"}, "nonsense"},
+        {{"--content", (dir.path() / "content").string()}, "object 'X'"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--headless", "--data-dir", data(), "--frames", "1"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        Outcome r = run(args);
+        EXPECT_EQ(r.status, 2) << c.args[0] << ": " << r.err;
+        EXPECT_TRUE(r.errHas(c.says)) << c.args[0] << ": " << r.err;
+        EXPECT_EQ(r.out, "") << c.args[0];
+    }
+}
+
+} // namespace
+} // namespace vorgo
