@@ -43,9 +43,9 @@ Runtime::Runtime(RuntimeOptions options) : world_(std::make_unique<World>()) {
 }
 
 Runtime::~Runtime() {
-    // The systems leave the world while it still stands (the physics also lets go of its
-    // components; sound sources left over just stand still); the world tears down without
-    // hooks; the store writes what is pending last.
+    // Systems leave the world while it is there (its teardown runs no lifecycle, so no
+    // object needs them then; sound sources left over just stand still; the physics lets
+    // go of its components); the store writes what is pending last.
     physics_.reset();
     audio_.reset();
     nav_.reset();

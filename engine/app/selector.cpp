@@ -81,6 +81,17 @@ TemplateRef SelectorContext::loadTemplate(std::string_view path, std::string& er
     return t;
 }
 
+std::filesystem::path SelectorContext::contentDir() const {
+    auto* sm = dynamic_cast<SceneManager*>(world_.services().scenes);
+    return sm ? sm->contentDir() : std::filesystem::path();
+}
+
+std::shared_ptr<const void> SelectorContext::sharedFile(const std::string& key,
+                                                        const std::function<std::shared_ptr<const void>()>& read) const {
+    auto* sm = dynamic_cast<SceneManager*>(world_.services().scenes);
+    return sm ? sm->templates().sharedFile(key, read) : read();
+}
+
 std::string printValue(World& w, const ValuePath& path) {
     std::string full = path.selector + ":" + path.what;
     GameObject* o = selectObject(w, path.selector);

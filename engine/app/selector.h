@@ -33,6 +33,9 @@ public:
     explicit SelectorContext(World& w) : world_(w) {}
     GameObject* resolveObject(std::string_view path, std::string& error) const override;
     TemplateRef loadTemplate(std::string_view path, std::string& error) const override;
+    std::filesystem::path contentDir() const override;
+    std::shared_ptr<const void> sharedFile(const std::string& key,
+                                           const std::function<std::shared_ptr<const void>()>& read) const override;
 
 private:
     World& world_;

@@ -325,11 +325,17 @@ void PhysicsSystem::buildCollider(ShapeCollider& c) {
     Quat rot = t.rotation();
     std::optional<phys::ColliderId> id;
     if (rb) {
-        // In the body's frame: the pose of the rigidbody's object, unscaled.
-        const Transform& bt = rb->transform();
-        Quat inv = bt.rotation().conjugate();
-        s.center = inv * (pos + rot * offset - bt.position());
-        s.rotation = inv * rot * c.shapeRotation();
+        // In the body's frame: the pose of the rigidbody's object, unscaled. On that object
+        // itself the offset is exact (a centred collider lets the body sweep fast motion).
+        if (&rb->gameObject() == &c.gameObject()) {
+            s.center = offset;
+            s.rotation = c.shapeRotation();
+        } else {
+            const Transform& bt = rb->transform();
+            Quat inv = bt.rotation().conjugate();
+            s.center = inv * (pos + rot * offset - bt.position());
+            s.rotation = inv * rot * c.shapeRotation();
+        }
         id = bullet_->createCollider(s, rb->id_);
     } else if (c.isTrigger && !c.staticOnly()) {
         phys::BodySettings b;
@@ -403,9 +409,34 @@ void PhysicsSystem::destroyMover(CharacterController& cc) {
     leaveAll(id, cc);
 }
 
+void PhysicsSystem::recycleIfEmpty() {
+    if (!stepped_) return;
+    for (auto* rb : bodies_)
+        if (!rb->id_.isNull()) return;
+    for (auto* c : colliders_)
+        if (!c->id_.isNull()) return;
+    for (auto* cc : movers_)
+        if (cc->mover_) return;
+    phys::WorldSettings s;
+    s.gravity = bullet_->gravity();
+    s.fixedTimeStep = bullet_->fixedTimeStep();
+    s.queriesHitTriggers = bullet_->queriesHitTriggers();
+    auto fresh = std::make_unique<phys::PhysicsWorld>(s);
+    for (int a = 0; a < phys::kLayerCount; ++a)
+        for (int b = a; b < phys::kLayerCount; ++b)
+            if (!bullet_->layersCollide(a, b)) fresh->setLayersCollide(a, b, false);
+    for (auto* f : forces_) {
+        f->appliedTo_ = {};
+        f->applied_ = {};
+    }
+    bullet_ = std::move(fresh);
+    stepped_ = false;
+}
+
 void PhysicsSystem::flush() {
     if (!dirty_) return;
     dirty_ = false;
+    recycleIfEmpty();
     // Index loops: a build never attaches, but stay safe against it.
     for (size_t i = 0; i < bodies_.size(); ++i) buildBody(*bodies_[i]);
     for (size_t i = 0; i < colliders_.size(); ++i) buildCollider(*colliders_[i]);
@@ -522,7 +553,8 @@ void PhysicsSystem::deliverHits(CharacterController& cc, const std::vector<phys:
     for (const phys::MoverHit& h : hits) {
         Collider* other = colliderOf(h.collider);
         if (!other) continue;
-        ControllerColliderHit hit{&cc, other, &other->gameObject(), h.point, h.normal, h.moveDirection, h.moveLength};
+        ControllerColliderHit hit{&cc,     other,    &other->gameObject(), rigidbodyOf(*other),
+                                  h.point, h.normal, h.moveDirection,      h.moveLength};
         GameObject& o = cc.gameObject();
         for (Component* comp : o.getComponents<Component>()) {
             if (o.isRemoving() || !o.activeInHierarchy()) return;
@@ -636,6 +668,7 @@ void PhysicsSystem::fixedStep(float dt) {
     pushChanges();
     bullet_->setFixedTimeStep(dt);
     bullet_->step(dt);
+    stepped_ = true;
     pullBodies();
     dispatch();
 }

@@ -11,6 +11,9 @@
 // before it goes, so the Collider& of a removed collider is still good in onTriggerExit.
 // (When a handler does it while an event is being sent, the exits follow that event.)
 //
+// When nothing is left in it (a scene went), the Bullet world is made anew, so that a
+// reloaded scene runs as it did the first time.
+//
 // Reached through the world: `PhysicsSystem* physics = PhysicsSystem::of(world);`.
 // It must go before the world does.
 #pragma once
@@ -155,6 +158,7 @@ private:
     template <class F>
     void sendTo(Collider& c, F&& f);
     void pushChanges();
+    void recycleIfEmpty();
     void pullBodies();
     void dispatch();
     std::optional<RaycastHit> toHit(const phys::RaycastHit& h) const;
@@ -173,6 +177,7 @@ private:
     int dispatching_ = 0;
     std::vector<PendingLeave> pendingLeaves_;
     bool dirty_ = false;
+    bool stepped_ = false; // the Bullet world has run since it was made
 };
 
 } // namespace vorgo

@@ -27,6 +27,7 @@ class AnimProbe : public Component {
     int added = 0;
     void Hit() { ++hits; }
     void Add(int n) { added += n; }
+    void Hide() { gameObject().setActive(false); }
 };
 
 class AnimFixture : public ::testing::Test {

@@ -11,6 +11,7 @@ const Registration probeReg = registerComponent<AnimProbe>("AnimProbe", [](auto&
     t.field("tint", &AnimProbe::tint);
     t.op("Hit", &AnimProbe::Hit);
     t.op("Add", &AnimProbe::Add);
+    t.op("Hide", &AnimProbe::Hide);
 });
 
 // States reached by triggers, a flag, a float, the end of a clip and from any state.

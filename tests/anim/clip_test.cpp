@@ -32,6 +32,12 @@ const Json kController = {
          {"events",
           {{{"time", 0}, {"call", "AnimProbe.Hit"}},
            {{"time", 0.25}, {"call", "AnimProbe.Add"}, {"arg", 1}}}}}}},
+      {{"name", "Hide"},
+       {"clip",
+        {{"events",
+          {{{"time", 0.25}, {"call", "AnimProbe.Hit"}},
+           {{"time", 0.25}, {"call", "AnimProbe.Hide"}},
+           {{"time", 0.25}, {"call", "AnimProbe.Add"}, {"arg", 1}}}}}}},
       {{"name", "Once"},
        {"clip", {{"events", {{{"time", 0}, {"call", "AnimProbe.Hit"}}}}}},
        {"transitions", {{{"to", "Rest"}, {"exitTime", 1}}}}}}}};
@@ -158,6 +164,14 @@ TEST_F(Clips, AnEventAtTheStartOfAnEmptyClipRunsOnce) {
     step(3);
     EXPECT_EQ(animator().stateName(), "Rest");
     EXPECT_EQ(probe().hits, 1);
+}
+
+TEST_F(Clips, AnEventThatSwitchesTheObjectOffEndsTheStepsEvents) {
+    animator().Play("Hide");
+    step(2);
+    EXPECT_EQ(probe().hits, 1);
+    EXPECT_EQ(probe().added, 0);
+    EXPECT_FALSE(world.findPath("Thing")->activeSelf());
 }
 
 TEST_F(Clips, TimeScaleZeroHoldsKeysAndEvents) {

@@ -74,6 +74,8 @@ struct ForceCase {
     ForceMode mode;
     float expectedSpeed; // after one 0.02 s step of a 2 kg body pushed with 10
 };
+void PrintTo(const ForceCase& c, std::ostream* os) { *os << c.name; }
+
 
 class ForceModes : public ::testing::TestWithParam<ForceCase> {};
 

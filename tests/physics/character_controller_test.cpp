@@ -76,6 +76,8 @@ struct StepCase {
     float height;
     bool climbs;
 };
+void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
+
 
 class Steps : public Controller, public ::testing::WithParamInterface<StepCase> {};
 
@@ -100,6 +102,50 @@ INSTANTIATE_TEST_SUITE_P(Heights, Steps,
                          ::testing::Values(StepCase{"Small", 0.2f, true}, StepCase{"AtTheLimit", 0.28f, true},
                                            StepCase{"Tall", 0.6f, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+struct SlopeCase {
+    const char* name;
+    float degrees;
+    bool climbs;
+};
+void PrintTo(const SlopeCase& c, std::ostream* os) { *os << c.name; }
+
+class Slopes : public Controller, public ::testing::WithParamInterface<SlopeCase> {};
+
+TEST_P(Slopes, UpToTheSlopeLimitOnly) {
+    GameObject* ramp = staticBox("Ramp", {4, 0, 0}, {8, 0.2f, 6});
+    ramp->transform().setRotation(Quat::euler(0, 0, GetParam().degrees));
+    cc->slopeLimit = 45;
+    driver->perStep = {0.05f, -0.1f, 0};
+    steps(100);
+    // The ramp comes out of the floor at about x = 3.8; 5 m of walking.
+    if (GetParam().climbs) {
+        EXPECT_GT(at().x, 4.5f);
+        EXPECT_GT(at().y, 0.5f);
+    } else {
+        EXPECT_LT(at().x, 3.8f);
+        EXPECT_LT(at().y, 0.2f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Angles, Slopes,
+                         ::testing::Values(SlopeCase{"Gentle", 30, true}, SlopeCase{"Steep", 60, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Controller, HitsNameTheBodyOfWhatWasHit) {
+    GameObject* crate = object("Crate", {2, 0.5f, 0});
+    box(crate, {1, 1, 1});
+    Rigidbody* rb = body(crate);
+    auto* rec = recorder(player);
+    steps(30); // the crate settles
+    driver->perStep = {0.1f, -0.05f, 0};
+    steps(10);
+    auto hit = std::find_if(rec->hits.begin(), rec->hits.end(),
+                            [](const ControllerColliderHit& h) { return h.gameObject->name() == "Crate"; });
+    ASSERT_NE(hit, rec->hits.end());
+    EXPECT_EQ(hit->rigidbody, rb);
+    EXPECT_NEAR(hit->moveDirection.x, 0.89f, 0.01f); // of (0.1, -0.05, 0)
+}
 
 TEST_F(Controller, CeilingStopsARiseAndCountsAsAbove) {
     staticBox("Ceiling", {0, 2.6f, 0}, {4, 0.2f, 4});

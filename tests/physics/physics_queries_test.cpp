@@ -52,6 +52,8 @@ struct TriggerCase {
     QueryTriggerInteraction query;
     bool hitsTheVolume;
 };
+void PrintTo(const TriggerCase& c, std::ostream* os) { *os << c.name; }
+
 
 class TriggerHits : public Queries, public ::testing::WithParamInterface<TriggerCase> {};
 

@@ -12,6 +12,8 @@ struct RestCase {
     const char* name;
     float restY; // centre height when resting on the floor
 };
+void PrintTo(const RestCase& c, std::ostream* os) { *os << c.name; }
+
 
 class FallAndRest : public PhysicsScene, public ::testing::WithParamInterface<RestCase> {};
 
@@ -134,6 +136,8 @@ struct IgnoreCase {
     bool layers; // ignore their layers
     bool fallsThrough;
 };
+void PrintTo(const IgnoreCase& c, std::ostream* os) { *os << c.name; }
+
 
 class Ignoring : public PhysicsScene, public ::testing::WithParamInterface<IgnoreCase> {};
 
@@ -207,14 +211,40 @@ TEST_F(PhysicsScene, ClosestPointOfARotatedBox) {
     EXPECT_NEAR(distance(q, Vec3{10, 0, 0} + axis), 0, 1e-4f);
 }
 
+struct ShotCase {
+    const char* name;
+    CollisionDetectionMode mode;
+    bool passesTheWall;
+};
+void PrintTo(const ShotCase& c, std::ostream* os) { *os << c.name; }
+
+class FastShot : public PhysicsScene, public ::testing::WithParamInterface<ShotCase> {};
+
+TEST_P(FastShot, ContinuousDetectionStopsItAtAThinWall) {
+    staticBox("Wall", {0, 0, 10}, {4, 4, 0.1f});
+    GameObject* o = object("Bullet", {0, 0, 0});
+    o->transform().setRotation(Quat::euler(10, 20, 30)); // as fired from a turned cannon
+    addRegistered<SphereCollider>(*o)->radius = 0.1f;
+    Rigidbody* rb = body(o);
+    rb->useGravity = false;
+    rb->collisionDetectionMode = GetParam().mode;
+    rb->velocity = {0, 0, 150}; // 3 m a step
+    steps(10);
+    EXPECT_EQ(o->transform().position().z > 10, GetParam().passesTheWall);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, FastShot,
+                         ::testing::Values(ShotCase{"Discrete", CollisionDetectionMode::Discrete, true},
+                                           ShotCase{"Continuous", CollisionDetectionMode::Continuous, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Two fresh worlds built and run the same way end the same, to the bit.
-std::vector<float> runPile() {
-    World world;
-    PhysicsSystem physics(world);
+std::vector<float> runPile(World& world) {
+    std::vector<GameObject*> things;
     GameObject* f = world.createObject("Floor");
     f->transform().setPosition({0, -0.5f, 0});
     addRegistered<BoxCollider>(*f)->size = {40, 1, 40};
-    std::vector<GameObject*> things;
+    things.push_back(f);
     for (int i = 0; i < 8; ++i) {
         GameObject* o = world.createObject("Crate");
         o->transform().setPosition({0.1f * i, 0.6f + 1.05f * i, 0.07f * i});
@@ -229,14 +259,23 @@ std::vector<float> runPile() {
     rb->mass = 3;
     rb->velocity = {14, 2, 0.5f};
     things.push_back(ball);
-    for (int i = 0; i < 200; ++i) world.step(1.0f / 60);
+    // One fixed step a frame, so that a second run starts in the same phase.
+    for (int i = 0; i < 200; ++i) world.step(0.02f);
     std::vector<float> state;
     for (auto* o : things) {
         Vec3 p = o->transform().position();
         Quat q = o->transform().rotation();
         state.insert(state.end(), {p.x, p.y, p.z, q.x, q.y, q.z, q.w});
+        world.remove(o);
     }
+    world.step(0.02f); // the removals
     return state;
+}
+
+std::vector<float> runPile() {
+    World world;
+    PhysicsSystem physics(world);
+    return runPile(world);
 }
 
 TEST(PhysicsDeterminism, SameSceneTwiceSameResult) {
@@ -245,7 +284,16 @@ TEST(PhysicsDeterminism, SameSceneTwiceSameResult) {
     ASSERT_EQ(first.size(), second.size());
     for (size_t i = 0; i < first.size(); ++i) ASSERT_EQ(first[i], second[i]) << "value " << i;
     // The ball knocked the pile over, or the comparison proves little.
-    EXPECT_LT(first[7 * 7 + 1], 7.0f);
+    EXPECT_GT(std::fabs(first[7 * 8] - 0.7f), 0.5f);
+}
+
+TEST(PhysicsDeterminism, SceneRunAgainInTheSameWorldRunsTheSame) {
+    World world;
+    PhysicsSystem physics(world);
+    std::vector<float> first = runPile(world);
+    std::vector<float> again = runPile(world);
+    ASSERT_EQ(first.size(), again.size());
+    for (size_t i = 0; i < first.size(); ++i) ASSERT_EQ(first[i], again[i]) << "value " << i;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "engine/core/reflect.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/colliders.h"
+#include "engine/physics/layer_mask.h"
 #include "engine/physics/rigidbody.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +57,30 @@ TEST(PhysicsSceneFile, ComponentsLoadWithTheirFieldsAndRunInTheRuntime) {
     EXPECT_NEAR(w.find("Crate")->transform().position().y, 0, 0.03f);
     EXPECT_EQ(PhysicsSystem::of(w), &rt.physics());
     EXPECT_TRUE(rt.physics().raycast({-8, 1, 0}, {1, 0, 0}, 5).has_value()); // the player's capsule
+}
+
+struct Sight : Component {
+    LayerMask IgnoreRaycast = 0;
+};
+const Registration sightReg =
+    registerComponent<Sight>("TestSight", [](auto& t) { t.field("IgnoreRaycast", &Sight::IgnoreRaycast); });
+
+TEST(PhysicsSceneFile, LayerMasksReadAsBitsOrAsLayerNumbers) {
+    struct NoContext : BindContext {
+        GameObject* resolveObject(std::string_view, std::string&) const override { return nullptr; }
+        TemplateRef loadTemplate(std::string_view, std::string&) const override { return nullptr; }
+    } ctx;
+    Sight s;
+    const FieldInfo* f = sightReg.info->field("IgnoreRaycast");
+    ASSERT_NE(f, nullptr);
+    EXPECT_FALSE(f->set(s, json(-1), ctx));
+    EXPECT_EQ(s.IgnoreRaycast, kAllLayers);
+    EXPECT_FALSE(f->set(s, json::parse("[2, 8]"), ctx));
+    EXPECT_EQ(s.IgnoreRaycast, layerBit(2) | layerBit(8));
+    EXPECT_FALSE(f->set(s, json(260), ctx));
+    EXPECT_EQ(s.IgnoreRaycast, 260u);
+    EXPECT_TRUE(f->set(s, json::parse("[32]"), ctx));
+    EXPECT_TRUE(f->set(s, json("all"), ctx));
 }
 
 } // namespace

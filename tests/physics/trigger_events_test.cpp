@@ -37,6 +37,9 @@ const char* leaveName(Leave l) {
     return "";
 }
 
+void PrintTo(Visitor v, std::ostream* os) { *os << visitorName(v); }
+void PrintTo(Leave l, std::ostream* os) { *os << leaveName(l); }
+
 class TriggerVisit : public PhysicsScene, public ::testing::WithParamInterface<std::tuple<Visitor, Leave>> {};
 
 TEST_P(TriggerVisit, EnterStayEveryStepAndOneExit) {
