@@ -2,6 +2,7 @@
 // "Throwing", "ActionObject", "PasswordButton" or "Collectable", offers the shared action
 // button while it rests on one, and a press (or E) acts on what it remembers. Grabbing,
 // throwing and putting down belong to the grab part and plug in at DoSmthng and Throw.
+// The ray passes through trigger volumes, so its targets need a solid collider.
 #pragma once
 
 #include <vector>

@@ -19,13 +19,11 @@ Json interactiveControls() {
     return object("UI", {{"components", {{{"type", "RectTransform"}}, {{"type", "Canvas"}}}}, {"children", {panel}}});
 }
 
-// The rig looks along +z from about 1.6 m up; its view trigger is in the way of the ray
-// but on the layer the ray passes through.
+// The rig looks along +z from about 1.6 m up, through its own view trigger.
 Json rayScene(Json targets) {
     Json r = rig();
-    r["components"].push_back({{"type", "PlayerViewRay"}, {"Ray", "FPSController/FirstPersonCharacter"}, {"IgnoreRaycast", 4}});
-    r["children"].push_back(object("PlayerView", {{"layer", 2},
-                                                  {"position", {0, 0.7, 1}},
+    r["components"].push_back({{"type", "PlayerViewRay"}, {"Ray", "FPSController/FirstPersonCharacter"}});
+    r["children"].push_back(object("PlayerView", {{"position", {0, 0.7, 1}},
                                                   {"components", {{{"type", "BoxCollider"}, {"isTrigger", true}}}}}));
     Json objects = {floorBox(), interactiveControls(), r};
     for (auto& t : targets) objects.push_back(t);
@@ -52,7 +50,10 @@ TEST(PlayerViewRay, OffersTheButtonOnlyWithinRangeAndHidesItAllAtStart) {
     };
     for (Case c : {Case{1.5f, true}, Case{2.5f, false}}) {
         SCOPED_TRACE(c.distance);
-        PlayerScene s(rayScene({target("Album", "Collectable", {0, 1.6f, c.distance + 0.5f})}));
+        // A door's volume in front of the album does not hide it.
+        Json doorVolume = object("DoorVolume", {{"position", {0, 1.6f, 1.2f}},
+                                                {"components", {{{"type", "BoxCollider"}, {"isTrigger", true}}}}});
+        PlayerScene s(rayScene({target("Album", "Collectable", {0, 1.6f, c.distance + 0.5f}), doorVolume}));
         ASSERT_TRUE(s.errors.empty()) << s.errors.front();
         Ray r{s};
         s.frames(3);
