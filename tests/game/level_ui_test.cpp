@@ -11,6 +11,7 @@
 #include "engine/ui/text.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Localisation.h"
+#include "game/items/Hints.h"
 #include "tests/support/harness.h"
 #include "tests/support/localised_text.h"
 
@@ -154,6 +155,48 @@ TEST(LevelUi, TheLosePanelLeadsToARestartOrTheMenu) {
         level.seconds(0.5);
         EXPECT_EQ(level.scene(), c.scene);
         EXPECT_EQ(level.world().findPath("LeftFromBefore"), nullptr);
+    }
+}
+
+TEST(LevelUi, AHintOfTheHudHidesFiveSecondsOfPlayAfterItStartsAndHoldsWhilePaused) {
+    for (const char* hint : {"Hints/Locked", "Hints/HandHurts"}) {
+        SCOPED_TRACE(hint);
+        RealLevel level;
+        ASSERT_NO_FATAL_FAILURE(level.mustLoad("Park"));
+        ASSERT_FALSE(level.shown(hint)) << "hints wait for their caller";
+        level.at(hint)->setActive(true);
+        level.at(hint)->getComponent<Hints>()->StartHint();
+        level.seconds(3);
+        level.tap("PauseButton");
+        level.seconds(10);
+        EXPECT_TRUE(level.shown(hint));
+        level.tap("PauseMenu/Resume");
+        level.seconds(1.9);
+        EXPECT_TRUE(level.shown(hint));
+        level.seconds(0.2);
+        EXPECT_FALSE(level.shown(hint));
+    }
+}
+
+// The advert object comes from the menu and stays; in a level the pause menu covers an
+// advert and holds time, except in the duck arena, which keeps its own time.
+TEST(LevelUi, ThePauseMenuCoversAnAdvertInEveryLevelButTheDuckArena) {
+    for (const char* scene : {"Park", "BonusLevel", "BonusLevel 2"}) {
+        SCOPED_TRACE(scene);
+        RealLevel level;
+        ASSERT_NO_FATAL_FAILURE(level.mustLoad("MenuUpd1"));
+        ASSERT_NO_FATAL_FAILURE(level.mustLoad(scene));
+        bool covers = std::string(scene) != "BonusLevel 2";
+        level.manager().ShowAd();
+        ASSERT_TRUE(level.ads->showing);
+        level.frames(1);
+        EXPECT_EQ(level.shown("PauseMenu"), covers);
+        EXPECT_FLOAT_EQ(level.timeScale(), covers ? 0 : 1);
+        EXPECT_FALSE(level.manager().paused);
+        level.ads->finish();
+        level.frames(1);
+        EXPECT_FALSE(level.shown("PauseMenu"));
+        EXPECT_FLOAT_EQ(level.timeScale(), 1);
     }
 }
 
