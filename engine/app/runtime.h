@@ -12,6 +12,7 @@
 #include "engine/core/world.h"
 #include "engine/data/scene_manager.h"
 #include "engine/input/input.h"
+#include "engine/physics/physics_system.h"
 #include "engine/render/debug_draw.h"
 #include "engine/render/render_settings.h"
 #include "engine/nav/nav_system.h"
@@ -51,6 +52,7 @@ public:
     Store& store() { return *store_; }
     SceneManager& scenes() { return *scenes_; }
     UiSystem& ui() { return *ui_; }
+    PhysicsSystem& physics() { return *physics_; }
     AudioSystem& audio() { return *audio_; }
     // Navigation: add geometry sources here (the physics colliders) before loading a scene.
     NavSystem& nav() { return *nav_; }
@@ -68,6 +70,7 @@ private:
     std::unique_ptr<Store> store_;
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<UiSystem> ui_;
+    std::unique_ptr<PhysicsSystem> physics_;
     std::unique_ptr<AudioSystem> audio_;
     std::unique_ptr<NavSystem> nav_;
     std::unique_ptr<AdService> ads_;

@@ -12,6 +12,7 @@ namespace vorgo {
 class Store;
 class Input;
 class AdService;
+class PhysicsSystem;
 class AudioSystem;
 class NavSystem;
 class GameObject;
@@ -57,6 +58,7 @@ struct Services {
     AdService* ads = nullptr;
     RenderSettings* render = nullptr;   // the scene's fog and ambient light (engine/render)
     DebugDraw* debug = nullptr;         // debug lines for the next drawn frame (engine/render)
+    PhysicsSystem* physics = nullptr; // set by the physics system while it lives
     AudioSystem* audio = nullptr; // sound (engine/audio); without it sources stay silent and still
     NavSystem* nav = nullptr;   // navigation mesh and agents (engine/nav)
     RuntimeSettings settings;
