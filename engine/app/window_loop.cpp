@@ -72,6 +72,8 @@ public:
         // Without vsync nothing paces the loop: then we pace it ourselves.
         paced_ = o_.vsync && window_->setVsync(true);
         SDL_StopTextInput();
+        windowedW_ = o_.width;
+        windowedH_ = o_.height;
         if (o_.fullscreen) toggleFullscreen();
         RendererSettings rs;
         rs.checkGlErrors = true;  // a glGetError per pass costs little and finds bad scenes
@@ -159,7 +161,10 @@ private:
     void toggleFullscreen() {
         SDL_Window* w = window_->sdlWindow();
         bool on = (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN) != 0;
+        if (!on) SDL_GetWindowSize(w, &windowedW_, &windowedH_);
         SDL_SetWindowFullscreen(w, on ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        // Without a window manager nothing gives the old size back.
+        if (on) SDL_SetWindowSize(w, windowedW_, windowedH_);
     }
 
     // Window coordinates to drawable pixels (they differ on high-density screens).
@@ -265,6 +270,7 @@ private:
     bool wantShot_ = false;
     bool showStats_ = false;
     bool paced_ = true;
+    int windowedW_ = 1280, windowedH_ = 720;
     bool measured_ = false;
     std::string statsText_ = "...";
     float frameTimes_ = 0;
