@@ -1,5 +1,7 @@
 #include "engine/app/runtime.h"
 
+#include "engine/physics/static_geometry.h"
+
 #include <cstdlib>
 
 namespace vorgo {
@@ -30,22 +32,37 @@ Runtime::Runtime(RuntimeOptions options) : world_(std::make_unique<World>()) {
     s.ads = options.settings.adsEnabled ? ads_.get() : nullptr;
     s.platform = platform_.get();
     s.settings = options.settings;
+    s.render = &renderSettings_;
+    s.debug = &debugDraw_;
+    contentDir_ = options.contentDir;
 
     physics_ = std::make_unique<PhysicsSystem>(w);
     scenes_ = std::make_unique<SceneManager>(w, options.contentDir);
     ui_ = std::make_unique<UiSystem>(w, input_);
     audio_ = std::make_unique<AudioSystem>(w, AudioOptions{options.contentDir / "audio", options.audioDevice});
     nav_ = std::make_unique<NavSystem>(w);
+    // The mesh is baked from the scene's static colliders too.
+    nav_->addSource([](World& world) {
+        NavGeometry g;
+        collectStaticGeometry(world, {[&](Vec3 c, Vec3 half, Quat rot) { g.addBox(c, half, rot); },
+                                      [&](Vec3 a, Vec3 b, Vec3 c) { g.addTriangle(a, b, c); }});
+        return g;
+    });
     scenes_->onLoaded = [this, &w](const std::string& name, int index) {
         w.log().diag("scene: " + name + " (" + std::to_string(index) + ")");
+        // Before any before-first-frame step, so components that change the fog win.
+        std::vector<std::string> problems;
+        renderSettings_ = sceneRenderSettings(scenes_->sceneSettings(), &problems);
+        for (auto& p : problems) w.log().diag(name + ": " + p);
+        debugDraw_.clear();
         nav_->sceneLoaded(scenes_->sceneSettings());
     };
 }
 
 Runtime::~Runtime() {
     // Systems leave the world while it is there (its teardown runs no lifecycle, so no
-    // object needs them then; sound sources left over just stand still); the store writes
-    // what is pending last.
+    // object needs them then; sound sources left over just stand still; the physics lets
+    // go of its components); the store writes what is pending last.
     physics_.reset();
     audio_.reset();
     nav_.reset();
@@ -79,6 +96,7 @@ void Runtime::frame(float dt) {
         }
         ads->update(dt);
     }
+    debugDraw_.newFrame(world_->time().time);
     world_->step(dt);
 }
 

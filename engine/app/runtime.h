@@ -12,8 +12,10 @@
 #include "engine/core/world.h"
 #include "engine/data/scene_manager.h"
 #include "engine/input/input.h"
-#include "engine/nav/nav_system.h"
 #include "engine/physics/physics_system.h"
+#include "engine/render/debug_draw.h"
+#include "engine/render/render_settings.h"
+#include "engine/nav/nav_system.h"
 #include "engine/store/store.h"
 #include "engine/ui/ui_system.h"
 
@@ -50,11 +52,15 @@ public:
     Store& store() { return *store_; }
     SceneManager& scenes() { return *scenes_; }
     UiSystem& ui() { return *ui_; }
+    PhysicsSystem& physics() { return *physics_; }
     AudioSystem& audio() { return *audio_; }
     // Navigation: add geometry sources here (the physics colliders) before loading a scene.
     NavSystem& nav() { return *nav_; }
-    PhysicsSystem& physics() { return *physics_; }
     AdService* ads() { return ads_.get(); }
+    // The scene's fog and ambient light, and the debug lines to draw after this frame.
+    RenderSettings& renderSettings() { return renderSettings_; }
+    DebugDraw& debugDraw() { return debugDraw_; }
+    const std::filesystem::path& contentDir() const { return contentDir_; }
     // A notice from opening the store (a damaged file moved aside), empty if none.
     const std::string& storeNotice() const { return storeNotice_; }
 
@@ -64,11 +70,14 @@ private:
     std::unique_ptr<Store> store_;
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<UiSystem> ui_;
+    std::unique_ptr<PhysicsSystem> physics_;
     std::unique_ptr<AudioSystem> audio_;
     std::unique_ptr<NavSystem> nav_;
-    std::unique_ptr<PhysicsSystem> physics_;
     std::unique_ptr<AdService> ads_;
     std::unique_ptr<Platform> platform_;
+    RenderSettings renderSettings_;
+    DebugDraw debugDraw_;
+    std::filesystem::path contentDir_;
     std::string storeNotice_;
 };
 
