@@ -8,6 +8,7 @@
 #include "engine/physics/colliders.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/physics/world_pose.h"
 
 namespace vorgo {
 
@@ -18,10 +19,7 @@ uint64_t keyOf(phys::ColliderId id) { return (uint64_t(id.generation) << 32) | i
 // Bullet wants finite rays; nothing in a scene is this far away.
 constexpr float kMaxQueryDistance = 1e5f;
 
-Vec3 absScale(const Transform& t) {
-    Vec3 s = t.lossyScale();
-    return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
-}
+Vec3 absScale(Vec3 s) { return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}; }
 
 Rigidbody* rigidbodyOf(const Collider& c) {
     auto* s = dynamic_cast<const ShapeCollider*>(&c);
@@ -262,10 +260,10 @@ void PhysicsSystem::forget(ConstantForce& f) {
 
 void PhysicsSystem::buildBody(Rigidbody& rb) {
     if (!rb.id_.isNull()) return;
-    const Transform& t = rb.transform();
+    WorldPose pose = worldPose(rb.gameObject());
     phys::BodySettings s;
-    s.position = t.position();
-    s.rotation = t.rotation();
+    s.position = pose.position;
+    s.rotation = pose.rotation;
     s.mass = rb.mass > 0 ? rb.mass : 1.0f;
     s.kinematic = rb.isKinematic;
     s.useGravity = rb.useGravity;
@@ -303,8 +301,8 @@ void PhysicsSystem::destroyBody(Rigidbody& rb) {
 
 void PhysicsSystem::buildCollider(ShapeCollider& c) {
     if (!c.id_.isNull()) return;
-    const Transform& t = c.transform();
-    Vec3 sc = absScale(t);
+    WorldPose pose = worldPose(c.gameObject());
+    Vec3 sc = absScale(pose.scale);
     c.builtKey_ = c.shapeKey();
     c.builtScale_ = sc;
     c.builtTrigger_ = c.isTrigger;
@@ -321,8 +319,8 @@ void PhysicsSystem::buildCollider(ShapeCollider& c) {
     s.trigger = c.isTrigger;
     s.stationary = rb == nullptr;
     Vec3 offset = scale(sc, c.center);
-    Vec3 pos = t.position();
-    Quat rot = t.rotation();
+    Vec3 pos = pose.position;
+    Quat rot = pose.rotation;
     std::optional<phys::ColliderId> id;
     if (rb) {
         // In the body's frame: the pose of the rigidbody's object, unscaled. On that object
@@ -331,9 +329,9 @@ void PhysicsSystem::buildCollider(ShapeCollider& c) {
             s.center = offset;
             s.rotation = c.shapeRotation();
         } else {
-            const Transform& bt = rb->transform();
-            Quat inv = bt.rotation().conjugate();
-            s.center = inv * (pos + rot * offset - bt.position());
+            WorldPose bt = worldPose(rb->gameObject());
+            Quat inv = bt.rotation.conjugate();
+            s.center = inv * (pos + rot * offset - bt.position);
             s.rotation = inv * rot * c.shapeRotation();
         }
         id = bullet_->createCollider(s, rb->id_);
@@ -575,9 +573,9 @@ void PhysicsSystem::pushChanges() {
         if (rb->useGravity != rb->lastGravity_) bullet_->setUseGravity(id, rb->lastGravity_ = rb->useGravity);
         if (rb->isKinematic != rb->lastKinematic_) bullet_->setKinematic(id, rb->lastKinematic_ = rb->isKinematic);
         if (rb->freezeRotation != rb->lastFreeze_) bullet_->setFreezeRotation(id, rb->lastFreeze_ = rb->freezeRotation);
-        const Transform& t = rb->transform();
-        Vec3 p = t.position();
-        Quat q = t.rotation();
+        WorldPose pose = worldPose(rb->gameObject());
+        Vec3 p = pose.position;
+        Quat q = pose.rotation;
         if (p != rb->lastPosition_ || q != rb->lastRotation_) {
             if (rb->isKinematic) bullet_->moveKinematic(id, p, q);
             else bullet_->setPose(id, p, q);
@@ -590,8 +588,8 @@ void PhysicsSystem::pushChanges() {
     }
     for (size_t i = 0; i < colliders_.size(); ++i) {
         ShapeCollider& c = *colliders_[i];
-        const Transform& t = c.transform();
-        Vec3 sc = absScale(t);
+        WorldPose pose = worldPose(c.gameObject());
+        Vec3 sc = absScale(pose.scale);
         bool reshaped = c.shapeKey() != c.builtKey_ || sc != c.builtScale_ || c.isTrigger != c.builtTrigger_;
         if (c.id_.isNull()) {
             if (reshaped) dirty_ = true;
@@ -605,8 +603,8 @@ void PhysicsSystem::pushChanges() {
         int layer = c.gameObject().layer();
         if (layer != c.builtLayer_) bullet_->setLayer(c.id_, c.builtLayer_ = layer);
         if (c.body_) continue;
-        Vec3 p = t.position();
-        Quat q = t.rotation();
+        Vec3 p = pose.position;
+        Quat q = pose.rotation;
         if (p == c.lastPosition_ && q == c.lastRotation_) continue;
         c.lastPosition_ = p;
         c.lastRotation_ = q;

@@ -60,6 +60,8 @@ PhysicsWorldImpl::PhysicsWorldImpl(const WorldSettings& s) : settings(s) {
     broadphase->getOverlappingPairCache()->setOverlapFilterCallback(filter.get());
     world = std::make_unique<FilteredWorld>(*this, dispatcher.get(), broadphase.get(), solver.get(), config.get());
     world->setGravity(toBt(s.gravity));
+    // Static colliders keep their bounds until we move them (and then update them at once).
+    world->setForceUpdateAllAabbs(false);
 }
 
 PhysicsWorldImpl::~PhysicsWorldImpl() {
@@ -210,6 +212,7 @@ void PhysicsWorldImpl::attach(ColliderRec& c, ColliderId id) {
         o->setCollisionFlags(flags);
         // Triggers stay awake so that bodies asleep inside them still count as inside.
         if (c.trigger || !c.body.isNull()) o->forceActivationState(DISABLE_DEACTIVATION);
+        else o->forceActivationState(ISLAND_SLEEPING); // solid statics: no bounds update each step
         o->setWorldTransform(colliderWorld(c) * c.shapeOffset);
         o->setInterpolationWorldTransform(o->getWorldTransform());
     }
