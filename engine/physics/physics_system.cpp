@@ -282,6 +282,7 @@ void PhysicsSystem::buildBody(Rigidbody& rb) {
     rb.lastGravity_ = rb.useGravity;
     rb.lastKinematic_ = rb.isKinematic;
     rb.lastFreeze_ = rb.freezeRotation;
+    rb.lastDetect_ = rb.detectCollisions;
     rb.lastVelocity_ = rb.velocity;
     rb.lastAngular_ = rb.angularVelocity;
     rb.lastPosition_ = s.position;
@@ -310,6 +311,7 @@ void PhysicsSystem::buildCollider(ShapeCollider& c) {
     std::optional<phys::ColliderShape> shape = c.shape(sc);
     if (!shape) return;
     Rigidbody* rb = c.staticOnly() ? nullptr : bodyFor(c);
+    if (rb && !rb->detectCollisions) return;
     if (rb) buildBody(*rb);
     if (rb && rb->id_.isNull()) rb = nullptr;
 
@@ -563,28 +565,39 @@ void PhysicsSystem::deliverHits(CharacterController& cc, const std::vector<phys:
 
 // ---- the step ----
 
+void PhysicsSystem::syncBody(Rigidbody& rb) {
+    if (rb.id_.isNull()) return;
+    phys::BodyId id = rb.id_;
+    if (rb.mass != rb.lastMass_) bullet_->setMass(id, rb.lastMass_ = rb.mass);
+    if (rb.drag != rb.lastDrag_) bullet_->setDrag(id, rb.lastDrag_ = rb.drag);
+    if (rb.angularDrag != rb.lastAngularDrag_) bullet_->setAngularDrag(id, rb.lastAngularDrag_ = rb.angularDrag);
+    if (rb.useGravity != rb.lastGravity_) bullet_->setUseGravity(id, rb.lastGravity_ = rb.useGravity);
+    if (rb.isKinematic != rb.lastKinematic_) bullet_->setKinematic(id, rb.lastKinematic_ = rb.isKinematic);
+    if (rb.freezeRotation != rb.lastFreeze_) bullet_->setFreezeRotation(id, rb.lastFreeze_ = rb.freezeRotation);
+    WorldPose pose = worldPose(rb.gameObject());
+    Vec3 p = pose.position;
+    Quat q = pose.rotation;
+    if (p != rb.lastPosition_ || q != rb.lastRotation_) {
+        if (rb.isKinematic) bullet_->moveKinematic(id, p, q);
+        else bullet_->setPose(id, p, q);
+        rb.lastPosition_ = p;
+        rb.lastRotation_ = q;
+    }
+    if (rb.velocity != rb.lastVelocity_) bullet_->setVelocity(id, rb.lastVelocity_ = rb.velocity);
+    if (rb.angularVelocity != rb.lastAngular_) bullet_->setAngularVelocity(id, rb.lastAngular_ = rb.angularVelocity);
+}
+
 void PhysicsSystem::pushChanges() {
-    for (auto* rb : bodies_) {
-        if (rb->id_.isNull()) continue;
-        phys::BodyId id = rb->id_;
-        if (rb->mass != rb->lastMass_) bullet_->setMass(id, rb->lastMass_ = rb->mass);
-        if (rb->drag != rb->lastDrag_) bullet_->setDrag(id, rb->lastDrag_ = rb->drag);
-        if (rb->angularDrag != rb->lastAngularDrag_) bullet_->setAngularDrag(id, rb->lastAngularDrag_ = rb->angularDrag);
-        if (rb->useGravity != rb->lastGravity_) bullet_->setUseGravity(id, rb->lastGravity_ = rb->useGravity);
-        if (rb->isKinematic != rb->lastKinematic_) bullet_->setKinematic(id, rb->lastKinematic_ = rb->isKinematic);
-        if (rb->freezeRotation != rb->lastFreeze_) bullet_->setFreezeRotation(id, rb->lastFreeze_ = rb->freezeRotation);
-        WorldPose pose = worldPose(rb->gameObject());
-        Vec3 p = pose.position;
-        Quat q = pose.rotation;
-        if (p != rb->lastPosition_ || q != rb->lastRotation_) {
-            if (rb->isKinematic) bullet_->moveKinematic(id, p, q);
-            else bullet_->setPose(id, p, q);
-            rb->lastPosition_ = p;
-            rb->lastRotation_ = q;
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        Rigidbody& rb = *bodies_[i];
+        if (rb.detectCollisions != rb.lastDetect_) {
+            rb.lastDetect_ = rb.detectCollisions;
+            std::vector<ShapeCollider*> all = colliders_;
+            for (auto* c : all)
+                if (c->body_ == &rb) destroyCollider(*c);
+            dirty_ = true;
         }
-        if (rb->velocity != rb->lastVelocity_) bullet_->setVelocity(id, rb->lastVelocity_ = rb->velocity);
-        if (rb->angularVelocity != rb->lastAngular_)
-            bullet_->setAngularVelocity(id, rb->lastAngular_ = rb->angularVelocity);
+        syncBody(rb);
     }
     for (size_t i = 0; i < colliders_.size(); ++i) {
         ShapeCollider& c = *colliders_[i];

@@ -109,6 +109,11 @@ public:
 
     // Brings pending components into the Bullet world; queries and forces call it.
     void flush();
+    // flush(), then the rigidbody's field writes: what forces and impulses call first.
+    void prepare(Rigidbody& rb) {
+        flush();
+        syncBody(rb);
+    }
 
     phys::PhysicsWorld& bullet() { return *bullet_; }
 
@@ -158,6 +163,8 @@ private:
     template <class F>
     void sendTo(Collider& c, F&& f);
     void pushChanges();
+    // Hands the game's writes to the body now (forces on a body just made dynamic count).
+    void syncBody(Rigidbody& rb);
     void recycleIfEmpty();
     void pullBodies();
     void dispatch();
