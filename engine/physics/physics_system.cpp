@@ -686,6 +686,11 @@ void PhysicsSystem::fixedStep(float dt) {
 
 // ---- queries ----
 
+std::vector<phys::DebugLine> PhysicsSystem::debugLines() {
+    flush();
+    return bullet_->debugLines();
+}
+
 phys::QueryFilter PhysicsSystem::filter(LayerMask mask, QueryTriggerInteraction triggers) const {
     phys::QueryFilter f;
     f.mask = mask;

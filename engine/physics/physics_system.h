@@ -115,6 +115,9 @@ public:
         syncBody(rb);
     }
 
+    // Wireframes of every collider in the Bullet world, for a debug drawer.
+    std::vector<phys::DebugLine> debugLines();
+
     phys::PhysicsWorld& bullet() { return *bullet_; }
 
     // ---- used by the physics components ----
