@@ -459,12 +459,39 @@ void PhysicsSystem::sendTo(Collider& c, F&& f) {
     if (Rigidbody* rb = rigidbodyOf(c); rb && &rb->gameObject() != &own) send(rb->gameObject());
 }
 
+namespace {
+// While the events of a step go out, a pair's pair-list entry and what its receivers were
+// told differ: an enter still waiting was not told yet, a leave still waiting was not told
+// either. Those waiting from `cursor` on decide.
+template <class Event, class A, class B>
+void adjustForQueue(std::vector<phys::ColliderId>& partners, phys::ColliderId id, const std::vector<Event>& queue,
+                    size_t cursor, A sideA, B sideB) {
+    for (size_t i = cursor; i < queue.size(); ++i) {
+        const Event& e = queue[i];
+        phys::ColliderId other;
+        if (sideA(e) == id) other = sideB(e);
+        else if (sideB(e) == id) other = sideA(e);
+        else continue;
+        if (e.phase == phys::ContactPhase::Enter) std::erase(partners, other);
+        else if (e.phase == phys::ContactPhase::Leave) partners.push_back(other);
+    }
+}
+} // namespace
+
 void PhysicsSystem::leaveAll(phys::ColliderId id, Collider& self) {
+    std::vector<phys::ColliderId> triggers = bullet_->triggerPartners(id);
+    std::vector<phys::ColliderId> contacts = bullet_->contactPartners(id);
+    adjustForQueue(
+        triggers, id, triggerQueue_, triggerCursor_, [](const phys::TriggerEvent& e) { return e.trigger; },
+        [](const phys::TriggerEvent& e) { return e.other; });
+    adjustForQueue(
+        contacts, id, contactQueue_, contactCursor_, [](const phys::ContactEvent& e) { return e.a; },
+        [](const phys::ContactEvent& e) { return e.b; });
     // Each pair is found once: the side that goes first is no longer mapped for the other.
     std::vector<PendingLeave> leaves;
-    for (phys::ColliderId other : bullet_->triggerPartners(id))
+    for (phys::ColliderId other : triggers)
         if (Collider* o = colliderOf(other)) leaves.push_back({&self, o, false});
-    for (phys::ColliderId other : bullet_->contactPartners(id))
+    for (phys::ColliderId other : contacts)
         if (Collider* o = colliderOf(other)) leaves.push_back({&self, o, true});
     if (dispatching_ > 0) {
         pendingLeaves_.insert(pendingLeaves_.end(), leaves.begin(), leaves.end());
@@ -499,8 +526,12 @@ void PhysicsSystem::sendPendingLeaves() {
 void PhysicsSystem::dispatch() {
     // Handlers may change the world: the lists are copied, and an event whose side has gone
     // since the step is dropped (its exits were sent as it went).
-    std::vector<phys::TriggerEvent> triggers = bullet_->triggerEvents();
-    for (const phys::TriggerEvent& e : triggers) {
+    triggerQueue_ = bullet_->triggerEvents();
+    contactQueue_ = bullet_->contactEvents();
+    triggerCursor_ = contactCursor_ = 0;
+    for (size_t i = 0; i < triggerQueue_.size(); ++i) {
+        const phys::TriggerEvent e = triggerQueue_[i];
+        triggerCursor_ = i + 1; // this one counts as told: its exits follow it
         Collider* a = colliderOf(e.trigger);
         Collider* b = colliderOf(e.other);
         if (!a || !b) continue;
@@ -519,8 +550,9 @@ void PhysicsSystem::dispatch() {
         sendPendingLeaves();
         --dispatching_;
     }
-    std::vector<phys::ContactEvent> contacts = bullet_->contactEvents();
-    for (const phys::ContactEvent& e : contacts) {
+    for (size_t i = 0; i < contactQueue_.size(); ++i) {
+        const phys::ContactEvent e = contactQueue_[i];
+        contactCursor_ = i + 1;
         Collider* a = colliderOf(e.a);
         Collider* b = colliderOf(e.b);
         if (!a || !b) continue;
@@ -547,6 +579,9 @@ void PhysicsSystem::dispatch() {
         sendPendingLeaves();
         --dispatching_;
     }
+    triggerQueue_.clear();
+    contactQueue_.clear();
+    triggerCursor_ = contactCursor_ = 0;
 }
 
 void PhysicsSystem::deliverHits(CharacterController& cc, const std::vector<phys::MoverHit>& hits) {

@@ -186,6 +186,10 @@ private:
     // Leaves caused by a handler while an event is out wait until it has reached both sides.
     int dispatching_ = 0;
     std::vector<PendingLeave> pendingLeaves_;
+    // The step's events while they go out, and how far they have gone.
+    std::vector<phys::TriggerEvent> triggerQueue_;
+    std::vector<phys::ContactEvent> contactQueue_;
+    size_t triggerCursor_ = 0, contactCursor_ = 0;
     bool dirty_ = false;
     bool stepped_ = false; // the Bullet world has run since it was made
 };
