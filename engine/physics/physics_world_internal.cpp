@@ -120,7 +120,9 @@ bool PhysicsWorldImpl::pairAllowed(ColliderId ia, ColliderId ib) const {
     if (!a->body.isNull() && a->body == b->body) return false;
     if (!(matrix[size_t(a->layer)] & layerBit(b->layer))) return false;
     if (a->trigger || b->trigger) {
-        if (a->stationary && b->stationary) return false;
+        // Resting colliders never meet, except two triggers: a view volume that has not moved
+        // yet still finds the pickup volume it starts in.
+        if (a->stationary && b->stationary && !(a->trigger && b->trigger)) return false;
     } else if (!isDynamicCollider(*a) && !isDynamicCollider(*b)) {
         return false; // static, kinematic and movers never need contacts among themselves
     }
