@@ -21,8 +21,7 @@ Json v3(float x, float y, float z) { return Json::array({x, y, z}); }
 Json block(const std::string& name, float x, float y, float z, float sx, float sy, float sz) {
     return {{"name", name},
             {"position", v3(x, y, z)},
-            {"components",
-             {{{"type", "NavStaticBox"}, {"size", v3(sx, sy, sz)}}, {{"type", "BoxCollider"}, {"size", v3(sx, sy, sz)}}}}};
+            {"components", {{{"type", "BoxCollider"}, {"size", v3(sx, sy, sz)}}}}};
 }
 
 Json copy(int i, int n) {
@@ -44,7 +43,8 @@ Json arena(int n) {
     Json objects = {block("Floor", 0, -0.5f, 0, 70, 1, 70),
                     {{"name", "FPSController"},
                      {"tag", "Player"},
-                     {"components", {{{"type", "CapsuleCollider"}, {"radius", 0.4}, {"height", 1.8}, {"center", v3(0, 0.9f, 0)}}}}}};
+                     {"components",
+                      {{{"type", "CharacterController"}, {"radius", 0.4}, {"height", 1.8}, {"center", v3(0, 0.9f, 0)}}}}}};
     for (int i = -2; i <= 2; ++i)
         for (int j = -2; j <= 2; ++j)
             if (i || j) objects.push_back(block("Pillar", i * 10.0f + 3, 1.5f, j * 10.0f - 2, 1.2f, 3, 1.2f));

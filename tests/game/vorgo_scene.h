@@ -82,12 +82,12 @@ inline Json component(const std::string& type, Json settings = Json::object()) {
     return settings;
 }
 
-// Level geometry, both baked for the navigation and solid for the physics.
+// Level geometry: solid for the physics, and so baked into the navigation mesh.
 inline Json block(const std::string& name, Vec3 at, Vec3 size, int layer = 0) {
     return {{"name", name},
             {"position", v3(at)},
             {"layer", layer},
-            {"components", {component("NavStaticBox", {{"size", v3(size)}}), component("BoxCollider", {{"size", v3(size)}})}}};
+            {"components", {component("BoxCollider", {{"size", v3(size)}})}}};
 }
 
 // A 40 m floor, its top at y = 0.
@@ -100,7 +100,8 @@ inline Json waypoint(const std::string& name, Vec3 at, bool active = false) {
 }
 
 inline Json playerRig(Vec3 at, Json extra = Json::array()) {
-    Json comps = {component("CapsuleCollider", {{"radius", 0.4}, {"height", 1.8}, {"center", {0, 0.9, 0}}}),
+    // The capsule mover, as the real rig has: not level geometry for the bake.
+    Json comps = {component("CharacterController", {{"radius", 0.4}, {"height", 1.8}, {"center", {0, 0.9, 0}}}),
                   component("Inventory")};
     for (auto& c : extra) comps.push_back(c);
     return {{"name", "FPSController"}, {"tag", "Player"}, {"position", v3(at)}, {"components", comps}};
