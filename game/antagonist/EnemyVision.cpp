@@ -3,6 +3,7 @@
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics_system.h"
+#include "engine/render/debug_draw.h"
 #include "game/antagonist/AICharacterControl.h"
 #include "game/common/tags.h"
 
@@ -11,9 +12,11 @@ namespace vorgo {
 void EnemyVision::onFrame() {
     PhysicsSystem* physics = PhysicsSystem::of(world());
     if (!physics) return;
-    auto hit = physics->raycast(transform().position(), transform().forward(), Range, phys::kAllLayers & ~IgnoreRaycast);
+    const Vec3 from = transform().position(), ahead = transform().forward();
+    auto hit = physics->raycast(from, ahead, Range, phys::kAllLayers & ~IgnoreRaycast);
     SeesPlayer = hit && hit->gameObject && hit->gameObject->compareTag(tags::Player);
     HitDistance = hit ? hit->distance : Range;
+    debugRay(world(), from, ahead * HitDistance, SeesPlayer ? Color{0, 1, 0, 1} : Color{1, 0, 0, 1});
     if (!SeesPlayer) return;
     if (GameObject* e = Enemy.get())
         if (auto* brain = e->getComponent<AICharacterControl>(); brain && !brain->Stop) brain->Alarm = true;

@@ -18,15 +18,16 @@ TEST(VorgoSight, TheRaySeesThePlayerOnlyWhenItMeetsHimFirst) {
         std::optional<int> wallLayer; // a wall across the ray at 5 m
         const char* playerTag;
         bool seen;
+        float line; // the red debug line's length while he sees nothing
     };
     const Case cases[] = {
-        {"straight ahead", {0, 0, 10}, std::nullopt, "Player", true},
-        {"beside the ray", {1.5f, 0, 10}, std::nullopt, "Player", false},
-        {"behind a wall", {0, 0, 10}, 0, "Player", false},
-        {"behind a wall on an ignored layer", {0, 0, 10}, 2, "Player", true},
-        {"out of range", {0, 0, 31}, std::nullopt, "Player", false},
-        {"behind him", {0, 0, -10}, std::nullopt, "Player", false},
-        {"hidden in a wardrobe", {0, 0, 10}, std::nullopt, "Untagged", false},
+        {"straight ahead", {0, 0, 10}, std::nullopt, "Player", true, 0},
+        {"beside the ray", {1.5f, 0, 10}, std::nullopt, "Player", false, 30},
+        {"behind a wall", {0, 0, 10}, 0, "Player", false, 4.9f},
+        {"behind a wall on an ignored layer", {0, 0, 10}, 2, "Player", true, 0},
+        {"out of range", {0, 0, 31}, std::nullopt, "Player", false, 30},
+        {"behind him", {0, 0, -10}, std::nullopt, "Player", false, 30},
+        {"hidden in a wardrobe", {0, 0, 10}, std::nullopt, "Untagged", false, 9.6f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -41,6 +42,11 @@ TEST(VorgoSight, TheRaySeesThePlayerOnlyWhenItMeetsHimFirst) {
         h.frames(3);
         EXPECT_EQ(h.brain().Stop, c.seen); // the alarm was raised and handled
         EXPECT_EQ(h.targetName() == "FPSController", c.seen);
+        if (c.seen) continue;
+        const auto& lines = h.rt->debugDraw().lines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].color, (Color{1, 0, 0, 1}));
+        EXPECT_NEAR(distance(lines[0].from, lines[0].to), c.line, 0.02f);
     }
 }
 
@@ -56,6 +62,9 @@ TEST(VorgoSight, NoSecondAlarmWhileAChaseIsUnderWay) {
     h.at("AIThirdPersonController/Sight")->setActive(true);
     h.frames(3);
     EXPECT_TRUE(h.at("AIThirdPersonController/Sight")->getComponent<EnemyVision>()->SeesPlayer);
+    ASSERT_EQ(h.rt->debugDraw().lines().size(), 1u);
+    EXPECT_EQ(h.rt->debugDraw().lines()[0].color, (Color{0, 1, 0, 1})); // green up to him
+    EXPECT_NEAR(distance(h.rt->debugDraw().lines()[0].from, h.rt->debugDraw().lines()[0].to), 9.6f, 0.02f);
     EXPECT_FALSE(h.brain().Alarm);
 }
 
