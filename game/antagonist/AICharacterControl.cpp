@@ -67,7 +67,8 @@ void AICharacterControl::onFrame() {
     // 1. Walking
     Vec3 move{};
     if (NavMeshAgent* a = agent.get(); a && a->enabled()) {
-        if (!a->updatePosition) a->setNextPosition(transform().position() - Vec3{0, a->baseOffset, 0});
+        // Where the body got to (see the header).
+        if (!a->updatePosition) a->setNextPosition(a->transform().position() - Vec3{0, a->baseOffset, 0});
         if (GameObject* t = target.get()) a->setDestination(t->transform().position());
         if (a->remainingDistance() > a->stoppingDistance) move = a->desiredVelocity();
     }

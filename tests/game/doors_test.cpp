@@ -205,6 +205,34 @@ TEST(DoorsUse, ALockedDoorShowsItsHintForHintTimeFromTheFirstPress) {
     EXPECT_FALSE(h.shown("Hint"));
 }
 
+TEST(DoorsUse, DeactivateUseTakesTheDoorOutOfUse) {
+    DoorWorld h(Json::array({door("Door", Json::object())}));
+    h.stopVorgo();
+    h.use("Door");
+    ASSERT_TRUE(h.leafOn("Door"));
+    h.touch("Door", "FPSController/PlayerView");
+    ASSERT_TRUE(h.shown("UI/InteractiveControls/ActionButton"));
+    h.door("Door").DeactivateUse();
+    EXPECT_FALSE(h.door("Door").Active);
+    EXPECT_FALSE(h.shown("UI/InteractiveControls/ActionButton"));
+    EXPECT_FALSE(h.leafOn("Door"));
+}
+
+TEST(DoorsUse, ASceneWithoutTheActionButtonIsSurvived) {
+    Json s = doorScene(Json::array({door("Door", Json::object())}));
+    for (auto& o : s["objects"])
+        if (o["name"] == "UI") o["children"] = Json::array();
+    VorgoWorld h({{"House1Floor", s}});
+    ASSERT_NO_FATAL_FAILURE(h.mustLoad(0));
+    h.frames(1);
+    h.touch("Door", "FPSController/PlayerView");
+    h.at("Door")->getComponent<Doors>()->DoSmthng();
+    EXPECT_TRUE(h.at("Door")->getComponent<Doors>()->Open);
+    h.untouch("Door", "FPSController/PlayerView");
+    h.at("Door")->getComponent<Doors>()->DeactivateUse();
+    h.frames(1);
+}
+
 TEST(DoorsUse, TheSpecialKinds) {
     {
         SCOPED_TRACE("a locked metal door ends the level 4 s later");

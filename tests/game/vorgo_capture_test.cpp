@@ -17,6 +17,11 @@ using namespace vorgo::testing;
 
 namespace {
 
+struct NoRefsContext : BindContext {
+    GameObject* resolveObject(std::string_view, std::string&) const override { return nullptr; }
+    TemplateRef loadTemplate(std::string_view, std::string&) const override { return nullptr; }
+};
+
 Json catchController() {
     return {{"parameters", {{"PlayerCatched", "trigger"}}},
             {"states", {{{"name", "Idle"}}, {{"name", "Catched"}}}},
@@ -163,6 +168,33 @@ TEST(Capture, AnExplosionSwitchesToTheDeathCameraAndShowsTheLosePanel) {
     h.seconds(3.1);
     EXPECT_TRUE(h.shown("LosePanel"));
     EXPECT_TRUE(rigRef);
+}
+
+TEST(Capture, TheSceneCanRestartTheLevelAndFadeIn) {
+    Capture h("House1Floor", {0, 0, 20});
+    ASSERT_NO_FATAL_FAILURE(h.mustLoad(0));
+    h.frames(1);
+    ObjectRef rigRef = h.player();
+    // The fade of the game manager: "Do" 2 s later.
+    Json fade = {{"parameters", {{"Do", "trigger"}}},
+                 {"states", {{{"name", "Idle"}}, {{"name", "Do"}}}},
+                 {"anyState", {{{"to", "Do"}, {"when", {{{"trigger", "Do"}}}}}}}};
+    auto* animator = h.at("GameManager")->addComponent<Animator>();
+    NoRefsContext none;
+    ASSERT_FALSE(setField(*animator, "controller", fade, none));
+    h.lose().animatorFade = animator;
+    callOp(h.lose(), "FadeInDelay", nullptr, none);
+    h.seconds(1.9);
+    EXPECT_EQ(animator->stateName(), "Idle");
+    h.seconds(0.2);
+    EXPECT_EQ(animator->stateName(), "Do");
+
+    h.lose().Lose();
+    EXPECT_TRUE(h.shown("Controls")); // nothing else of a capture
+    h.seconds(3.0);
+    EXPECT_TRUE(rigRef);
+    h.seconds(0.2);
+    EXPECT_FALSE(rigRef); // reloaded
 }
 
 TEST(Capture, VorgoWithoutThisIsVorgoCatchesNobody) {

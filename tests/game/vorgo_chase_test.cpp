@@ -121,6 +121,21 @@ TEST(VorgoChase, GivingUpGoesBackToThePatrol) {
     EXPECT_TRUE(h.shown("AIThirdPersonController/Sight"));
 }
 
+TEST(VorgoChase, AChaseGivenUpWithinASecondStillSwitchesToTheChaseMusic) {
+    Chase h;
+    h.alarm();
+    h.seconds(0.5);
+    h.brain().StopMethod();
+    EXPECT_TRUE(h.fader("LevelMusic").MusicOn);
+    h.seconds(0.6);
+    // The music switch was never cancelled: chase music on, level music fading out.
+    EXPECT_TRUE(h.shown("ChaseMusic"));
+    EXPECT_FALSE(h.fader("ChaseMusic").MusicOff);
+    EXPECT_TRUE(h.fader("LevelMusic").MusicOff);
+    EXPECT_FALSE(h.fader("LevelMusic").MusicOn);
+    EXPECT_FALSE(h.brain().Stop);
+}
+
 TEST(VorgoChase, AThrownObjectRaisesTheAlarmAndRestartsAChase) {
     Chase h;
     h.playerTo(5);

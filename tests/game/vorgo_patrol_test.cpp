@@ -184,6 +184,21 @@ TEST(StalkZones, ThePlayerEnteringAZoneMovesThePatrolThere) {
     EXPECT_EQ(b.Waypoints.size(), 0u); // the zone's list, now emptied, was copied again
 }
 
+TEST(StalkZones, AWaitUnderWayPicksItsNextWaypointFromTheNewRoute) {
+    VorgoWorld h({{"House1Floor", zoneScene()}});
+    for (uint64_t seed = 1; seed <= 10; ++seed) {
+        h.world().random().reseed(seed);
+        ASSERT_NO_FATAL_FAILURE(h.mustLoad(0));
+        h.frames(1);
+        h.brain().agent->isStopped = true;
+        h.touch("AIThirdPersonController", "W1"); // reached: a wait begins
+        h.touch("Zone1", "FPSController");
+        h.seconds(10);
+        EXPECT_EQ(h.targetName().substr(0, 2), "Z1") << h.targetName();
+        EXPECT_FALSE(h.brain().MainNextWay());
+    }
+}
+
 TEST(StalkZones, AChaseAndOtherCollidersLeaveTheRouteAlone) {
     VorgoWorld h({{"House1Floor", zoneScene()}});
     ASSERT_NO_FATAL_FAILURE(h.mustLoad(0));
