@@ -27,7 +27,9 @@ void setActive(const ObjectRef& o, bool on) {
     if (GameObject* g = o.get()) g->setActive(on);
 }
 
-VolumeControler* fader(const ObjectRef& o) { return o ? o->getComponent<VolumeControler>() : nullptr; }
+VolumeControler* fader(const ObjectRef& o) {
+    return o ? o->getComponent<VolumeControler>() : nullptr;
+}
 
 // Bullet and ThrowBullet belong to the grab-and-throw part of the game: reached by name,
 // on the collider's object or the body it belongs to.
@@ -77,7 +79,8 @@ void AICharacterControl::onFrame() {
     // 2. The chase; off in the cannon arena
     if (inScene(w, scenes::BonusLevel)) return;
     if (Alarm) startChase();
-    if (GameObject* p = Player.get()) CurrentDistance = distance(p->transform().position(), transform().position());
+    if (GameObject* p = Player.get())
+        CurrentDistance = distance(p->transform().position(), transform().position());
     if (CurrentDistance > ChaseDistance1 && Stop) StopMethod();
 }
 
@@ -114,9 +117,13 @@ void AICharacterControl::StopMethod() {
     Stop = false;
 }
 
-void AICharacterControl::StartWalk() { walkTo(1); }
+void AICharacterControl::StartWalk() {
+    walkTo(1);
+}
 
-void AICharacterControl::SetTarget(GameObject* t) { target = t; }
+void AICharacterControl::SetTarget(GameObject* t) {
+    target = t;
+}
 
 void AICharacterControl::walkTo(int first) {
     const int count = static_cast<int>(Waypoints.size());
@@ -168,10 +175,12 @@ void AICharacterControl::onTriggerEnter(Collider& other) {
             gameObject().setTag(tags::Untagged);
             RandomDeath = w.random().range(0, 11);
             static const char* const kills[] = {"Kill0", "Kill1", "Kill2", "Kill3", "Kill4"};
-            if (Animator* an = animator.get()) an->SetTrigger(RandomDeath >= 1 && RandomDeath <= 4 ? kills[RandomDeath] : kills[0]);
+            if (Animator* an = animator.get())
+                an->SetTrigger(RandomDeath >= 1 && RandomDeath <= 4 ? kills[RandomDeath] : kills[0]);
             if (GameObject* s = EnemySpawner.get())
                 if (auto* spawner = s->getComponent<vorgo::EnemySpawner>()) {
-                    if (spawner->maxEnemies < static_cast<float>(spawner->MaxMaxEnemies)) spawner->maxEnemies += 0.35f;
+                    if (spawner->maxEnemies < static_cast<float>(spawner->MaxMaxEnemies))
+                        spawner->maxEnemies += 0.35f;
                     spawner->currentEnemies -= 1;
                 }
             if (Component* record = byname::find(Manager.get(), "Record"))

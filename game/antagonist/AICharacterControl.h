@@ -22,7 +22,7 @@ class NavMeshAgent;
 class ThirdPersonCharacter;
 
 class AICharacterControl : public Component {
-public:
+  public:
     // Per-object settings
     std::vector<ObjectRef> Waypoints;
     bool ThisIsVorgo = true;
@@ -62,7 +62,7 @@ public:
     // A NextWay routine is waiting.
     bool MainNextWay() const { return nextWayPending_ > 0; }
 
-private:
+  private:
     Routine ChaseMusicStart();
     Routine NextWay(uint32_t ticket);
     Routine ViewOn();
@@ -71,7 +71,7 @@ private:
     Routine VorgoCatchedPlayer();
 
     void startChase();
-    void walkTo(int first);   // a random waypoint from index `first` on becomes the target
+    void walkTo(int first); // a random waypoint from index `first` on becomes the target
     void stopNextWay();
     void setSpeed(float s);
     void setStepRate(float r);

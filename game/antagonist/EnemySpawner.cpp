@@ -12,7 +12,9 @@ void EnemySpawner::onFrame() {
     if (room()) startRoutine(SpawnDelay());
 }
 
-void EnemySpawner::SpawnDelayStarter() { startRoutine(SpawnDelay()); }
+void EnemySpawner::SpawnDelayStarter() {
+    startRoutine(SpawnDelay());
+}
 
 Routine EnemySpawner::SpawnDelay() {
     co_await wait(3);

@@ -12,7 +12,7 @@
 namespace vorgo {
 
 class EnemySpawner : public Component {
-public:
+  public:
     // Per-object settings
     TemplateRef Enemy;
     TemplateRef PortalEffect;
@@ -29,7 +29,7 @@ public:
     void SpawnDelayStarter();
     void Spawn();
 
-private:
+  private:
     bool room() const { return maxEnemies - 1 >= static_cast<float>(currentEnemies); }
     Routine SpawnDelay();
 };

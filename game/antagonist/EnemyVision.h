@@ -8,9 +8,9 @@
 namespace vorgo {
 
 class EnemyVision : public Component {
-public:
-    ObjectRef Enemy;               // carries the AICharacterControl to alarm
-    LayerMask IgnoreRaycast = 0;   // layers the ray passes through
+  public:
+    ObjectRef Enemy;             // carries the AICharacterControl to alarm
+    LayerMask IgnoreRaycast = 0; // layers the ray passes through
     float Range = 20;
 
     // Run-time state: what the last ray met, for the debug line

@@ -12,7 +12,9 @@ void setActive(const ObjectRef& o, bool on) {
 }
 } // namespace
 
-void HauseHider::onStart() { setActive(InnerObjects, false); }
+void HauseHider::onStart() {
+    setActive(InnerObjects, false);
+}
 
 void HauseHider::onTriggerStay(Collider& other) {
     if (!other.gameObject().compareTag(tags::Player) || !HideObject) return;

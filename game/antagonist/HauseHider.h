@@ -7,7 +7,7 @@
 namespace vorgo {
 
 class HauseHider : public Component {
-public:
+  public:
     ObjectRef HideObject;   // the outside; without it nothing happens
     ObjectRef InnerObjects; // the inside
 

@@ -17,9 +17,8 @@ void HideTrigger::onTriggerExit(Collider& other) {
 }
 
 namespace {
-const Registration reg = registerComponent<HideTrigger>("HideTrigger", [](auto& t) {
-    t.field("Drobed", &HideTrigger::Drobed);
-});
+const Registration reg =
+    registerComponent<HideTrigger>("HideTrigger", [](auto& t) { t.field("Drobed", &HideTrigger::Drobed); });
 } // namespace
 
 } // namespace vorgo

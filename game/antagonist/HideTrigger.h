@@ -6,7 +6,7 @@
 namespace vorgo {
 
 class HideTrigger : public Component {
-public:
+  public:
     bool Drobed = false;
 
     void onTriggerEnter(Collider& other) override;

@@ -43,7 +43,9 @@ void LosePlayer::onFrame() {
     transform().setRotation(slerp(transform().rotation(), want, world().time().deltaTime * 6));
 }
 
-void LosePlayer::ViewMarkerAssign() { viewDirectionMarker = world().findWithTag(tags::ViewDirectionMarker); }
+void LosePlayer::ViewMarkerAssign() {
+    viewDirectionMarker = world().findWithTag(tags::ViewDirectionMarker);
+}
 
 void LosePlayer::freeze() {
     setActive(UI, false);
@@ -84,7 +86,9 @@ void LosePlayer::Lose() {
     startRoutine(RestartDelay1());
 }
 
-void LosePlayer::FadeInDelayStarter() { startRoutine(FadeInDelay()); }
+void LosePlayer::FadeInDelayStarter() {
+    startRoutine(FadeInDelay());
+}
 
 Routine LosePlayer::RestartDelay() {
     co_await wait(3);

@@ -11,10 +11,10 @@ namespace vorgo {
 class Animator;
 
 class LosePlayer : public Component {
-public:
+  public:
     // Per-object settings
     ObjectRef AnimationObj;
-    ObjectRef Player;   // a part of the rig taken out of play, not the rig root
+    ObjectRef Player; // a part of the rig taken out of play, not the rig root
     ObjectRef Manager;
     ObjectRef LosePan;
     ObjectRef Hands, PlayerCam, DieCam;
@@ -36,7 +36,7 @@ public:
     void ViewMarkerAssign();
     void FadeInDelayStarter();
 
-private:
+  private:
     Routine RestartDelay();
     Routine RestartDelay1();
     Routine LosePanDelay();

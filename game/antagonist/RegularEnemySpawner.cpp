@@ -11,7 +11,9 @@ namespace vorgo {
 
 namespace {
 
-SaveWorldCondition* condition(const ObjectRef& o) { return o ? o->getComponent<SaveWorldCondition>() : nullptr; }
+SaveWorldCondition* condition(const ObjectRef& o) {
+    return o ? o->getComponent<SaveWorldCondition>() : nullptr;
+}
 
 } // namespace
 
@@ -45,11 +47,14 @@ void RegularEnemySpawner::onStart() {
         Enemy->setActive(false);
         startRoutine(ReleaseVorgo());
     }
-    if (scene == scenes::House1Floor && garageKey && flags && flags->VorgoReleased1 != 1) Enemy->setActive(false);
+    if (scene == scenes::House1Floor && garageKey && flags && flags->VorgoReleased1 != 1)
+        Enemy->setActive(false);
     if (scene == scenes::ShedAndArea && cond && cond->VorgoArea != 1) Enemy->setActive(false);
 }
 
-void RegularEnemySpawner::ReleaseVorgo1Starter() { startRoutine(ReleaseVorgo1()); }
+void RegularEnemySpawner::ReleaseVorgo1Starter() {
+    startRoutine(ReleaseVorgo1());
+}
 
 Routine RegularEnemySpawner::ReleaseVorgo() {
     co_await wait(8);

@@ -10,7 +10,7 @@
 namespace vorgo {
 
 class RegularEnemySpawner : public Component {
-public:
+  public:
     // Per-object settings
     std::vector<ObjectRef> SpawnPoints;
     ObjectRef DoorSpawnPoint;
@@ -24,7 +24,7 @@ public:
     void onStart() override;
     void ReleaseVorgo1Starter();
 
-private:
+  private:
     Routine ReleaseVorgo();
     Routine ReleaseVorgo1();
     void moveVorgo(const ObjectRef& to);

@@ -10,7 +10,8 @@ namespace vorgo {
 
 void StalkZones::onStart() {
     Waypoints.clear();
-    for (GameObject* child : gameObject().children()) Waypoints.push_back(child);
+    for (GameObject* child : gameObject().children())
+        Waypoints.push_back(child);
 }
 
 void StalkZones::onTriggerEnter(Collider& other) {
@@ -20,16 +21,15 @@ void StalkZones::onTriggerEnter(Collider& other) {
     auto* brain = vorgo->getComponent<AICharacterControl>();
     if (!brain) return;
     if (brain->target.get() == &other.gameObject()) return; // chasing him
-    brain->Waypoints = Waypoints; // his own copy
+    brain->Waypoints = Waypoints;                           // his own copy
     if (GameObject* t = brain->target.get()) t->setActive(false);
     brain->target = ObjectRef();
     brain->StartWalk();
 }
 
 namespace {
-const Registration reg = registerComponent<StalkZones>("StalkZones", [](auto& t) {
-    t.field("Waypoints", &StalkZones::Waypoints);
-});
+const Registration reg = registerComponent<StalkZones>(
+    "StalkZones", [](auto& t) { t.field("Waypoints", &StalkZones::Waypoints); });
 } // namespace
 
 } // namespace vorgo

@@ -9,7 +9,7 @@
 namespace vorgo {
 
 class StalkZones : public Component {
-public:
+  public:
     std::vector<ObjectRef> Waypoints; // collected before the first frame
 
     void onStart() override;

@@ -13,7 +13,9 @@
 
 namespace vorgo {
 
-void ThirdPersonCharacter::onStart() { animator_ = gameObject().getComponent<Animator>(); }
+void ThirdPersonCharacter::onStart() {
+    animator_ = gameObject().getComponent<Animator>();
+}
 
 bool ThirdPersonCharacter::checkGround() {
     PhysicsSystem* physics = PhysicsSystem::of(world());
@@ -42,7 +44,8 @@ void ThirdPersonCharacter::Move(Vec3 move, bool crouch, bool jump) {
     // Turning, faster while walking.
     const float turnSpeed = lerp(m_StationaryTurnSpeed, m_MovingTurnSpeed, clamp(m_ForwardAmount, 0, 1));
     if (flat.lengthSquared() > 1e-8f)
-        transform().setRotation(Quat::angleAxis(m_TurnAmount * turnSpeed * dt, Vec3::up()) * transform().rotation());
+        transform().setRotation(Quat::angleAxis(m_TurnAmount * turnSpeed * dt, Vec3::up()) *
+                                transform().rotation());
 
     // Walking along his facing.
     Vec3 ahead = transform().forward();

@@ -20,7 +20,7 @@ namespace vorgo {
 class Animator;
 
 class ThirdPersonCharacter : public Component {
-public:
+  public:
     // Stock walking settings
     float m_MovingTurnSpeed = 360;     // degrees per second per radian of error, walking
     float m_StationaryTurnSpeed = 180; // the same, standing
@@ -49,7 +49,7 @@ public:
 
     void Move(Vec3 move, bool crouch, bool jump);
 
-private:
+  private:
     bool checkGround();
     void footsteps(float moveLength);
 

@@ -51,7 +51,9 @@ void Doors::setCollider(bool on) {
         }
 }
 
-void Doors::hideButton() { setActive(ActionButton, false); }
+void Doors::hideButton() {
+    setActive(ActionButton, false);
+}
 
 void Doors::onTriggerEnter(Collider& other) {
     const std::string& name = other.gameObject().name();

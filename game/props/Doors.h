@@ -12,7 +12,7 @@ namespace vorgo {
 class Animator;
 
 class Doors : public Component {
-public:
+  public:
     // Per-object settings
     ObjectRef Hint;
     float HintTime = 5;
@@ -41,7 +41,7 @@ public:
     void DoSmthng();
     void DeactivateUse();
 
-private:
+  private:
     Routine ShowHint();
     Routine NextLevel();
     Routine UnlockDelay();

@@ -45,18 +45,24 @@ Json doorScene(Json doors, Json extra = Json::array()) {
     rig["children"] = Json::array({named("PlayerView", {{"layer", 2}})});
     Json button = named("ActionButton", {{"components", Json::array({component("Button")})}});
     Json panel = named("InteractiveControls", {{"children", Json::array({button})}});
-    Json objects = Json::array({floorBlock(), gameManager(), rig, named("UI", {{"children", Json::array({panel})}}),
-                                music("LevelMusic", true), music("ChaseMusic", false), waypoint("W0", {0, 0, -8}),
-                                waypoint("W1", {0, 0, 12}), named("Hint")});
-    objects.push_back(named("Comment", {{"active", false}, {"components", Json::array({component("Hints", {{"HintTime", 2}})})}}));
-    objects.push_back(named("Hide", {{"position", {10, 0, 10}},
-                                     {"layer", 2},
-                                     {"components", Json::array({component("BoxCollider", {{"isTrigger", true}}),
-                                                                 component("HideTrigger")})}}));
+    Json objects =
+        Json::array({floorBlock(), gameManager(), rig, named("UI", {{"children", Json::array({panel})}}),
+                     music("LevelMusic", true), music("ChaseMusic", false), waypoint("W0", {0, 0, -8}),
+                     waypoint("W1", {0, 0, 12}), named("Hint")});
+    objects.push_back(
+        named("Comment",
+              {{"active", false}, {"components", Json::array({component("Hints", {{"HintTime", 2}})})}}));
+    objects.push_back(
+        named("Hide", {{"position", {10, 0, 10}},
+                       {"layer", 2},
+                       {"components", Json::array({component("BoxCollider", {{"isTrigger", true}}),
+                                                   component("HideTrigger")})}}));
     objects.push_back(named("Replacement", {{"active", false}}));
     objects.push_back(named("ClosetTrigger"));
-    for (auto& d : doors) objects.push_back(d);
-    for (auto& o : extra) objects.push_back(o);
+    for (auto& d : doors)
+        objects.push_back(d);
+    for (auto& o : extra)
+        objects.push_back(o);
     // Vorgo walks from one end of the corridor to the other: W1 is his first target.
     objects.push_back(antagonist(vorgoBrain({"W0", "W1"}), {0, 0, -6}));
     return scene(objects);
@@ -137,7 +143,8 @@ TEST(DoorsHiding, ClosingAWardrobeOnThePlayerHidesHimAndEndsTheChase) {
 }
 
 TEST(DoorsHiding, OpeningAnyDoorMakesTheHiddenPlayerFindableAgain) {
-    DoorWorld h(Json::array({door("Wardrobe", {{"Drobe", true}, {"HideTrigger", "Hide"}}, {10, 0, 10}), door("Door", Json::object(), {-10, 0, 10})}));
+    DoorWorld h(Json::array({door("Wardrobe", {{"Drobe", true}, {"HideTrigger", "Hide"}}, {10, 0, 10}),
+                             door("Door", Json::object(), {-10, 0, 10})}));
     h.stopVorgo();
     h.use("Wardrobe");
     h.touch("Hide", "FPSController");
@@ -164,7 +171,10 @@ TEST(DoorsUse, WhatAPressDoesByKindOfDoor) {
         {"locked, key picked", {{"Locked", true}, {"pickedKey", true}, {"Hint", "Hint"}}, true, false},
         {"locked, no key", {{"Locked", true}, {"Hint", "Hint"}}, false, false},
         {"unlocked level door", {{"LevelDoor", true}}, false, false},
-        {"locked level door, key picked", {{"LevelDoor", true}, {"Locked", true}, {"pickedKey", true}}, false, false},
+        {"locked level door, key picked",
+         {{"LevelDoor", true}, {"Locked", true}, {"pickedKey", true}},
+         false,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -236,7 +246,8 @@ TEST(DoorsUse, ASceneWithoutTheActionButtonIsSurvived) {
 TEST(DoorsUse, TheSpecialKinds) {
     {
         SCOPED_TRACE("a locked metal door ends the level 4 s later");
-        DoorWorld h(Json::array({door("Door", {{"Locked", true}, {"pickedKey", true}, {"MetalDoor", true}, {"LevelDoor", true}})}));
+        DoorWorld h(Json::array({door(
+            "Door", {{"Locked", true}, {"pickedKey", true}, {"MetalDoor", true}, {"LevelDoor", true}})}));
         h.use("Door");
         EXPECT_TRUE(h.door("Door").Open);
         h.seconds(3.9);

@@ -12,11 +12,12 @@ namespace {
 Json houseScene(bool withOutside) {
     Json hider = component("HauseHider", {{"InnerObjects", "Inside"}});
     if (withOutside) hider["HideObject"] = "Outside";
-    return scene({playerRig({0, 0, 0}),
-                  {{"name", "Outside"}},
-                  {{"name", "Inside"}},
-                  {{"name", "Stranger"}},
-                  {{"name", "House"}, {"components", {component("BoxCollider", {{"isTrigger", true}}), hider}}}});
+    return scene(
+        {playerRig({0, 0, 0}),
+         {{"name", "Outside"}},
+         {{"name", "Inside"}},
+         {{"name", "Stranger"}},
+         {{"name", "House"}, {"components", {component("BoxCollider", {{"isTrigger", true}}), hider}}}});
 }
 
 TEST(HauseHider, ThePlayerInTheBuildingSeesItsInside) {
@@ -27,7 +28,8 @@ TEST(HauseHider, ThePlayerInTheBuildingSeesItsInside) {
     EXPECT_TRUE(h.shown("Outside"));
     auto stay = [&](const char* who) {
         Collider& c = h.collider(who);
-        for (auto& comp : h.at("House")->components()) comp->onTriggerStay(c);
+        for (auto& comp : h.at("House")->components())
+            comp->onTriggerStay(c);
     };
     stay("Stranger");
     EXPECT_FALSE(h.shown("Inside"));
@@ -48,13 +50,15 @@ TEST(HauseHider, WithoutAnOutsideItOnlyHidesTheInsideAtStart) {
     ASSERT_NO_FATAL_FAILURE(h.mustLoad(0));
     h.frames(1);
     Collider& c = h.collider("FPSController");
-    for (auto& comp : h.at("House")->components()) comp->onTriggerStay(c);
+    for (auto& comp : h.at("House")->components())
+        comp->onTriggerStay(c);
     EXPECT_FALSE(h.shown("Inside"));
     EXPECT_TRUE(h.shown("Outside"));
 }
 
 TEST(HideTrigger, FollowsOnlyAColliderTaggedPlayer) {
-    VorgoWorld h({{"Park", scene({playerRig({0, 0, 0}), {{"name", "Hide"}, {"components", {component("HideTrigger")}}}})}});
+    VorgoWorld h({{"Park", scene({playerRig({0, 0, 0}),
+                                  {{"name", "Hide"}, {"components", {component("HideTrigger")}}}})}});
     ASSERT_NO_FATAL_FAILURE(h.mustLoad(0));
     auto& hide = *h.at("Hide")->getComponent<HideTrigger>();
     EXPECT_FALSE(hide.Drobed);

@@ -15,14 +15,17 @@ using namespace vorgo::testing;
 
 namespace {
 
-Json point(const std::string& name, Vec3 at) { return {{"name", name}, {"position", v3(at)}}; }
+Json point(const std::string& name, Vec3 at) {
+    return {{"name", name}, {"position", v3(at)}};
+}
 
 Json storyScene() {
     Json spawner = {{"name", "Spawner"},
-                    {"components", {component("RegularEnemySpawner", {{"SpawnPoints", {"S0", "S1"}},
-                                                                      {"DoorSpawnPoint", "Door"},
-                                                                      {"SaveWorldCond", "GameManager"},
-                                                                      {"Inventory", "FPSController"}})}}};
+                    {"components",
+                     {component("RegularEnemySpawner", {{"SpawnPoints", {"S0", "S1"}},
+                                                        {"DoorSpawnPoint", "Door"},
+                                                        {"SaveWorldCond", "GameManager"},
+                                                        {"Inventory", "FPSController"}})}}};
     return scene({floorBlock(), gameManager(), playerRig({0, 0, -15}), music("LevelMusic", true),
                   music("ChaseMusic", false), waypoint("W0", {-5, 0, -10}), waypoint("W1", {5, 0, -10}),
                   point("S0", {-8, 0, 8}), point("S1", {8, 0, 8}), point("Door", {0, 0, 15}),
@@ -30,7 +33,10 @@ Json storyScene() {
 }
 
 struct Story : VorgoWorld {
-    Story() : VorgoWorld({{"House2Floor", storyScene()}, {"House1Floor", storyScene()}, {"Shed and Area", storyScene()}}) {}
+    Story()
+        : VorgoWorld({{"House2Floor", storyScene()},
+                      {"House1Floor", storyScene()},
+                      {"Shed and Area", storyScene()}}) {}
     bool present() { return vorgoObject()->activeSelf(); }
     Vec3 vorgoAt() { return vorgoObject()->transform().position(); }
     SaveWorldCondition& flags() { return *at("GameManager")->getComponent<SaveWorldCondition>(); }
@@ -62,7 +68,10 @@ TEST(RegularEnemySpawner, TheStoryKeepsHimAwayOrLetsHimInLater) {
     const Case cases[] = {
         {"upper floor, nothing yet", 0, {}, true},
         {"upper floor, key but the stair up", 0, {{"GarageKey", 1}}, true},
-        {"upper floor, already released", 0, {{"GarageKey", 1}, {"StairAtticDowned", 1}, {"VorgoReleased", 1}}, true},
+        {"upper floor, already released",
+         0,
+         {{"GarageKey", 1}, {"StairAtticDowned", 1}, {"VorgoReleased", 1}},
+         true},
         {"ground floor, no key", 1, {}, true},
         {"ground floor, key", 1, {{"GarageKey", 1}}, false},
         {"ground floor, key, released", 1, {{"GarageKey", 1}, {"VorgoReleased1", 1}}, true},
@@ -73,7 +82,8 @@ TEST(RegularEnemySpawner, TheStoryKeepsHimAwayOrLetsHimInLater) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Story h;
-        for (auto& [key, value] : c.stored) h.store().setInt(key, value);
+        for (auto& [key, value] : c.stored)
+            h.store().setInt(key, value);
         ASSERT_NO_FATAL_FAILURE(h.mustLoad(c.scene));
         h.frames(1);
         EXPECT_EQ(h.present(), c.present);
@@ -134,15 +144,16 @@ Json arenaScene(float maxEnemies, float counter) {
     Json spawner = {{"name", "Spawner"},
                     {"tag", "EnemySpawner"},
                     {"active", false},
-                    {"components", {component("EnemySpawner", {{"Enemy", "templates/copy.json"},
-                                                               {"PortalEffect", "templates/portal.json"},
-                                                               {"SpawnPoints", {"S0", "S1"}},
-                                                               {"maxEnemies", maxEnemies},
-                                                               {"MaxMaxEnemies", 5},
-                                                               {"currentEnemies", 0},
-                                                               {"EnemyCounter", counter}})}}};
-    return scene({floorBlock(), gameManager({component("Record")}), playerRig({0, 0, -15}), point("S0", {-8, 0, 8}),
-                  point("S1", {8, 0, 8}), spawner});
+                    {"components",
+                     {component("EnemySpawner", {{"Enemy", "templates/copy.json"},
+                                                 {"PortalEffect", "templates/portal.json"},
+                                                 {"SpawnPoints", {"S0", "S1"}},
+                                                 {"maxEnemies", maxEnemies},
+                                                 {"MaxMaxEnemies", 5},
+                                                 {"currentEnemies", 0},
+                                                 {"EnemyCounter", counter}})}}};
+    return scene({floorBlock(), gameManager({component("Record")}), playerRig({0, 0, -15}),
+                  point("S0", {-8, 0, 8}), point("S1", {8, 0, 8}), spawner});
 }
 
 void writeTemplates(Harness& h) {
@@ -154,7 +165,8 @@ void writeTemplates(Harness& h) {
 }
 
 struct Arena : VorgoWorld {
-    explicit Arena(float maxEnemies = 3, float counter = 0.2f) : VorgoWorld({{"BonusLevel", arenaScene(maxEnemies, counter)}}) {
+    explicit Arena(float maxEnemies = 3, float counter = 0.2f)
+        : VorgoWorld({{"BonusLevel", arenaScene(maxEnemies, counter)}}) {
         writeTemplates(*this);
         mustLoad(0);
         frames(1);

@@ -37,23 +37,31 @@ Json rig(Vec3 at) {
                                                      {"Hands", "FPSController/Hands"},
                                                      {"PlayerCam", "FPSController/Camera"},
                                                      {"DieCam", "DieCam"}})});
-    r["children"] = {{{"name", "Hands"}, {"components", {component("Animator", {{"controller", catchController()}})}}},
-                     {{"name", "Body"}},
-                     {{"name", "Camera"}}};
+    r["children"] = {
+        {{"name", "Hands"}, {"components", {component("Animator", {{"controller", catchController()}})}}},
+        {{"name", "Body"}},
+        {{"name", "Camera"}}};
     return r;
 }
 
 Json captureScene(Vec3 playerAt, Json extra = Json::array()) {
-    Json objects = {floorBlock(), gameManager({component("Record")}), rig(playerAt), {{"name", "Controls"}},
-                    {{"name", "LosePanel"}, {"active", false}}, {{"name", "DieCam"}, {"active", false}},
-                    music("LevelMusic", true), music("ChaseMusic", false), waypoint("W0", {-5, 0, -10}),
+    Json objects = {floorBlock(),
+                    gameManager({component("Record")}),
+                    rig(playerAt),
+                    {{"name", "Controls"}},
+                    {{"name", "LosePanel"}, {"active", false}},
+                    {{"name", "DieCam"}, {"active", false}},
+                    music("LevelMusic", true),
+                    music("ChaseMusic", false),
+                    waypoint("W0", {-5, 0, -10}),
                     waypoint("W1", {5, 0, -10})};
     Json brain = vorgoBrain({"W0", "W1"}, {{"ViewDirectionMarker", "templates/marker.json"},
                                            {"PortalEffect", "templates/portal.json"}});
     Json v = antagonist(brain, {0, 0, 0});
     v["components"].push_back(component("Rigidbody", {{"freezeRotation", true}, {"useGravity", false}}));
     objects.push_back(v);
-    for (auto& o : extra) objects.push_back(o);
+    for (auto& o : extra)
+        objects.push_back(o);
     return scene(objects);
 }
 
@@ -87,7 +95,8 @@ TEST(Capture, VorgoCatchesThePlayerWhoIsFrozenTurnedToTheMarkerAndTheLevelRestar
     GameObject* marker = h.world().findWithTag("ViewDirectionMarker");
     ASSERT_NE(marker, nullptr);
     // (He has walked on for the rest of that frame.)
-    EXPECT_LT(distance(marker->transform().position(), vorgoNow->transform().position() + Vec3{0, 1.2f, 0}), 0.15f);
+    EXPECT_LT(distance(marker->transform().position(), vorgoNow->transform().position() + Vec3{0, 1.2f, 0}),
+              0.15f);
     h.seconds(0.15);
     EXPECT_EQ(h.vorgoObject(), nullptr);
     EXPECT_TRUE(h.world().findWithTag("ViewDirectionMarker")); // the marker stays
@@ -210,13 +219,17 @@ TEST(Capture, VorgoWithoutThisIsVorgoCatchesNobody) {
 
 // The cannon arena's copies: a box tagged "Bullet" knocks one out.
 Json spawnerObject(float maxEnemies, int current) {
-    return {{"name", "Spawner"}, {"tag", "EnemySpawner"}, {"active", true},
-            {"components", {component("EnemySpawner", {{"maxEnemies", maxEnemies}, {"MaxMaxEnemies", 5},
-                                                       {"currentEnemies", current}})}}};
+    return {{"name", "Spawner"},
+            {"tag", "EnemySpawner"},
+            {"active", true},
+            {"components",
+             {component("EnemySpawner",
+                        {{"maxEnemies", maxEnemies}, {"MaxMaxEnemies", 5}, {"currentEnemies", current}})}}};
 }
 
 Json box(const std::string& name) {
-    return {{"name", name}, {"tag", "Bullet"}, {"position", {30, 0, 30}}, {"components", {component("Bullet")}}};
+    return {
+        {"name", name}, {"tag", "Bullet"}, {"position", {30, 0, 30}}, {"components", {component("Bullet")}}};
 }
 
 TEST(KnockOut, AFastBoxKnocksHimOutCountsOnceAndHeVanishesInAPortal) {
@@ -239,7 +252,8 @@ TEST(KnockOut, AFastBoxKnocksHimOutCountsOnceAndHeVanishesInAPortal) {
     h.frames(1);
     EXPECT_FALSE(h.at("Box")); // broken
     EXPECT_TRUE(h.at("Box2"));
-    const std::string kill = b.RandomDeath >= 1 && b.RandomDeath <= 4 ? "Kill" + std::to_string(b.RandomDeath) : "Kill0";
+    const std::string kill =
+        b.RandomDeath >= 1 && b.RandomDeath <= 4 ? "Kill" + std::to_string(b.RandomDeath) : "Kill0";
     EXPECT_EQ(b.animator->stateName(), kill);
 
     h.seconds(0.7);

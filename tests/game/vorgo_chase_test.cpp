@@ -14,11 +14,20 @@ using namespace vorgo::testing;
 namespace {
 
 Json chaseScene(Vec3 playerAt = {0, 0, 20}) {
-    return scene({floorBlock(), playerRig(playerAt), music("LevelMusic", true), music("ChaseMusic", false),
-                  waypoint("W0", {-5, 0, 10}), waypoint("W1", {5, 0, 10}), waypoint("W2", {5, 0, -10}),
-                  {{"name", "Rock"}, {"tag", "ThrowBullet"}, {"position", {30, 0, 30}},
+    return scene({floorBlock(),
+                  playerRig(playerAt),
+                  music("LevelMusic", true),
+                  music("ChaseMusic", false),
+                  waypoint("W0", {-5, 0, 10}),
+                  waypoint("W1", {5, 0, 10}),
+                  waypoint("W2", {5, 0, -10}),
+                  {{"name", "Rock"},
+                   {"tag", "ThrowBullet"},
+                   {"position", {30, 0, 30}},
                    {"components", {component("BoxCollider"), component("ThrowBullet")}}},
-                  {{"name", "Radius"}, {"tag", "StalkRadius"}, {"position", {-30, 0, -30}},
+                  {{"name", "Radius"},
+                   {"tag", "StalkRadius"},
+                   {"position", {-30, 0, -30}},
                    {"components", {component("BoxCollider", {{"isTrigger", true}})}}},
                   antagonist(vorgoBrain({"W0", "W1", "W2"}))});
 }
@@ -200,9 +209,10 @@ TEST(VorgoChase, AShortRouteAndMissingReferencesAreSurvived) {
     for (int n : {0, 1}) {
         SCOPED_TRACE(n);
         std::vector<std::string> route;
-        for (int i = 0; i < n; ++i) route.push_back("W" + std::to_string(i));
+        for (int i = 0; i < n; ++i)
+            route.push_back("W" + std::to_string(i));
         VorgoWorld h({{"House1Floor", scene({floorBlock(), playerRig({0, 0, 30}), waypoint("W0", {5, 0, 5}),
-                                              antagonist({{"Waypoints", route}})})}});
+                                             antagonist({{"Waypoints", route}})})}});
         ASSERT_NO_FATAL_FAILURE(h.mustLoad(0));
         h.frames(1);
         EXPECT_EQ(h.targetName(), n ? "W0" : "");

@@ -14,14 +14,18 @@ namespace {
 
 std::vector<std::string> names(int n) {
     std::vector<std::string> out;
-    for (int i = 0; i < n; ++i) out.push_back("W" + std::to_string(i));
+    for (int i = 0; i < n; ++i)
+        out.push_back("W" + std::to_string(i));
     return out;
 }
 
 Json patrolScene(int waypoints, const std::string& vorgoName = "AIThirdPersonController") {
-    Json objects = {floorBlock(), playerRig({0, 0, -15}), music("LevelMusic", true), music("ChaseMusic", false)};
-    for (int i = 0; i < waypoints; ++i) objects.push_back(waypoint("W" + std::to_string(i), {-9.0f + 6 * i, 0, 10}));
-    objects.push_back(antagonist(vorgoBrain(names(waypoints), Json::object(), vorgoName), {0, 0, 0}, Json::object(), vorgoName));
+    Json objects = {floorBlock(), playerRig({0, 0, -15}), music("LevelMusic", true),
+                    music("ChaseMusic", false)};
+    for (int i = 0; i < waypoints; ++i)
+        objects.push_back(waypoint("W" + std::to_string(i), {-9.0f + 6 * i, 0, 10}));
+    objects.push_back(antagonist(vorgoBrain(names(waypoints), Json::object(), vorgoName), {0, 0, 0},
+                                 Json::object(), vorgoName));
     return scene(objects);
 }
 
@@ -147,16 +151,22 @@ TEST(VorgoPatrol, WalksTheMeshToItsWaypointAndWaitsThere) {
 
 // Two zones, each with three waypoints of its own as children.
 Json zoneScene() {
-    Json objects = {floorBlock(), playerRig({0, 0, -15}), music("LevelMusic", true), music("ChaseMusic", false),
-                    waypoint("W0", {-5, 0, 10}), waypoint("W1", {5, 0, 10})};
+    Json objects = {floorBlock(),
+                    playerRig({0, 0, -15}),
+                    music("LevelMusic", true),
+                    music("ChaseMusic", false),
+                    waypoint("W0", {-5, 0, 10}),
+                    waypoint("W1", {5, 0, 10})};
     for (int z = 0; z < 2; ++z) {
-        Json zone = {{"name", "Zone" + std::to_string(z)},
-                     {"position", {z * 20.0 - 10, 0, -10}},
-                     {"components", {component("BoxCollider", {{"isTrigger", true}, {"size", {8, 3, 8}}}),
-                                     component("StalkZones")}},
-                     {"children", Json::array()}};
+        Json zone = {
+            {"name", "Zone" + std::to_string(z)},
+            {"position", {z * 20.0 - 10, 0, -10}},
+            {"components",
+             {component("BoxCollider", {{"isTrigger", true}, {"size", {8, 3, 8}}}), component("StalkZones")}},
+            {"children", Json::array()}};
         for (int i = 0; i < 3; ++i)
-            zone["children"].push_back(waypoint("Z" + std::to_string(z) + "W" + std::to_string(i), {i * 2.0f - 2, 0, 0}));
+            zone["children"].push_back(
+                waypoint("Z" + std::to_string(z) + "W" + std::to_string(i), {i * 2.0f - 2, 0, 0}));
         objects.push_back(zone);
     }
     objects.push_back(antagonist(vorgoBrain({"W0", "W1"})));

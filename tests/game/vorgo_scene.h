@@ -8,11 +8,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/mixer.h"
 #include "engine/core/collision.h"
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"
-#include "engine/audio/audio_clip.h"
-#include "engine/audio/mixer.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/store/store.h"
 #include "game/antagonist/AICharacterControl.h"
@@ -25,8 +25,7 @@ using Json = nlohmann::json;
 // Stand-ins for components of other parts of the game, registered under their names only
 // while the real ones are not in the build. The projectiles' Crash removes the box, as
 // theirs does; the record keeps the best count under "recordCounter".
-template <int N>
-struct CrashStandIn : Component {
+template <int N> struct CrashStandIn : Component {
     void Crash() { world().remove(&gameObject()); }
 };
 struct RecordStandIn : Component {
@@ -50,11 +49,14 @@ inline void ensureStandIns() {
     static const bool done = [] {
         auto& types = TypeRegistry::instance();
         if (!types.find("Bullet"))
-            registerComponent<CrashStandIn<0>>("Bullet", [](auto& t) { t.op("Crash", &CrashStandIn<0>::Crash); });
+            registerComponent<CrashStandIn<0>>("Bullet",
+                                               [](auto& t) { t.op("Crash", &CrashStandIn<0>::Crash); });
         if (!types.find("ThrowBullet"))
-            registerComponent<CrashStandIn<1>>("ThrowBullet", [](auto& t) { t.op("Crash", &CrashStandIn<1>::Crash); });
+            registerComponent<CrashStandIn<1>>("ThrowBullet",
+                                               [](auto& t) { t.op("Crash", &CrashStandIn<1>::Crash); });
         // The rig's movement and look: only their enabled flags matter here.
-        if (!types.find("FirstPersonController")) registerComponent<CrashStandIn<2>>("FirstPersonController", [](auto&) {});
+        if (!types.find("FirstPersonController"))
+            registerComponent<CrashStandIn<2>>("FirstPersonController", [](auto&) {});
         if (!types.find("ForCamRotate")) registerComponent<CrashStandIn<3>>("ForCamRotate", [](auto&) {});
         if (!types.find("FloorScanner"))
             registerComponent<FloorScannerStandIn>("FloorScanner", [](auto& t) {
@@ -75,7 +77,9 @@ inline void ensureStandIns() {
     (void)done;
 }
 
-inline Json v3(Vec3 p) { return Json::array({p.x, p.y, p.z}); }
+inline Json v3(Vec3 p) {
+    return Json::array({p.x, p.y, p.z});
+}
 
 inline Json component(const std::string& type, Json settings = Json::object()) {
     settings["type"] = type;
@@ -91,32 +95,42 @@ inline Json block(const std::string& name, Vec3 at, Vec3 size, int layer = 0) {
 }
 
 // A 40 m floor, its top at y = 0.
-inline Json floorBlock() { return block("Floor", {0, -0.5f, 0}, {40, 1, 40}); }
+inline Json floorBlock() {
+    return block("Floor", {0, -0.5f, 0}, {40, 1, 40});
+}
 
 // Waypoints are trigger volumes on the "Ignore Raycast" layer, out of the sight's way.
 inline Json waypoint(const std::string& name, Vec3 at, bool active = false) {
-    return {{"name", name}, {"tag", "Waypoint"}, {"layer", 2}, {"active", active}, {"position", v3(at)},
+    return {{"name", name},
+            {"tag", "Waypoint"},
+            {"layer", 2},
+            {"active", active},
+            {"position", v3(at)},
             {"components", {component("SphereCollider", {{"isTrigger", true}, {"radius", 0.5}})}}};
 }
 
 inline Json playerRig(Vec3 at, Json extra = Json::array()) {
     // The capsule mover, as the real rig has: not level geometry for the bake.
-    Json comps = {component("CharacterController", {{"radius", 0.4}, {"height", 1.8}, {"center", {0, 0.9, 0}}}),
-                  component("Inventory")};
-    for (auto& c : extra) comps.push_back(c);
+    Json comps = {
+        component("CharacterController", {{"radius", 0.4}, {"height", 1.8}, {"center", {0, 0.9, 0}}}),
+        component("Inventory")};
+    for (auto& c : extra)
+        comps.push_back(c);
     return {{"name", "FPSController"}, {"tag", "Player"}, {"position", v3(at)}, {"components", comps}};
 }
 
 inline Json music(const std::string& name, bool active) {
     return {{"name", name},
             {"active", active},
-            {"components", {component("AudioSource", {{"clip", "track"}, {"loop", true}}),
-                            component("VolumeControler", {{"Volume", 0.8}})}}};
+            {"components",
+             {component("AudioSource", {{"clip", "track"}, {"loop", true}}),
+              component("VolumeControler", {{"Volume", 0.8}})}}};
 }
 
 inline Json gameManager(Json extra = Json::array()) {
     Json comps = {component("GameManager"), component("SaveWorldCondition")};
-    for (auto& c : extra) comps.push_back(c);
+    for (auto& c : extra)
+        comps.push_back(c);
     return {{"name", "GameManager"}, {"tag", "GameManager"}, {"components", comps}};
 }
 
@@ -148,30 +162,38 @@ inline Json vorgoBrain(std::vector<std::string> waypoints, Json extra = Json::ob
     return b;
 }
 
-inline Json antagonist(Json brain, Vec3 at = {}, Json agent = Json::object(), const std::string& name = "AIThirdPersonController") {
+inline Json antagonist(Json brain, Vec3 at = {}, Json agent = Json::object(),
+                       const std::string& name = "AIThirdPersonController") {
     Json a = {{"speed", 2}, {"stoppingDistance", 0.1}};
     a.update(agent);
     return {{"name", name},
             {"tag", "Enemy"},
             {"position", v3(at)},
             {"components",
-             {component("NavMeshAgent", a), component("ThirdPersonCharacter"), component("AICharacterControl", brain),
+             {component("NavMeshAgent", a), component("ThirdPersonCharacter"),
+              component("AICharacterControl", brain),
               component("SphereCollider", {{"isTrigger", true}, {"radius", 0.6}, {"center", {0, 0.9, 0}}}),
               component("Animator", {{"controller", vorgoController()}})}},
             {"children",
              {{{"name", "Sight"},
                {"position", {0, 1.2, 0}},
-               {"components", {component("EnemyVision", {{"Enemy", name}, {"Range", 30}, {"IgnoreRaycast", {2}}})}}},
-              {{"name", "Alarm"}, {"active", false}, {"components", {component("AudioSource", {{"loop", true}})}}}}}};
+               {"components",
+                {component("EnemyVision", {{"Enemy", name}, {"Range", 30}, {"IgnoreRaycast", {2}}})}}},
+              {{"name", "Alarm"},
+               {"active", false},
+               {"components", {component("AudioSource", {{"loop", true}})}}}}}};
 }
 
-inline Json scene(Json objects) { return {{"objects", objects}}; }
+inline Json scene(Json objects) {
+    return {{"objects", objects}};
+}
 
 struct VorgoWorld : Harness {
     explicit VorgoWorld(const std::vector<std::pair<std::string, nlohmann::json>>& scenes) : Harness(scenes) {
         ensureStandIns();
         // A minute of silence for the music.
-        rt->audio().clips().add(std::make_unique<AudioClip>("track", 1, std::vector<float>(size_t(60 * kMixRate))));
+        rt->audio().clips().add(
+            std::make_unique<AudioClip>("track", 1, std::vector<float>(size_t(60 * kMixRate))));
     }
 
     GameObject* at(const std::string& path) { return world().findPath(path); }
@@ -195,11 +217,13 @@ struct VorgoWorld : Harness {
     // The object at `path` meets the trigger volume of the object at `volume`.
     void touch(const std::string& volume, const std::string& path) {
         Collider& c = collider(path);
-        for (auto& comp : at(volume)->components()) comp->onTriggerEnter(c);
+        for (auto& comp : at(volume)->components())
+            comp->onTriggerEnter(c);
     }
     void untouch(const std::string& volume, const std::string& path) {
         Collider& c = collider(path);
-        for (auto& comp : at(volume)->components()) comp->onTriggerExit(c);
+        for (auto& comp : at(volume)->components())
+            comp->onTriggerExit(c);
     }
     // A field of a component as the command line prints it.
     Json field(const std::string& path, const std::string& type, const std::string& name) {

@@ -31,8 +31,12 @@ TEST(VorgoSight, TheRaySeesThePlayerOnlyWhenItMeetsHimFirst) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Json objects = {floorBlock(), playerRig(c.player), music("LevelMusic", true), music("ChaseMusic", false),
-                        waypoint("W0", {-5, 0, -10}), waypoint("W1", {5, 0, -10}),
+        Json objects = {floorBlock(),
+                        playerRig(c.player),
+                        music("LevelMusic", true),
+                        music("ChaseMusic", false),
+                        waypoint("W0", {-5, 0, -10}),
+                        waypoint("W1", {5, 0, -10}),
                         antagonist(vorgoBrain({"W0", "W1"}))};
         objects[1]["tag"] = c.playerTag;
         if (c.wallLayer) objects.push_back(block("Wall", {0, 1.5f, 5}, {4, 3, 0.2f}, *c.wallLayer));
@@ -51,9 +55,10 @@ TEST(VorgoSight, TheRaySeesThePlayerOnlyWhenItMeetsHimFirst) {
 }
 
 TEST(VorgoSight, NoSecondAlarmWhileAChaseIsUnderWay) {
-    VorgoWorld h({{"House1Floor", scene({floorBlock(), playerRig({0, 0, 10}), music("LevelMusic", true),
-                                          music("ChaseMusic", false), waypoint("W0", {-5, 0, -10}),
-                                          waypoint("W1", {5, 0, -10}), antagonist(vorgoBrain({"W0", "W1"}))})}});
+    VorgoWorld h(
+        {{"House1Floor", scene({floorBlock(), playerRig({0, 0, 10}), music("LevelMusic", true),
+                                music("ChaseMusic", false), waypoint("W0", {-5, 0, -10}),
+                                waypoint("W1", {5, 0, -10}), antagonist(vorgoBrain({"W0", "W1"}))})}});
     ASSERT_NO_FATAL_FAILURE(h.mustLoad(0));
     h.brain().agent->isStopped = true;
     h.frames(3);

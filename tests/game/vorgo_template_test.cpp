@@ -18,14 +18,17 @@ TEST(VorgoTemplate, PatrolsWithHisWalkAndChasesThePlayerHeSees) {
                      {"template", "templates/vorgo/vorgo.json"},
                      {"position", {0, 0, 0}},
                      {"components",
-                      {component("AICharacterControl",
-                                 {{"Waypoints", {"W0", "W1"}}, {"LevelMusic", "LevelMusic"}, {"ChaseMusic", "ChaseMusic"}})}}};
-    Json level = scene({floorBlock(), waypoint("W0", {-6, 0, -6}), waypoint("W1", {0, 0, 12}), playerRig({12, 0, 12}),
-                        music("LevelMusic", true), music("ChaseMusic", false), instance});
+                      {component("AICharacterControl", {{"Waypoints", {"W0", "W1"}},
+                                                        {"LevelMusic", "LevelMusic"},
+                                                        {"ChaseMusic", "ChaseMusic"}})}}};
+    Json level =
+        scene({floorBlock(), waypoint("W0", {-6, 0, -6}), waypoint("W1", {0, 0, 12}), playerRig({12, 0, 12}),
+               music("LevelMusic", true), music("ChaseMusic", false), instance});
     level["objects"][4]["components"][0]["clip"] = "music_fields";
     level["objects"][5]["components"][0]["clip"] = "music_chase";
     auto errors = rt.loadSceneJson(level, "House1Floor");
-    for (auto& e : errors) ADD_FAILURE() << e;
+    for (auto& e : errors)
+        ADD_FAILURE() << e;
     ASSERT_TRUE(errors.empty());
     World& w = rt.world();
     GameObject* vorgoObject = w.findWithTag("Enemy");
@@ -38,7 +41,8 @@ TEST(VorgoTemplate, PatrolsWithHisWalkAndChasesThePlayerHeSees) {
     EXPECT_GT(vorgoObject->transform().position().z, 1);
 
     // At W1 he waits; the player steps in front of him and he gives chase.
-    for (int i = 0; i < 60 * 10 && brain->target && brain->target->activeSelf(); ++i) rt.frames(1);
+    for (int i = 0; i < 60 * 10 && brain->target && brain->target->activeSelf(); ++i)
+        rt.frames(1);
     ASSERT_FALSE(brain->target->activeSelf());
     rt.frames(120); // he walks on to its middle and stands there
     EXPECT_EQ(vorgoObject->getComponent<Animator>()->stateName(), "Idle");

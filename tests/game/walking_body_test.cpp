@@ -21,16 +21,23 @@ struct Steer : Component {
         if (auto* body = gameObject().getComponent<ThirdPersonCharacter>()) body->Move(move, false, false);
     }
 };
-const Registration steerReg = registerComponent<Steer>("TestSteer", [](auto& t) { t.field("move", &Steer::move); });
+const Registration steerReg =
+    registerComponent<Steer>("TestSteer", [](auto& t) { t.field("move", &Steer::move); });
 
 Json walker(Json body = Json::object(), bool rigidBody = false, Vec3 at = {0, 0, 0}) {
-    Json comps = {component("ThirdPersonCharacter", body), component("TestSteer"),
-                  component("Animator", {{"controller", vorgoController()}}),
-                  component("CapsuleCollider", {{"radius", 0.4}, {"height", 1.8}, {"center", {0, 0.9, 0}}}),
-                  component("SphereCollider", {{"isTrigger", true}, {"radius", 0.8}, {"center", {0, 0.9, 0}}})};
+    Json comps = {
+        component("ThirdPersonCharacter", body), component("TestSteer"),
+        component("Animator", {{"controller", vorgoController()}}),
+        component("CapsuleCollider", {{"radius", 0.4}, {"height", 1.8}, {"center", {0, 0.9, 0}}}),
+        component("SphereCollider", {{"isTrigger", true}, {"radius", 0.8}, {"center", {0, 0.9, 0}}})};
     if (rigidBody) comps.push_back(component("Rigidbody", {{"freezeRotation", true}}));
-    return {{"name", "Walker"}, {"position", v3(at)}, {"components", comps},
-            {"children", {{{"name", "Probe"}, {"position", {0, 0.5, 0}}, {"components", {component("FloorScanner", {{"Range", 2}})}}}}}};
+    return {{"name", "Walker"},
+            {"position", v3(at)},
+            {"components", comps},
+            {"children",
+             {{{"name", "Probe"},
+               {"position", {0, 0.5, 0}},
+               {"components", {component("FloorScanner", {{"Range", 2}})}}}}}};
 }
 
 Json bodyScene(Json walkerJson, const std::string& floorTag) {
@@ -58,10 +65,12 @@ TEST(WalkingBody, TurnsTowardsTheMoveAndWalksAtItsSpeedTimesTheMultiplier) {
         bool rigidBody;
         float multiplier;
     };
-    for (Case c : {Case{"by the transform", false, 1}, Case{"by the transform, faster", false, 1.5f},
-                   Case{"through the rigid body", true, 1}, Case{"through the rigid body, slower", true, 0.5f}}) {
+    for (Case c :
+         {Case{"by the transform", false, 1}, Case{"by the transform, faster", false, 1.5f},
+          Case{"through the rigid body", true, 1}, Case{"through the rigid body, slower", true, 0.5f}}) {
         SCOPED_TRACE(c.name);
-        Body h(walker({{"m_MoveSpeedMultiplier", c.multiplier}, {"m_AnimSpeedMultiplier", 1.3}}, c.rigidBody));
+        Body h(
+            walker({{"m_MoveSpeedMultiplier", c.multiplier}, {"m_AnimSpeedMultiplier", 1.3}}, c.rigidBody));
         h.steer({3, 0, 0}); // to the right of where he faces
         h.seconds(2);
         EXPECT_GT(dot(h.walker()->transform().forward(), Vec3{1, 0, 0}), 0.999f);
@@ -135,7 +144,8 @@ TEST(WalkingBody, FootstepsByFloorKindAtTheStepRate) {
         const char* floor;
         const char* step; // what is left, or nothing
     };
-    for (Case c : {Case{"WoodFloor", "WoodStep"}, Case{"GrassFloor", "GrassStep"}, Case{"StoneFloor", nullptr}}) {
+    for (Case c :
+         {Case{"WoodFloor", "WoodStep"}, Case{"GrassFloor", "GrassStep"}, Case{"StoneFloor", nullptr}}) {
         SCOPED_TRACE(c.floor);
         Body h(walker({{"FootStep", {"templates/wood.json", "templates/grass.json"}},
                        {"FloorScanner", "Walker/Probe"},
@@ -153,7 +163,8 @@ TEST(WalkingBody, FootstepsByFloorKindAtTheStepRate) {
             if (now && now != last) ++spawned;
             last = now;
             int live = 0;
-            for (auto* r : h.world().roots()) live += r->name() == "WoodStep" || r->name() == "GrassStep";
+            for (auto* r : h.world().roots())
+                live += r->name() == "WoodStep" || r->name() == "GrassStep";
             most = std::max(most, live);
         }
         if (!c.step) {
