@@ -206,15 +206,25 @@ TEST(Capture, TheSceneCanRestartTheLevelAndFadeIn) {
     EXPECT_FALSE(rigRef); // reloaded
 }
 
-TEST(Capture, VorgoWithoutThisIsVorgoCatchesNobody) {
-    Capture h("House1Floor", {0, 0, 20});
-    ASSERT_NO_FATAL_FAILURE(h.mustLoad(0));
-    h.frames(1);
-    h.brain().ThisIsVorgo = false;
-    h.touch("AIThirdPersonController", "FPSController");
-    h.seconds(0.5);
-    EXPECT_NE(h.vorgoObject(), nullptr);
-    EXPECT_FALSE(h.world().findWithTag("ViewDirectionMarker"));
+TEST(Capture, VorgoLeavesAloneAHiddenPlayerAndADuckThatIsNotHim) {
+    struct Case {
+        const char* name;
+        bool thisIsVorgo;
+        const char* playerTag;
+    };
+    for (Case c : {Case{"a duck that is not Vorgo", false, "Player"}, Case{"the player hidden", true, "Untagged"}}) {
+        SCOPED_TRACE(c.name);
+        Capture h("House1Floor", {0, 0, 20});
+        ASSERT_NO_FATAL_FAILURE(h.mustLoad(0));
+        h.frames(1);
+        h.brain().ThisIsVorgo = c.thisIsVorgo;
+        h.player()->setTag(c.playerTag);
+        h.touch("AIThirdPersonController", "FPSController");
+        h.seconds(0.5);
+        EXPECT_NE(h.vorgoObject(), nullptr);
+        EXPECT_FALSE(h.world().findWithTag("ViewDirectionMarker"));
+        EXPECT_FALSE(h.vorgoObject()->getComponent<Rigidbody>()->isKinematic);
+    }
 }
 
 // The cannon arena's copies: a box tagged "Bullet" knocks one out.
