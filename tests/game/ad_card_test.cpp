@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/ui/text.h"
 #include "tests/support/harness.h"
 
 using namespace vorgo;
@@ -26,6 +27,13 @@ TEST(AdCard, TheCardIsShownOnlyWhileTheAdvertCoversTheGame) {
     h.ads->finish();
     h.frames(1);
     EXPECT_FALSE(card->activeSelf());
+
+    // A language chosen since shows at the next card.
+    h.store().setInt("Language", 3);
+    h.ads->loadInterstitial();
+    h.ads->showInterstitial();
+    h.frames(1);
+    EXPECT_EQ(h.world().findPath("AdController/AdCard/Card0/Title")->getComponent<Text>()->text, "Совет: прячься!");
 }
 
 } // namespace
