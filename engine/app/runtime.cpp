@@ -31,6 +31,7 @@ Runtime::Runtime(RuntimeOptions options) : world_(std::make_unique<World>()) {
     s.platform = platform_.get();
     s.settings = options.settings;
 
+    physics_ = std::make_unique<PhysicsSystem>(w);
     scenes_ = std::make_unique<SceneManager>(w, options.contentDir);
     ui_ = std::make_unique<UiSystem>(w, input_);
     audio_ = std::make_unique<AudioSystem>(w, AudioOptions{options.contentDir / "audio", options.audioDevice});
@@ -42,9 +43,10 @@ Runtime::Runtime(RuntimeOptions options) : world_(std::make_unique<World>()) {
 }
 
 Runtime::~Runtime() {
-    // Systems leave the world while it is there (its teardown runs no lifecycle, so no
-    // object needs them then; sound sources left over just stand still); the store writes
-    // what is pending last.
+    // The systems leave the world while it still stands (the physics also lets go of its
+    // components; sound sources left over just stand still); the world tears down without
+    // hooks; the store writes what is pending last.
+    physics_.reset();
     audio_.reset();
     nav_.reset();
     ui_.reset();

@@ -12,6 +12,7 @@
 #include "engine/core/world.h"
 #include "engine/data/scene_manager.h"
 #include "engine/input/input.h"
+#include "engine/physics/physics_system.h"
 #include "engine/nav/nav_system.h"
 #include "engine/store/store.h"
 #include "engine/ui/ui_system.h"
@@ -50,6 +51,7 @@ public:
     SceneManager& scenes() { return *scenes_; }
     UiSystem& ui() { return *ui_; }
     AudioSystem& audio() { return *audio_; }
+    PhysicsSystem& physics() { return *physics_; }
     // Navigation: add geometry sources here (the physics colliders) before loading a scene.
     NavSystem& nav() { return *nav_; }
     AdService* ads() { return ads_.get(); }
@@ -63,6 +65,7 @@ private:
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<UiSystem> ui_;
     std::unique_ptr<AudioSystem> audio_;
+    std::unique_ptr<PhysicsSystem> physics_;
     std::unique_ptr<NavSystem> nav_;
     std::unique_ptr<AdService> ads_;
     std::unique_ptr<Platform> platform_;

@@ -12,6 +12,8 @@ namespace vorgo {
 class Collider : public Component {
 public:
     bool isTrigger = false;
+    // The point of the collider nearest to `position`; the position itself when inside.
+    virtual Vec3 ClosestPoint(Vec3 position) const { return position; }
 };
 
 struct ContactPoint {
@@ -25,6 +27,20 @@ struct Collision {
     GameObject* gameObject = nullptr;   // the other collider's object
     Vec3 relativeVelocity;
     std::vector<ContactPoint> contacts;
+};
+
+class CharacterController;
+
+// A collider that a character controller's move ran into; sent to every component of the
+// controller's object.
+struct ControllerColliderHit {
+    CharacterController* controller = nullptr;
+    Collider* collider = nullptr;
+    GameObject* gameObject = nullptr;
+    Vec3 point;
+    Vec3 normal;
+    Vec3 moveDirection;
+    float moveLength = 0;
 };
 
 } // namespace vorgo

@@ -7,6 +7,7 @@
 //   onDeactivate    each time it stops being enabled-and-active
 //   onRemove        once, before it is freed (only if it was created)
 //   onTrigger*/onCollision*   called by the physics system after a step
+//   onControllerColliderHit   called during a character controller's move
 // Only components whose type overrides onFrame / onPhysicsStep / onLateFrame are walked
 // for those steps.
 #pragma once
@@ -25,6 +26,7 @@ class Transform;
 class World;
 class Collider;
 struct Collision;
+struct ControllerColliderHit;
 struct TypeInfo;
 
 enum StepFlags : uint8_t {
@@ -77,6 +79,7 @@ public:
     virtual void onCollisionEnter(const Collision&) {}
     virtual void onCollisionStay(const Collision&) {}
     virtual void onCollisionExit(const Collision&) {}
+    virtual void onControllerColliderHit(const ControllerColliderHit&) {}
 
 private:
     friend class World;

@@ -13,6 +13,7 @@ class Store;
 class Input;
 class AdService;
 class AudioSystem;
+class PhysicsSystem;
 class NavSystem;
 class GameObject;
 class World;
@@ -54,6 +55,7 @@ struct Services {
     Platform* platform = nullptr;
     AdService* ads = nullptr;
     AudioSystem* audio = nullptr; // sound (engine/audio); without it sources stay silent and still
+    PhysicsSystem* physics = nullptr; // set by the physics system while it lives
     NavSystem* nav = nullptr;   // navigation mesh and agents (engine/nav)
     RuntimeSettings settings;
 };

@@ -1,0 +1,720 @@
+#include "engine/physics/physics_system.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/character_controller.h"
+#include "engine/physics/character_mover.h"
+#include "engine/physics/colliders.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+
+namespace vorgo {
+
+namespace {
+
+uint64_t keyOf(phys::ColliderId id) { return (uint64_t(id.generation) << 32) | id.index; }
+
+// Bullet wants finite rays; nothing in a scene is this far away.
+constexpr float kMaxQueryDistance = 1e5f;
+
+Vec3 absScale(const Transform& t) {
+    Vec3 s = t.lossyScale();
+    return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
+}
+
+Rigidbody* rigidbodyOf(const Collider& c) {
+    auto* s = dynamic_cast<const ShapeCollider*>(&c);
+    return s ? s->attachedRigidbody() : nullptr;
+}
+
+} // namespace
+
+PhysicsSystem::PhysicsSystem(World& world, const PhysicsSettings& settings) : world_(world) {
+    phys::WorldSettings s;
+    s.gravity = settings.gravity;
+    s.fixedTimeStep = world.time().fixedDeltaTime > 0 ? world.time().fixedDeltaTime : 0.02f;
+    s.queriesHitTriggers = settings.queriesHitTriggers;
+    bullet_ = std::make_unique<phys::PhysicsWorld>(s);
+    world_.services().physics = this;
+    world_.addSystem(this);
+    // Components that went live before the system did.
+    for (GameObject* root : world_.roots()) {
+        for (auto* rb : root->getComponentsInChildren<Rigidbody>())
+            if (rb->created() && rb->isActiveAndEnabled()) attach(*rb);
+        for (auto* c : root->getComponentsInChildren<ShapeCollider>())
+            if (c->created() && c->isActiveAndEnabled()) attach(*c);
+        for (auto* cc : root->getComponentsInChildren<CharacterController>())
+            if (cc->created() && cc->isActiveAndEnabled()) attach(*cc);
+        for (auto* f : root->getComponentsInChildren<ConstantForce>())
+            if (f->created() && f->isActiveAndEnabled()) attach(*f);
+    }
+}
+
+PhysicsSystem::~PhysicsSystem() {
+    for (auto* c : colliders_) {
+        c->system_ = nullptr;
+        c->id_ = {};
+        c->ownBody_ = {};
+        c->body_ = nullptr;
+    }
+    for (auto* rb : bodies_) {
+        rb->system_ = nullptr;
+        rb->id_ = {};
+    }
+    for (auto* cc : movers_) {
+        cc->system_ = nullptr;
+        cc->mover_.reset(); // it points into the Bullet world
+    }
+    for (auto* f : forces_) {
+        f->system_ = nullptr;
+        f->appliedTo_ = {};
+    }
+    world_.removeSystem(this);
+    if (world_.services().physics == this) world_.services().physics = nullptr;
+}
+
+// ---- settings ----
+
+Vec3 PhysicsSystem::gravity() const { return bullet_->gravity(); }
+void PhysicsSystem::setGravity(Vec3 g) { bullet_->setGravity(g); }
+bool PhysicsSystem::queriesHitTriggers() const { return bullet_->queriesHitTriggers(); }
+void PhysicsSystem::setQueriesHitTriggers(bool hit) { bullet_->setQueriesHitTriggers(hit); }
+
+void PhysicsSystem::ignoreLayerCollision(int a, int b, bool ignore) { bullet_->setLayersCollide(a, b, !ignore); }
+bool PhysicsSystem::getIgnoreLayerCollision(int a, int b) const { return !bullet_->layersCollide(a, b); }
+
+void PhysicsSystem::ignoreCollision(Collider& a, Collider& b, bool ignore) {
+    if (&a == &b) return;
+    uint32_t lo = std::min(a.serial(), b.serial()), hi = std::max(a.serial(), b.serial());
+    auto it = std::find_if(ignores_.begin(), ignores_.end(), [&](const IgnorePair& p) { return p.a == lo && p.b == hi; });
+    if (ignore && it == ignores_.end()) ignores_.push_back({lo, hi});
+    if (!ignore && it != ignores_.end()) ignores_.erase(it);
+    flush();
+    phys::ColliderId ia = idOf(a), ib = idOf(b);
+    if (!ia.isNull() && !ib.isNull()) bullet_->ignoreCollision(ia, ib, ignore);
+}
+
+bool PhysicsSystem::isIgnoringCollision(const Collider& a, const Collider& b) const {
+    uint32_t lo = std::min(a.serial(), b.serial()), hi = std::max(a.serial(), b.serial());
+    return std::any_of(ignores_.begin(), ignores_.end(), [&](const IgnorePair& p) { return p.a == lo && p.b == hi; });
+}
+
+void PhysicsSystem::dropIgnores(const Collider& c) {
+    uint32_t s = c.serial();
+    std::erase_if(ignores_, [s](const IgnorePair& p) { return p.a == s || p.b == s; });
+}
+
+void PhysicsSystem::applyIgnores(Collider& c, phys::ColliderId id) {
+    uint32_t s = c.serial();
+    for (const IgnorePair& p : ignores_) {
+        if (p.a != s && p.b != s) continue;
+        auto it = bySerial_.find(p.a == s ? p.b : p.a);
+        if (it == bySerial_.end()) continue;
+        phys::ColliderId other = idOf(*it->second);
+        if (!other.isNull()) bullet_->ignoreCollision(id, other, true);
+    }
+}
+
+// ---- lookups ----
+
+Collider* PhysicsSystem::colliderOf(phys::ColliderId id) const {
+    auto it = byId_.find(keyOf(id));
+    return it == byId_.end() ? nullptr : it->second;
+}
+
+phys::ColliderId PhysicsSystem::idOf(const Collider& c) const {
+    if (auto* s = dynamic_cast<const ShapeCollider*>(&c)) return s->system_ == this ? s->id_ : phys::ColliderId{};
+    if (auto* cc = dynamic_cast<const CharacterController*>(&c))
+        return cc->system_ == this && cc->mover_ ? cc->mover_->collider() : phys::ColliderId{};
+    return {};
+}
+
+Rigidbody* PhysicsSystem::bodyFor(const ShapeCollider& c) const {
+    for (GameObject* o = &c.gameObject(); o; o = o->parent())
+        for (auto* rb : o->getComponents<Rigidbody>())
+            if (rb->system_ == this) return rb;
+    return nullptr;
+}
+
+TerrainCollider* PhysicsSystem::activeTerrain() const {
+    for (auto* c : colliders_)
+        if (auto* t = dynamic_cast<TerrainCollider*>(c)) return t;
+    return nullptr;
+}
+
+// ---- attach and detach ----
+
+void PhysicsSystem::attach(ShapeCollider& c) {
+    if (c.system_ == this) return;
+    c.system_ = this;
+    colliders_.push_back(&c);
+    bySerial_[c.serial()] = &c;
+    dirty_ = true;
+}
+
+void PhysicsSystem::detach(ShapeCollider& c) {
+    if (c.system_ != this) return;
+    destroyCollider(c);
+    std::erase(colliders_, &c);
+    bySerial_.erase(c.serial());
+    c.system_ = nullptr;
+}
+
+void PhysicsSystem::forget(ShapeCollider& c) {
+    if (c.system_ != this) return;
+    if (!c.id_.isNull()) {
+        byId_.erase(keyOf(c.id_));
+        bullet_->destroyCollider(c.id_);
+    }
+    if (!c.ownBody_.isNull()) bullet_->destroyBody(c.ownBody_);
+    c.id_ = {};
+    c.ownBody_ = {};
+    c.body_ = nullptr;
+    std::erase(colliders_, &c);
+    bySerial_.erase(c.serial());
+    c.system_ = nullptr;
+}
+
+void PhysicsSystem::attach(Rigidbody& rb) {
+    if (rb.system_ == this) return;
+    rb.system_ = this;
+    bodies_.push_back(&rb);
+    // Colliders below it that stood alone until now join it.
+    std::vector<ShapeCollider*> all = colliders_;
+    for (auto* c : all)
+        if (!c->id_.isNull() && c->body_ != bodyFor(*c)) destroyCollider(*c);
+    dirty_ = true;
+}
+
+void PhysicsSystem::detach(Rigidbody& rb) {
+    if (rb.system_ != this) return;
+    std::vector<ShapeCollider*> all = colliders_;
+    for (auto* c : all)
+        if (c->body_ == &rb) destroyCollider(*c);
+    destroyBody(rb);
+    std::erase(bodies_, &rb);
+    rb.system_ = nullptr;
+    dirty_ = true; // its colliders stand alone now
+}
+
+void PhysicsSystem::forget(Rigidbody& rb) {
+    if (rb.system_ != this) return;
+    for (auto* c : colliders_)
+        if (c->body_ == &rb) {
+            byId_.erase(keyOf(c->id_));
+            c->id_ = {};
+            c->body_ = nullptr;
+        }
+    if (!rb.id_.isNull()) bullet_->destroyBody(rb.id_);
+    rb.id_ = {};
+    std::erase(bodies_, &rb);
+    rb.system_ = nullptr;
+    dirty_ = true;
+}
+
+void PhysicsSystem::attach(CharacterController& cc) {
+    if (cc.system_ == this) return;
+    cc.system_ = this;
+    movers_.push_back(&cc);
+    bySerial_[cc.serial()] = &cc;
+    dirty_ = true;
+}
+
+void PhysicsSystem::detach(CharacterController& cc) {
+    if (cc.system_ != this) return;
+    destroyMover(cc);
+    std::erase(movers_, &cc);
+    bySerial_.erase(cc.serial());
+    cc.system_ = nullptr;
+}
+
+void PhysicsSystem::forget(CharacterController& cc) {
+    if (cc.system_ != this) return;
+    if (cc.mover_) byId_.erase(keyOf(cc.mover_->collider()));
+    cc.mover_.reset();
+    std::erase(movers_, &cc);
+    bySerial_.erase(cc.serial());
+    cc.system_ = nullptr;
+}
+
+void PhysicsSystem::attach(ConstantForce& f) {
+    if (f.system_ == this) return;
+    f.system_ = this;
+    forces_.push_back(&f);
+}
+
+void PhysicsSystem::detach(ConstantForce& f) {
+    if (f.system_ != this) return;
+    if (!f.appliedTo_.isNull()) bullet_->setConstantForce(f.appliedTo_, {});
+    forget(f);
+}
+
+void PhysicsSystem::forget(ConstantForce& f) {
+    if (f.system_ != this) return;
+    f.appliedTo_ = {};
+    f.applied_ = {};
+    std::erase(forces_, &f);
+    f.system_ = nullptr;
+}
+
+// ---- Bullet objects ----
+
+void PhysicsSystem::buildBody(Rigidbody& rb) {
+    if (!rb.id_.isNull()) return;
+    const Transform& t = rb.transform();
+    phys::BodySettings s;
+    s.position = t.position();
+    s.rotation = t.rotation();
+    s.mass = rb.mass > 0 ? rb.mass : 1.0f;
+    s.kinematic = rb.isKinematic;
+    s.useGravity = rb.useGravity;
+    s.drag = rb.drag;
+    s.angularDrag = rb.angularDrag;
+    s.freezeRotation = rb.freezeRotation;
+    s.continuous = rb.collisionDetectionMode != CollisionDetectionMode::Discrete;
+    std::optional<phys::BodyId> id = bullet_->createBody(s);
+    if (!id) return;
+    rb.id_ = *id;
+    bullet_->setVelocity(rb.id_, rb.velocity);
+    bullet_->setAngularVelocity(rb.id_, rb.angularVelocity);
+    rb.lastMass_ = rb.mass;
+    rb.lastDrag_ = rb.drag;
+    rb.lastAngularDrag_ = rb.angularDrag;
+    rb.lastGravity_ = rb.useGravity;
+    rb.lastKinematic_ = rb.isKinematic;
+    rb.lastFreeze_ = rb.freezeRotation;
+    rb.lastVelocity_ = rb.velocity;
+    rb.lastAngular_ = rb.angularVelocity;
+    rb.lastPosition_ = s.position;
+    rb.lastRotation_ = s.rotation;
+}
+
+void PhysicsSystem::destroyBody(Rigidbody& rb) {
+    if (rb.id_.isNull()) return;
+    for (auto* f : forces_)
+        if (f->appliedTo_ == rb.id_) {
+            f->appliedTo_ = {};
+            f->applied_ = {};
+        }
+    bullet_->destroyBody(rb.id_);
+    rb.id_ = {};
+}
+
+void PhysicsSystem::buildCollider(ShapeCollider& c) {
+    if (!c.id_.isNull()) return;
+    const Transform& t = c.transform();
+    Vec3 sc = absScale(t);
+    c.builtKey_ = c.shapeKey();
+    c.builtScale_ = sc;
+    c.builtTrigger_ = c.isTrigger;
+    c.builtLayer_ = c.gameObject().layer();
+    std::optional<phys::ColliderShape> shape = c.shape(sc);
+    if (!shape) return;
+    Rigidbody* rb = c.staticOnly() ? nullptr : bodyFor(c);
+    if (rb) buildBody(*rb);
+    if (rb && rb->id_.isNull()) rb = nullptr;
+
+    phys::ColliderSettings s;
+    s.shape = std::move(*shape);
+    s.layer = c.builtLayer_;
+    s.trigger = c.isTrigger;
+    s.stationary = rb == nullptr;
+    Vec3 offset = scale(sc, c.center);
+    Vec3 pos = t.position();
+    Quat rot = t.rotation();
+    std::optional<phys::ColliderId> id;
+    if (rb) {
+        // In the body's frame: the pose of the rigidbody's object, unscaled.
+        const Transform& bt = rb->transform();
+        Quat inv = bt.rotation().conjugate();
+        s.center = inv * (pos + rot * offset - bt.position());
+        s.rotation = inv * rot * c.shapeRotation();
+        id = bullet_->createCollider(s, rb->id_);
+    } else if (c.isTrigger && !c.staticOnly()) {
+        phys::BodySettings b;
+        b.position = pos;
+        b.rotation = rot;
+        b.kinematic = true;
+        b.useGravity = false;
+        std::optional<phys::BodyId> own = bullet_->createBody(b);
+        if (!own) return;
+        s.center = offset;
+        s.rotation = c.shapeRotation();
+        id = bullet_->createCollider(s, *own);
+        if (id) c.ownBody_ = *own;
+        else bullet_->destroyBody(*own);
+    } else {
+        s.center = pos + rot * offset;
+        s.rotation = rot * c.shapeRotation();
+        id = bullet_->createCollider(s);
+    }
+    if (!id) return;
+    c.id_ = *id;
+    c.body_ = rb;
+    c.stationary_ = s.stationary;
+    c.lastPosition_ = pos;
+    c.lastRotation_ = rot;
+    byId_[keyOf(c.id_)] = &c;
+    applyIgnores(c, c.id_);
+}
+
+void PhysicsSystem::destroyCollider(ShapeCollider& c) {
+    if (c.id_.isNull()) return;
+    // Cleared first: an exit handler that disables the collider again finds nothing to do.
+    phys::ColliderId id = c.id_;
+    phys::BodyId own = c.ownBody_;
+    c.id_ = {};
+    c.ownBody_ = {};
+    byId_.erase(keyOf(id));
+    leaveAll(id, c);
+    if (c.id_.isNull()) c.body_ = nullptr;
+    bullet_->destroyCollider(id);
+    if (!own.isNull()) bullet_->destroyBody(own);
+}
+
+void PhysicsSystem::buildMover(CharacterController& cc) {
+    if (cc.mover_) return;
+    phys::CharacterMoverSettings s;
+    s.radius = cc.radius;
+    s.height = cc.height;
+    s.center = cc.center;
+    s.stepOffset = cc.stepOffset;
+    s.slopeLimit = cc.slopeLimit;
+    s.skinWidth = cc.skinWidth;
+    s.minMoveDistance = cc.minMoveDistance;
+    s.layer = cc.gameObject().layer();
+    Vec3 pos = cc.transform().position();
+    cc.mover_ = std::make_unique<phys::CharacterMover>(*bullet_, s, pos);
+    cc.lastPosition_ = pos;
+    cc.builtRadius_ = cc.radius;
+    cc.builtHeight_ = cc.height;
+    cc.builtCenter_ = cc.center;
+    cc.builtLayer_ = s.layer;
+    byId_[keyOf(cc.mover_->collider())] = &cc;
+    applyIgnores(cc, cc.mover_->collider());
+}
+
+void PhysicsSystem::destroyMover(CharacterController& cc) {
+    if (!cc.mover_) return;
+    std::unique_ptr<phys::CharacterMover> gone = std::move(cc.mover_);
+    phys::ColliderId id = gone->collider();
+    byId_.erase(keyOf(id));
+    leaveAll(id, cc);
+}
+
+void PhysicsSystem::recycleIfEmpty() {
+    if (!stepped_) return;
+    for (auto* rb : bodies_)
+        if (!rb->id_.isNull()) return;
+    for (auto* c : colliders_)
+        if (!c->id_.isNull()) return;
+    for (auto* cc : movers_)
+        if (cc->mover_) return;
+    phys::WorldSettings s;
+    s.gravity = bullet_->gravity();
+    s.fixedTimeStep = bullet_->fixedTimeStep();
+    s.queriesHitTriggers = bullet_->queriesHitTriggers();
+    auto fresh = std::make_unique<phys::PhysicsWorld>(s);
+    for (int a = 0; a < phys::kLayerCount; ++a)
+        for (int b = a; b < phys::kLayerCount; ++b)
+            if (!bullet_->layersCollide(a, b)) fresh->setLayersCollide(a, b, false);
+    for (auto* f : forces_) {
+        f->appliedTo_ = {};
+        f->applied_ = {};
+    }
+    bullet_ = std::move(fresh);
+    stepped_ = false;
+}
+
+void PhysicsSystem::flush() {
+    if (!dirty_) return;
+    dirty_ = false;
+    recycleIfEmpty();
+    // Index loops: a build never attaches, but stay safe against it.
+    for (size_t i = 0; i < bodies_.size(); ++i) buildBody(*bodies_[i]);
+    for (size_t i = 0; i < colliders_.size(); ++i) buildCollider(*colliders_[i]);
+    for (size_t i = 0; i < movers_.size(); ++i) buildMover(*movers_[i]);
+}
+
+// ---- events ----
+
+template <class F>
+void PhysicsSystem::sendTo(Collider& c, F&& f) {
+    auto send = [&](GameObject& o) {
+        if (o.isRemoving() || !o.activeInHierarchy()) return;
+        for (Component* comp : o.getComponents<Component>()) {
+            if (o.isRemoving() || !o.activeInHierarchy()) return;
+            f(*comp);
+        }
+    };
+    GameObject& own = c.gameObject();
+    send(own);
+    if (Rigidbody* rb = rigidbodyOf(c); rb && &rb->gameObject() != &own) send(rb->gameObject());
+}
+
+void PhysicsSystem::leaveAll(phys::ColliderId id, Collider& self) {
+    // Each pair is found once: the side that goes first is no longer mapped for the other.
+    std::vector<PendingLeave> leaves;
+    for (phys::ColliderId other : bullet_->triggerPartners(id))
+        if (Collider* o = colliderOf(other)) leaves.push_back({&self, o, false});
+    for (phys::ColliderId other : bullet_->contactPartners(id))
+        if (Collider* o = colliderOf(other)) leaves.push_back({&self, o, true});
+    if (dispatching_ > 0) {
+        pendingLeaves_.insert(pendingLeaves_.end(), leaves.begin(), leaves.end());
+        return;
+    }
+    for (const PendingLeave& l : leaves) sendLeave(l);
+}
+
+void PhysicsSystem::sendLeave(const PendingLeave& l) {
+    Collider& self = *l.self;
+    Collider& other = *l.other;
+    if (!l.contact) {
+        sendTo(self, [&](Component& c) { c.onTriggerExit(other); });
+        sendTo(other, [&](Component& c) { c.onTriggerExit(self); });
+        return;
+    }
+    Collision mine{&other, &other.gameObject(), {}, {}};
+    sendTo(self, [&](Component& c) { c.onCollisionExit(mine); });
+    Collision theirs{&self, &self.gameObject(), {}, {}};
+    sendTo(other, [&](Component& c) { c.onCollisionExit(theirs); });
+}
+
+void PhysicsSystem::sendPendingLeaves() {
+    // Sending may cause more; they join the queue.
+    for (size_t i = 0; i < pendingLeaves_.size(); ++i) {
+        PendingLeave l = pendingLeaves_[i];
+        sendLeave(l);
+    }
+    pendingLeaves_.clear();
+}
+
+void PhysicsSystem::dispatch() {
+    // Handlers may change the world: the lists are copied, and an event whose side has gone
+    // since the step is dropped (its exits were sent as it went).
+    std::vector<phys::TriggerEvent> triggers = bullet_->triggerEvents();
+    for (const phys::TriggerEvent& e : triggers) {
+        Collider* a = colliderOf(e.trigger);
+        Collider* b = colliderOf(e.other);
+        if (!a || !b) continue;
+        auto call = [&](Collider& self, Collider& other) {
+            sendTo(self, [&](Component& c) {
+                switch (e.phase) {
+                case phys::ContactPhase::Enter: c.onTriggerEnter(other); break;
+                case phys::ContactPhase::Stay: c.onTriggerStay(other); break;
+                case phys::ContactPhase::Leave: c.onTriggerExit(other); break;
+                }
+            });
+        };
+        ++dispatching_;
+        call(*a, *b);
+        call(*b, *a);
+        sendPendingLeaves();
+        --dispatching_;
+    }
+    std::vector<phys::ContactEvent> contacts = bullet_->contactEvents();
+    for (const phys::ContactEvent& e : contacts) {
+        Collider* a = colliderOf(e.a);
+        Collider* b = colliderOf(e.b);
+        if (!a || !b) continue;
+        // Normals point from b to a: out of the other collider for a, and the other way for b.
+        auto collision = [&](Collider& other, float sign, Vec3 relative) {
+            Collision col{&other, &other.gameObject(), relative, {}};
+            for (int i = 0; i < e.pointCount; ++i)
+                col.contacts.push_back({e.points[i].point, e.points[i].normal * sign, e.points[i].separation});
+            return col;
+        };
+        auto call = [&](Collider& self, const Collision& col) {
+            sendTo(self, [&](Component& c) {
+                switch (e.phase) {
+                case phys::ContactPhase::Enter: c.onCollisionEnter(col); break;
+                case phys::ContactPhase::Stay: c.onCollisionStay(col); break;
+                case phys::ContactPhase::Leave: c.onCollisionExit(col); break;
+                }
+            });
+        };
+        // relativeVelocity: the other's velocity as seen from the receiver.
+        ++dispatching_;
+        call(*a, collision(*b, 1, -e.relativeVelocity));
+        call(*b, collision(*a, -1, e.relativeVelocity));
+        sendPendingLeaves();
+        --dispatching_;
+    }
+}
+
+void PhysicsSystem::deliverHits(CharacterController& cc, const std::vector<phys::MoverHit>& hits) {
+    for (const phys::MoverHit& h : hits) {
+        Collider* other = colliderOf(h.collider);
+        if (!other) continue;
+        ControllerColliderHit hit{&cc, other, &other->gameObject(), h.point, h.normal, h.moveDirection, h.moveLength};
+        GameObject& o = cc.gameObject();
+        for (Component* comp : o.getComponents<Component>()) {
+            if (o.isRemoving() || !o.activeInHierarchy()) return;
+            comp->onControllerColliderHit(hit);
+        }
+    }
+}
+
+// ---- the step ----
+
+void PhysicsSystem::pushChanges() {
+    for (auto* rb : bodies_) {
+        if (rb->id_.isNull()) continue;
+        phys::BodyId id = rb->id_;
+        if (rb->mass != rb->lastMass_) bullet_->setMass(id, rb->lastMass_ = rb->mass);
+        if (rb->drag != rb->lastDrag_) bullet_->setDrag(id, rb->lastDrag_ = rb->drag);
+        if (rb->angularDrag != rb->lastAngularDrag_) bullet_->setAngularDrag(id, rb->lastAngularDrag_ = rb->angularDrag);
+        if (rb->useGravity != rb->lastGravity_) bullet_->setUseGravity(id, rb->lastGravity_ = rb->useGravity);
+        if (rb->isKinematic != rb->lastKinematic_) bullet_->setKinematic(id, rb->lastKinematic_ = rb->isKinematic);
+        if (rb->freezeRotation != rb->lastFreeze_) bullet_->setFreezeRotation(id, rb->lastFreeze_ = rb->freezeRotation);
+        const Transform& t = rb->transform();
+        Vec3 p = t.position();
+        Quat q = t.rotation();
+        if (p != rb->lastPosition_ || q != rb->lastRotation_) {
+            if (rb->isKinematic) bullet_->moveKinematic(id, p, q);
+            else bullet_->setPose(id, p, q);
+            rb->lastPosition_ = p;
+            rb->lastRotation_ = q;
+        }
+        if (rb->velocity != rb->lastVelocity_) bullet_->setVelocity(id, rb->lastVelocity_ = rb->velocity);
+        if (rb->angularVelocity != rb->lastAngular_)
+            bullet_->setAngularVelocity(id, rb->lastAngular_ = rb->angularVelocity);
+    }
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        ShapeCollider& c = *colliders_[i];
+        const Transform& t = c.transform();
+        Vec3 sc = absScale(t);
+        bool reshaped = c.shapeKey() != c.builtKey_ || sc != c.builtScale_ || c.isTrigger != c.builtTrigger_;
+        if (c.id_.isNull()) {
+            if (reshaped) dirty_ = true;
+            continue;
+        }
+        if (reshaped) {
+            destroyCollider(c);
+            dirty_ = true;
+            continue;
+        }
+        int layer = c.gameObject().layer();
+        if (layer != c.builtLayer_) bullet_->setLayer(c.id_, c.builtLayer_ = layer);
+        if (c.body_) continue;
+        Vec3 p = t.position();
+        Quat q = t.rotation();
+        if (p == c.lastPosition_ && q == c.lastRotation_) continue;
+        c.lastPosition_ = p;
+        c.lastRotation_ = q;
+        if (c.stationary_) {
+            bullet_->setStationary(c.id_, false);
+            c.stationary_ = false;
+        }
+        if (!c.ownBody_.isNull()) bullet_->moveKinematic(c.ownBody_, p, q);
+        else bullet_->setLocalPose(c.id_, p + q * scale(sc, c.center), q * c.shapeRotation());
+    }
+    for (size_t i = 0; i < movers_.size(); ++i) {
+        CharacterController& cc = *movers_[i];
+        if (!cc.mover_) continue;
+        if (cc.radius != cc.builtRadius_ || cc.height != cc.builtHeight_ || cc.center != cc.builtCenter_ ||
+            cc.gameObject().layer() != cc.builtLayer_) {
+            destroyMover(cc);
+            dirty_ = true;
+            continue;
+        }
+        Vec3 p = cc.transform().position();
+        if (p != cc.lastPosition_) {
+            cc.mover_->setPosition(p);
+            cc.lastPosition_ = p;
+        }
+    }
+    flush();
+    for (auto* f : forces_) {
+        phys::BodyId id;
+        for (auto* rb : f->gameObject().getComponents<Rigidbody>())
+            if (rb->system_ == this) id = rb->id_;
+        phys::ConstantForce want{f->force, f->relativeForce, f->torque, f->relativeTorque};
+        if (id != f->appliedTo_) {
+            if (!f->appliedTo_.isNull()) bullet_->setConstantForce(f->appliedTo_, {});
+            f->appliedTo_ = id;
+            f->applied_ = {};
+        }
+        if (!id.isNull() && want != f->applied_) bullet_->setConstantForce(id, f->applied_ = want);
+    }
+}
+
+void PhysicsSystem::pullBodies() {
+    for (auto* rb : bodies_) {
+        if (rb->id_.isNull() || rb->isKinematic) continue;
+        Vec3 p = bullet_->position(rb->id_);
+        Quat q = bullet_->rotation(rb->id_);
+        if (p != rb->lastPosition_ || q != rb->lastRotation_) {
+            Transform& t = rb->transform();
+            t.setPosition(p);
+            t.setRotation(q);
+            rb->lastPosition_ = t.position();
+            rb->lastRotation_ = t.rotation();
+        }
+        rb->velocity = rb->lastVelocity_ = bullet_->velocity(rb->id_);
+        rb->angularVelocity = rb->lastAngular_ = bullet_->angularVelocity(rb->id_);
+    }
+}
+
+void PhysicsSystem::fixedStep(float dt) {
+    pushChanges();
+    bullet_->setFixedTimeStep(dt);
+    bullet_->step(dt);
+    stepped_ = true;
+    pullBodies();
+    dispatch();
+}
+
+// ---- queries ----
+
+phys::QueryFilter PhysicsSystem::filter(LayerMask mask, QueryTriggerInteraction triggers) const {
+    phys::QueryFilter f;
+    f.mask = mask;
+    f.triggers = triggers == QueryTriggerInteraction::Collide  ? phys::QueryTriggers::Collide
+                 : triggers == QueryTriggerInteraction::Ignore ? phys::QueryTriggers::Ignore
+                                                               : phys::QueryTriggers::UseWorldSetting;
+    return f;
+}
+
+std::optional<RaycastHit> PhysicsSystem::toHit(const phys::RaycastHit& h) const {
+    Collider* c = colliderOf(h.collider);
+    if (!c) return std::nullopt;
+    return RaycastHit{h.point, h.normal, h.distance, c, &c->gameObject(), rigidbodyOf(*c)};
+}
+
+std::optional<RaycastHit> PhysicsSystem::raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask,
+                                                 QueryTriggerInteraction triggers) {
+    flush();
+    auto h = bullet_->raycast(origin, direction, std::min(maxDistance, kMaxQueryDistance), filter(mask, triggers));
+    return h ? toHit(*h) : std::nullopt;
+}
+
+std::vector<RaycastHit> PhysicsSystem::raycastAll(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask,
+                                                  QueryTriggerInteraction triggers) {
+    flush();
+    std::vector<RaycastHit> out;
+    for (const auto& h :
+         bullet_->raycastAll(origin, direction, std::min(maxDistance, kMaxQueryDistance), filter(mask, triggers)))
+        if (auto hit = toHit(h)) out.push_back(*hit);
+    return out;
+}
+
+std::optional<RaycastHit> PhysicsSystem::sphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
+                                                    LayerMask mask, QueryTriggerInteraction triggers) {
+    flush();
+    auto h = bullet_->sphereCast(origin, radius, direction, std::min(maxDistance, kMaxQueryDistance),
+                                 filter(mask, triggers));
+    return h ? toHit(*h) : std::nullopt;
+}
+
+std::vector<Collider*> PhysicsSystem::overlapSphere(Vec3 center, float radius, LayerMask mask,
+                                                    QueryTriggerInteraction triggers) {
+    flush();
+    std::vector<Collider*> out;
+    for (phys::ColliderId id : bullet_->overlapSphere(center, radius, filter(mask, triggers)))
+        if (Collider* c = colliderOf(id)) out.push_back(c);
+    return out;
+}
+
+} // namespace vorgo

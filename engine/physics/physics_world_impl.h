@@ -1,0 +1,173 @@
+// Inside of PhysicsWorld, shared with the character mover. Not for use outside the module.
+#pragma once
+
+#include "engine/physics/physics_world.h"
+
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace vorgo::phys {
+
+inline btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
+inline Vec3 toVec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion toBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+inline Quat toQuat(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+inline btTransform toBt(Vec3 p, Quat q) { return btTransform(toBt(q.normalized()), toBt(p)); }
+
+// What a Bullet object stands for: user index = slot, user index 2 = one of these.
+enum ObjectKind : int { kObjectBody = 1, kObjectCollider = 2 };
+
+struct ColliderRec {
+    uint32_t generation = 1;
+    bool alive = false;
+    ColliderShape desc;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btTriangleIndexVertexArray> meshArray;
+    std::vector<float> meshVertices; // xyz, kept for Bullet
+    std::vector<int> meshIndices;
+    btTransform shapeOffset = btTransform::getIdentity(); // collider frame to Bullet shape frame
+    Vec3 center{};
+    Quat rotation{};
+    BodyId body{};
+    bool mover = false;
+    int layer = 0;
+    bool trigger = false;
+    bool enabled = true;
+    bool stationary = false;
+    uint64_t userValue = 0;
+    std::unique_ptr<btCollisionObject> object; // own object: static, trigger on a body, mover
+    bool inWorld = false;
+    int childIndex = -1;               // in the body's compound while solid and enabled
+    std::vector<ColliderId> ignores;   // sorted
+};
+
+struct BodyRec {
+    uint32_t generation = 1;
+    bool alive = false;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> rigid;
+    std::vector<ColliderId> colliders; // every collider on the body
+    std::vector<ColliderId> children;  // compound child index to collider
+    float mass = 1;
+    bool kinematic = false;
+    bool useGravity = true;
+    float drag = 0;
+    float angularDrag = 0.05f;
+    bool freezeRotation = false;
+    bool continuous = false;
+    ConstantForce constant;
+    uint64_t userValue = 0;
+    Vec3 stepVelocity{}; // linear velocity before the current step
+    std::optional<btTransform> kinematicTarget;
+};
+
+struct TriggerPair {
+    ColliderId trigger, other;
+    uint64_t triggerUser = 0, otherUser = 0;
+    auto key() const { return std::pair(trigger, other); }
+};
+
+struct ContactPair {
+    ColliderId a, b;
+    uint64_t userA = 0, userB = 0;
+    Vec3 relativeVelocity{};
+    int pointCount = 0;
+    std::array<ContactPoint, 4> points{};
+    auto key() const { return std::pair(a, b); }
+};
+
+/// Closest hit of a convex sweep, for the mover.
+struct SweepHit {
+    ColliderId collider;
+    float fraction = 1;
+    Vec3 normal{};
+    Vec3 point{};
+};
+
+/// One overlap of the mover, for depenetration: move by `normal * depth` to get out.
+struct Penetration {
+    ColliderId collider;
+    Vec3 normal{};
+    float depth = 0;
+};
+
+class PairFilter;
+class FilteredWorld;
+
+class PhysicsWorldImpl {
+public:
+    explicit PhysicsWorldImpl(const WorldSettings& s);
+    ~PhysicsWorldImpl();
+
+    WorldSettings settings;
+    std::array<LayerMask, kLayerCount> matrix{};
+
+    std::unique_ptr<btDefaultCollisionConfiguration> config;
+    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<btDbvtBroadphase> broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<PairFilter> filter;
+    std::unique_ptr<btDiscreteDynamicsWorld> world; // a FilteredWorld
+
+    std::vector<std::unique_ptr<BodyRec>> bodies;
+    std::vector<std::unique_ptr<ColliderRec>> colliders;
+    std::vector<uint32_t> freeBodies, freeColliders;
+
+    std::vector<TriggerPair> triggerPairs;
+    std::vector<ContactPair> contactPairs;
+    std::vector<TriggerEvent> triggerEvents;
+    std::vector<ContactEvent> contactEvents;
+
+    BodyRec* body(BodyId id);
+    const BodyRec* body(BodyId id) const;
+    ColliderRec* collider(ColliderId id);
+    const ColliderRec* collider(ColliderId id) const;
+    BodyId bodyId(uint32_t index) const { return {index, bodies[index]->generation}; }
+    ColliderId colliderId(uint32_t index) const { return {index, colliders[index]->generation}; }
+
+    /// The collider behind a Bullet object, given the compound child index where it has one.
+    ColliderId resolve(const btCollisionObject* object, int childIndex) const;
+    bool isStaticCollider(const ColliderRec& c) const { return c.body.isNull() && !c.mover; }
+    bool isDynamicCollider(const ColliderRec& c) const;
+    bool ignored(const ColliderRec& a, ColliderId b) const;
+    /// Whether two colliders may touch at all (layers, ignore pairs, kinds).
+    bool pairAllowed(ColliderId a, ColliderId b) const;
+    bool objectsMayInteract(const btCollisionObject* a, const btCollisionObject* b) const;
+    /// Whether a query may hit this collider.
+    bool queryAccepts(ColliderId id, const QueryFilter& f) const;
+    bool queryMayAccept(const btCollisionObject* object, const QueryFilter& f) const;
+
+    btTransform bodyTransform(const ColliderRec& c) const; // the Bullet object's frame of c
+    btTransform colliderWorld(const ColliderRec& c) const; // collider frame in the world
+
+    // Bullet presence of colliders and bodies.
+    void attach(ColliderRec& c, ColliderId id);
+    void detach(ColliderRec& c);
+    void rebuildBody(BodyRec& b);
+    void updateMassProps(BodyRec& b);
+    void applyBodyMode(BodyRec& b);
+    void addBodyToWorld(BodyRec& b);
+    void removeBodyFromWorld(BodyRec& b);
+    void addObject(btCollisionObject* o);
+    void removeObject(btCollisionObject* o);
+    void refresh(ColliderRec& c, ColliderId id);
+    void syncTriggers(BodyRec& b);
+    void wakeTouching(btCollisionObject* o);
+
+    std::optional<ColliderId> createMoverCollider(float radius, float height, int layer, uint64_t user,
+                                                  Vec3 center);
+    void destroyColliderNow(ColliderId id);
+    std::optional<SweepHit> sweepMover(ColliderId mover, Vec3 from, Vec3 to) const;
+    std::vector<Penetration> moverPenetrations(ColliderId mover) const;
+    /// Normal of the first surface that would block the mover on a ray from `from` down by `length`.
+    std::optional<Vec3> moverGroundNormal(ColliderId mover, Vec3 from, float length) const;
+
+    void collectEvents();
+};
+
+} // namespace vorgo::phys

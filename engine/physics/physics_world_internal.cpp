@@ -1,0 +1,598 @@
+// Bookkeeping of PhysicsWorldImpl: records, Bullet presence, filtering and events.
+#include "engine/physics/geometry.h"
+#include "engine/physics/physics_world_impl.h"
+
+#include <algorithm>
+
+namespace vorgo::phys {
+
+// Pairs pass the broadphase only when some collider of one may touch some collider of the
+// other; Bullet's swept (continuous) collision asks this too, so ignore pairs hold there.
+class PairFilter : public btOverlapFilterCallback {
+public:
+    explicit PairFilter(const PhysicsWorldImpl& w) : w_(w) {}
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        return w_.objectsMayInteract(static_cast<const btCollisionObject*>(p0->m_clientObject),
+                                     static_cast<const btCollisionObject*>(p1->m_clientObject));
+    }
+
+private:
+    const PhysicsWorldImpl& w_;
+};
+
+// A body's colliders share one compound object, so the broadphase can only filter whole
+// bodies; contact points between colliders that must not touch are dropped before solving.
+class FilteredWorld : public btDiscreteDynamicsWorld {
+public:
+    FilteredWorld(PhysicsWorldImpl& w, btDispatcher* d, btBroadphaseInterface* b, btConstraintSolver* s,
+                  btCollisionConfiguration* c)
+        : btDiscreteDynamicsWorld(d, b, s, c), w_(w) {}
+
+    void solveConstraints(btContactSolverInfo& info) override {
+        auto multi = [this](const btCollisionObject* o) {
+            return o->getUserIndex2() == kObjectBody && w_.bodies[o->getUserIndex()]->children.size() > 1;
+        };
+        btDispatcher* d = getDispatcher();
+        for (int i = 0; i < d->getNumManifolds(); ++i) {
+            btPersistentManifold* m = d->getManifoldByIndexInternal(i);
+            if (!multi(m->getBody0()) && !multi(m->getBody1())) continue;
+            for (int p = m->getNumContacts() - 1; p >= 0; --p) {
+                const btManifoldPoint& pt = m->getContactPoint(p);
+                ColliderId a = w_.resolve(m->getBody0(), pt.m_index0);
+                ColliderId b = w_.resolve(m->getBody1(), pt.m_index1);
+                if (!w_.pairAllowed(a, b)) m->removeContactPoint(p);
+            }
+        }
+        btDiscreteDynamicsWorld::solveConstraints(info);
+    }
+
+private:
+    PhysicsWorldImpl& w_;
+};
+
+PhysicsWorldImpl::PhysicsWorldImpl(const WorldSettings& s) : settings(s) {
+    matrix.fill(kAllLayers);
+    config = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+    broadphase = std::make_unique<btDbvtBroadphase>();
+    solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    filter = std::make_unique<PairFilter>(*this);
+    broadphase->getOverlappingPairCache()->setOverlapFilterCallback(filter.get());
+    world = std::make_unique<FilteredWorld>(*this, dispatcher.get(), broadphase.get(), solver.get(), config.get());
+    world->setGravity(toBt(s.gravity));
+}
+
+PhysicsWorldImpl::~PhysicsWorldImpl() {
+    // Bullet objects go before the world; shapes after the objects that use them.
+    for (auto& b : bodies)
+        if (b->alive && b->rigid->isInWorld()) world->removeRigidBody(b->rigid.get());
+    for (auto& c : colliders)
+        if (c->alive && c->inWorld) removeObject(c->object.get());
+    world.reset();
+}
+
+BodyRec* PhysicsWorldImpl::body(BodyId id) {
+    if (id.isNull() || id.index >= bodies.size()) return nullptr;
+    BodyRec* b = bodies[id.index].get();
+    return b->alive && b->generation == id.generation ? b : nullptr;
+}
+const BodyRec* PhysicsWorldImpl::body(BodyId id) const { return const_cast<PhysicsWorldImpl*>(this)->body(id); }
+
+ColliderRec* PhysicsWorldImpl::collider(ColliderId id) {
+    if (id.isNull() || id.index >= colliders.size()) return nullptr;
+    ColliderRec* c = colliders[id.index].get();
+    return c->alive && c->generation == id.generation ? c : nullptr;
+}
+const ColliderRec* PhysicsWorldImpl::collider(ColliderId id) const {
+    return const_cast<PhysicsWorldImpl*>(this)->collider(id);
+}
+
+ColliderId PhysicsWorldImpl::resolve(const btCollisionObject* o, int childIndex) const {
+    uint32_t slot = uint32_t(o->getUserIndex());
+    if (o->getUserIndex2() == kObjectBody) {
+        const BodyRec& b = *bodies[slot];
+        if (childIndex < 0 || size_t(childIndex) >= b.children.size()) {
+            // A compound with one child is unambiguous even when Bullet leaves no index.
+            return b.children.size() == 1 ? b.children[0] : ColliderId{};
+        }
+        return b.children[size_t(childIndex)];
+    }
+    if (o->getUserIndex2() == kObjectCollider) return colliderId(slot);
+    return {};
+}
+
+bool PhysicsWorldImpl::isDynamicCollider(const ColliderRec& c) const {
+    const BodyRec* b = body(c.body);
+    return b && !b->kinematic;
+}
+
+bool PhysicsWorldImpl::ignored(const ColliderRec& a, ColliderId b) const {
+    return !a.ignores.empty() && std::binary_search(a.ignores.begin(), a.ignores.end(), b);
+}
+
+bool PhysicsWorldImpl::pairAllowed(ColliderId ia, ColliderId ib) const {
+    if (ia == ib) return false;
+    const ColliderRec* a = collider(ia);
+    const ColliderRec* b = collider(ib);
+    if (!a || !b || !a->enabled || !b->enabled) return false;
+    if (!a->body.isNull() && a->body == b->body) return false;
+    if (!(matrix[size_t(a->layer)] & layerBit(b->layer))) return false;
+    if (a->trigger || b->trigger) {
+        if (a->stationary && b->stationary) return false;
+    } else if (!isDynamicCollider(*a) && !isDynamicCollider(*b)) {
+        return false; // static, kinematic and movers never need contacts among themselves
+    }
+    return !ignored(*a, ib);
+}
+
+namespace {
+template <class F> bool anyCollider(const PhysicsWorldImpl& w, const btCollisionObject* o, F&& f) {
+    if (o->getUserIndex2() == kObjectBody) {
+        for (ColliderId c : w.bodies[size_t(o->getUserIndex())]->children)
+            if (f(c)) return true;
+        return false;
+    }
+    if (o->getUserIndex2() == kObjectCollider) return f(w.colliderId(uint32_t(o->getUserIndex())));
+    return false;
+}
+} // namespace
+
+bool PhysicsWorldImpl::objectsMayInteract(const btCollisionObject* a, const btCollisionObject* b) const {
+    return anyCollider(*this, a, [&](ColliderId ca) {
+        return anyCollider(*this, b, [&](ColliderId cb) { return pairAllowed(ca, cb); });
+    });
+}
+
+bool PhysicsWorldImpl::queryAccepts(ColliderId id, const QueryFilter& f) const {
+    const ColliderRec* c = collider(id);
+    if (!c || !c->enabled || id == f.ignore) return false;
+    if (!(f.mask & layerBit(c->layer))) return false;
+    if (c->trigger) {
+        bool hit = f.triggers == QueryTriggers::UseWorldSetting ? settings.queriesHitTriggers
+                                                                 : f.triggers == QueryTriggers::Collide;
+        if (!hit) return false;
+    }
+    return true;
+}
+
+bool PhysicsWorldImpl::queryMayAccept(const btCollisionObject* o, const QueryFilter& f) const {
+    return anyCollider(*this, o, [&](ColliderId c) { return queryAccepts(c, f); });
+}
+
+btTransform PhysicsWorldImpl::bodyTransform(const ColliderRec& c) const {
+    const BodyRec* b = body(c.body);
+    return b ? b->rigid->getWorldTransform() : btTransform::getIdentity();
+}
+
+btTransform PhysicsWorldImpl::colliderWorld(const ColliderRec& c) const {
+    if (c.mover) return c.object->getWorldTransform();
+    return bodyTransform(c) * toBt(c.center, c.rotation);
+}
+
+void PhysicsWorldImpl::addObject(btCollisionObject* o) {
+    if (auto* rb = btRigidBody::upcast(o)) world->addRigidBody(rb, 1, -1);
+    else world->addCollisionObject(o, 1, -1);
+}
+
+void PhysicsWorldImpl::removeObject(btCollisionObject* o) {
+    if (auto* rb = btRigidBody::upcast(o)) world->removeRigidBody(rb);
+    else world->removeCollisionObject(o);
+}
+
+void PhysicsWorldImpl::wakeTouching(btCollisionObject* o) {
+    btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+    if (!proxy) return;
+    btBroadphasePairArray& pairs = broadphase->getOverlappingPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i) {
+        btBroadphaseProxy* other = pairs[i].m_pProxy0 == proxy   ? pairs[i].m_pProxy1
+                                   : pairs[i].m_pProxy1 == proxy ? pairs[i].m_pProxy0
+                                                                 : nullptr;
+        if (!other) continue;
+        auto* rb = btRigidBody::upcast(static_cast<btCollisionObject*>(other->m_clientObject));
+        if (rb && !rb->isStaticOrKinematicObject()) rb->activate(true);
+    }
+}
+
+void PhysicsWorldImpl::attach(ColliderRec& c, ColliderId id) {
+    bool own = c.mover || c.body.isNull() || c.trigger;
+    if (!own || !c.enabled || c.inWorld) return;
+    if (!c.object) c.object = std::make_unique<btCollisionObject>();
+    btCollisionObject* o = c.object.get();
+    o->setUserIndex(int(id.index));
+    o->setUserIndex2(kObjectCollider);
+    if (!c.mover) {
+        o->setCollisionShape(c.shape.get());
+        int flags = o->getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT |
+                                               btCollisionObject::CF_KINEMATIC_OBJECT |
+                                               btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        flags |= c.body.isNull() ? btCollisionObject::CF_STATIC_OBJECT : btCollisionObject::CF_KINEMATIC_OBJECT;
+        if (c.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        o->setCollisionFlags(flags);
+        // Triggers stay awake so that bodies asleep inside them still count as inside.
+        if (c.trigger || !c.body.isNull()) o->forceActivationState(DISABLE_DEACTIVATION);
+        o->setWorldTransform(colliderWorld(c) * c.shapeOffset);
+        o->setInterpolationWorldTransform(o->getWorldTransform());
+    }
+    addObject(o);
+    c.inWorld = true;
+}
+
+void PhysicsWorldImpl::detach(ColliderRec& c) {
+    if (!c.inWorld) return;
+    wakeTouching(c.object.get());
+    removeObject(c.object.get());
+    c.inWorld = false;
+}
+
+void PhysicsWorldImpl::refresh(ColliderRec& c, ColliderId id) {
+    detach(c);
+    if (BodyRec* b = body(c.body)) rebuildBody(*b);
+    attach(c, id);
+}
+
+void PhysicsWorldImpl::updateMassProps(BodyRec& b) {
+    btRigidBody* rb = b.rigid.get();
+    if (b.kinematic) {
+        rb->setMassProps(0, btVector3(0, 0, 0));
+    } else {
+        float total = 0;
+        for (ColliderId id : b.children) total += geometry::volume(collider(id)->desc);
+        btVector3 inertia(0, 0, 0);
+        for (ColliderId id : b.children) {
+            const ColliderRec& c = *collider(id);
+            float share = total > 0 ? geometry::volume(c.desc) / total : 1.0f / float(b.children.size());
+            float m = b.mass * share;
+            btVector3 local;
+            c.shape->calculateLocalInertia(m, local);
+            // Child rotation: keep the diagonal of R I R^T; offsets: parallel axes.
+            btMatrix3x3 r(toBt(c.rotation.normalized()));
+            btMatrix3x3 rotated = r.scaled(local) * r.transpose();
+            btVector3 o = toBt(c.center);
+            inertia += btVector3(rotated[0][0] + m * (o.y() * o.y() + o.z() * o.z()),
+                                 rotated[1][1] + m * (o.x() * o.x() + o.z() * o.z()),
+                                 rotated[2][2] + m * (o.x() * o.x() + o.y() * o.y()));
+        }
+        if (b.children.empty()) inertia = btVector3(1, 1, 1) * (0.1f * b.mass);
+        rb->setMassProps(b.mass, inertia);
+    }
+    rb->setAngularFactor(b.freezeRotation ? 0.0f : 1.0f);
+    rb->updateInertiaTensor();
+}
+
+void PhysicsWorldImpl::applyBodyMode(BodyRec& b) {
+    btRigidBody* rb = b.rigid.get();
+    updateMassProps(b);
+    int flags = rb->getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+    if (b.kinematic) {
+        rb->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+        rb->setLinearVelocity(btVector3(0, 0, 0));
+        rb->setAngularVelocity(btVector3(0, 0, 0));
+        rb->forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        rb->setCollisionFlags(flags);
+        rb->forceActivationState(ACTIVE_TAG);
+        rb->setDeactivationTime(0);
+    }
+    int bodyFlags = rb->getFlags();
+    rb->setFlags(b.useGravity ? bodyFlags & ~BT_DISABLE_WORLD_GRAVITY : bodyFlags | BT_DISABLE_WORLD_GRAVITY);
+    rb->setGravity(b.useGravity ? world->getGravity() : btVector3(0, 0, 0));
+    if (b.continuous && !b.kinematic && !b.children.empty()) {
+        btVector3 lo, hi;
+        b.compound->getAabb(btTransform::getIdentity(), lo, hi);
+        btVector3 half = (hi - lo) * 0.5f;
+        float r = std::min({half.x(), half.y(), half.z()});
+        rb->setCcdMotionThreshold(r * 0.5f);
+        rb->setCcdSweptSphereRadius(r * 0.9f);
+    } else {
+        rb->setCcdMotionThreshold(0);
+    }
+}
+
+void PhysicsWorldImpl::addBodyToWorld(BodyRec& b) {
+    world->addRigidBody(b.rigid.get(), 1, -1);
+    // Adding resets gravity for bodies that use the world's.
+    if (!b.useGravity) b.rigid->setGravity(btVector3(0, 0, 0));
+}
+
+void PhysicsWorldImpl::removeBodyFromWorld(BodyRec& b) {
+    if (!b.rigid->isInWorld()) return;
+    wakeTouching(b.rigid.get());
+    world->removeRigidBody(b.rigid.get());
+}
+
+void PhysicsWorldImpl::rebuildBody(BodyRec& b) {
+    removeBodyFromWorld(b);
+    auto compound = std::make_unique<btCompoundShape>();
+    b.children.clear();
+    for (ColliderId id : b.colliders) {
+        ColliderRec& c = *collider(id);
+        c.childIndex = -1;
+        if (!c.enabled || c.trigger) continue;
+        c.childIndex = int(b.children.size());
+        compound->addChildShape(toBt(c.center, c.rotation), c.shape.get());
+        b.children.push_back(id);
+    }
+    b.rigid->setCollisionShape(compound.get());
+    b.compound = std::move(compound);
+    applyBodyMode(b);
+    addBodyToWorld(b);
+    if (!b.kinematic) b.rigid->activate(true);
+}
+
+void PhysicsWorldImpl::syncTriggers(BodyRec& b) {
+    for (ColliderId id : b.colliders) {
+        ColliderRec& c = *collider(id);
+        if (!c.inWorld) continue;
+        btTransform t = colliderWorld(c) * c.shapeOffset;
+        c.object->setWorldTransform(t);
+        c.object->setInterpolationWorldTransform(t);
+        world->updateSingleAabb(c.object.get());
+    }
+}
+
+std::optional<ColliderId> PhysicsWorldImpl::createMoverCollider(float radius, float height, int layer,
+                                                                uint64_t user, Vec3 center) {
+    uint32_t slot;
+    if (!freeColliders.empty()) {
+        slot = freeColliders.back();
+        freeColliders.pop_back();
+    } else {
+        slot = uint32_t(colliders.size());
+        colliders.push_back(std::make_unique<ColliderRec>());
+    }
+    ColliderRec& c = *colliders[slot];
+    c.alive = true;
+    c.desc = CapsuleShape{radius, height};
+    c.shape = std::make_unique<btCapsuleShape>(radius, std::max(height - 2 * radius, 0.0f));
+    c.mover = true;
+    c.layer = layer & 31;
+    c.userValue = user;
+    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, c.shape.get());
+    info.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), toBt(center));
+    auto rb = std::make_unique<btRigidBody>(info);
+    rb->setCollisionFlags((rb->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                          btCollisionObject::CF_KINEMATIC_OBJECT);
+    rb->forceActivationState(DISABLE_DEACTIVATION);
+    c.object = std::move(rb);
+    ColliderId id = colliderId(slot);
+    attach(c, id);
+    return id;
+}
+
+void PhysicsWorldImpl::destroyColliderNow(ColliderId id) {
+    ColliderRec* c = collider(id);
+    if (!c) return;
+    detach(*c);
+    if (BodyRec* b = body(c->body)) {
+        std::erase(b->colliders, id);
+        c->enabled = false;
+        rebuildBody(*b);
+    }
+    for (ColliderId other : c->ignores)
+        if (ColliderRec* o = collider(other)) std::erase(o->ignores, id);
+    c->object.reset();
+    c->shape.reset();
+    c->meshArray.reset();
+    uint32_t generation = c->generation + 1;
+    *c = ColliderRec{};
+    c->generation = generation;
+    freeColliders.push_back(id.index);
+}
+
+namespace {
+// What stops the mover: solid, enabled colliders on layers that meet its own, not ignored.
+bool blocksMover(const PhysicsWorldImpl& w, ColliderId mover, ColliderId other) {
+    const ColliderRec* m = w.collider(mover);
+    const ColliderRec* c = w.collider(other);
+    if (!m || !c || other == mover || !c->enabled || c->trigger) return false;
+    return (w.matrix[size_t(m->layer)] & layerBit(c->layer)) && !w.ignored(*m, other);
+}
+
+bool objectBlocksMover(const PhysicsWorldImpl& w, ColliderId mover, const btCollisionObject* o) {
+    return anyCollider(w, o, [&](ColliderId c) { return blocksMover(w, mover, c); });
+}
+
+int childOf(const btCollisionObject* o, const btCollisionWorld::LocalShapeInfo* info) {
+    return o->getUserIndex2() == kObjectBody && info ? info->m_triangleIndex : -1;
+}
+
+struct MoverSweep : btCollisionWorld::ConvexResultCallback {
+    const PhysicsWorldImpl& w;
+    ColliderId mover;
+    btVector3 delta;
+    std::optional<SweepHit> best;
+    MoverSweep(const PhysicsWorldImpl& wi, ColliderId m, btVector3 d) : w(wi), mover(m), delta(d) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return objectBlocksMover(w, mover, static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        ColliderId id = w.resolve(r.m_hitCollisionObject, childOf(r.m_hitCollisionObject, r.m_localShapeInfo));
+        if (!blocksMover(w, mover, id)) return m_closestHitFraction;
+        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                         : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        if (n.fuzzyZero()) return m_closestHitFraction;
+        n.normalize();
+        if (n.dot(delta) > 0) n = -n; // triangles may face either way
+        if (best && r.m_hitFraction >= best->fraction) return m_closestHitFraction;
+        best = SweepHit{id, r.m_hitFraction, toVec(n), toVec(r.m_hitPointLocal) /* world space despite the name */};
+        m_closestHitFraction = r.m_hitFraction;
+        return r.m_hitFraction;
+    }
+};
+
+struct MoverContacts : btCollisionWorld::ContactResultCallback {
+    const PhysicsWorldImpl& w;
+    ColliderId mover;
+    const btCollisionObject* self;
+    std::vector<Penetration> found;
+    MoverContacts(const PhysicsWorldImpl& wi, ColliderId m, const btCollisionObject* s) : w(wi), mover(m), self(s) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return objectBlocksMover(w, mover, static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int indexA,
+                             const btCollisionObjectWrapper* b, int, int indexB) override {
+        if (cp.getDistance() >= 0) return 0;
+        bool selfIsA = a->getCollisionObject() == self;
+        const btCollisionObject* other = selfIsA ? b->getCollisionObject() : a->getCollisionObject();
+        ColliderId id = w.resolve(other, other->getUserIndex2() == kObjectBody ? (selfIsA ? indexB : indexA) : -1);
+        if (!blocksMover(w, mover, id)) return 0;
+        // The normal on B points from B to A: out of the other object when the mover is A.
+        btVector3 n = selfIsA ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+        found.push_back({id, toVec(n), -cp.getDistance()});
+        return 0;
+    }
+};
+} // namespace
+
+std::optional<SweepHit> PhysicsWorldImpl::sweepMover(ColliderId moverId, Vec3 from, Vec3 to) const {
+    const ColliderRec* m = collider(moverId);
+    if (!m) return std::nullopt;
+    btVector3 a = toBt(from), b = toBt(to);
+    MoverSweep cb(*this, moverId, b - a);
+    world->convexSweepTest(static_cast<const btConvexShape*>(m->shape.get()),
+                           btTransform(btQuaternion::getIdentity(), a), btTransform(btQuaternion::getIdentity(), b),
+                           cb);
+    return cb.best;
+}
+
+std::optional<Vec3> PhysicsWorldImpl::moverGroundNormal(ColliderId moverId, Vec3 from, float length) const {
+    struct Ray : btCollisionWorld::ClosestRayResultCallback {
+        const PhysicsWorldImpl& w;
+        ColliderId mover;
+        Ray(const PhysicsWorldImpl& wi, ColliderId m, btVector3 a, btVector3 b)
+            : ClosestRayResultCallback(a, b), w(wi), mover(m) {}
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            return objectBlocksMover(w, mover, static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+            ColliderId id = w.resolve(r.m_collisionObject, childOf(r.m_collisionObject, r.m_localShapeInfo));
+            if (!blocksMover(w, mover, id)) return m_closestHitFraction;
+            return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+        }
+    };
+    btVector3 a = toBt(from), b = toBt(from - Vec3{0, length, 0});
+    Ray cb(*this, moverId, a, b);
+    world->rayTest(a, b, cb);
+    if (!cb.hasHit()) return std::nullopt;
+    btVector3 n = cb.m_hitNormalWorld.normalized();
+    return toVec(n.y() < 0 ? -n : n);
+}
+
+std::vector<Penetration> PhysicsWorldImpl::moverPenetrations(ColliderId moverId) const {
+    const ColliderRec* m = collider(moverId);
+    if (!m || !m->inWorld) return {};
+    MoverContacts cb(*this, moverId, m->object.get());
+    world->contactTest(m->object.get(), cb);
+    return cb.found;
+}
+
+namespace {
+template <class Pair> void diffPairs(const std::vector<Pair>& prev, const std::vector<Pair>& cur,
+                                     std::vector<const Pair*>& enter, std::vector<const Pair*>& stay,
+                                     std::vector<const Pair*>& leave) {
+    size_t i = 0, j = 0;
+    while (i < prev.size() || j < cur.size()) {
+        if (j == cur.size() || (i < prev.size() && prev[i].key() < cur[j].key())) {
+            leave.push_back(&prev[i++]);
+        } else if (i == prev.size() || cur[j].key() < prev[i].key()) {
+            enter.push_back(&cur[j++]);
+        } else {
+            stay.push_back(&cur[j]);
+            ++i, ++j;
+        }
+    }
+}
+
+constexpr float kContactSlop = 0.01f; // resting contacts hover around zero separation
+} // namespace
+
+void PhysicsWorldImpl::collectEvents() {
+    std::vector<TriggerPair> triggers;
+    std::vector<ContactPair> contacts;
+    auto velocityOf = [&](const ColliderRec& c) -> Vec3 {
+        if (c.mover) return toVec(static_cast<btRigidBody*>(c.object.get())->getLinearVelocity());
+        const BodyRec* b = body(c.body);
+        if (!b) return {};
+        return b->kinematic ? toVec(b->rigid->getLinearVelocity()) : b->stepVelocity;
+    };
+
+    for (int i = 0; i < dispatcher->getNumManifolds(); ++i) {
+        btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+        for (int p = 0; p < m->getNumContacts(); ++p) {
+            const btManifoldPoint& pt = m->getContactPoint(p);
+            ColliderId a = resolve(m->getBody0(), pt.m_index0);
+            ColliderId b = resolve(m->getBody1(), pt.m_index1);
+            if (!pairAllowed(a, b)) continue;
+            const ColliderRec& ca = *collider(a);
+            const ColliderRec& cb = *collider(b);
+            if (ca.trigger || cb.trigger) {
+                if (pt.getDistance() > 0) continue;
+                bool aIsTrigger = ca.trigger && (!cb.trigger || a < b);
+                if (aIsTrigger) triggers.push_back({a, b, ca.userValue, cb.userValue});
+                else triggers.push_back({b, a, cb.userValue, ca.userValue});
+                continue;
+            }
+            if (pt.getDistance() > kContactSlop) continue;
+            ContactPoint cp{toVec(pt.getPositionWorldOnB()), toVec(pt.m_normalWorldOnB), pt.getDistance()};
+            bool swap = b < a;
+            if (swap) cp = {toVec(pt.getPositionWorldOnA()), -toVec(pt.m_normalWorldOnB), pt.getDistance()};
+            ColliderId lo = swap ? b : a, hi = swap ? a : b;
+            const ColliderRec& rl = *collider(lo);
+            const ColliderRec& rh = *collider(hi);
+            contacts.push_back({lo, hi, rl.userValue, rh.userValue, velocityOf(rl) - velocityOf(rh), 1, {cp}});
+        }
+    }
+
+    auto byKey = [](const auto& x, const auto& y) { return x.key() < y.key(); };
+    auto sameKey = [](const auto& x, const auto& y) { return x.key() == y.key(); };
+    std::sort(triggers.begin(), triggers.end(), byKey);
+    triggers.erase(std::unique(triggers.begin(), triggers.end(), sameKey), triggers.end());
+    std::stable_sort(contacts.begin(), contacts.end(), byKey);
+    {
+        // One pair per collider pair, with up to four of its points.
+        size_t out = 0;
+        for (size_t i = 0; i < contacts.size(); ++i) {
+            if (out > 0 && contacts[out - 1].key() == contacts[i].key()) {
+                ContactPair& merged = contacts[out - 1];
+                if (merged.pointCount < 4) merged.points[size_t(merged.pointCount++)] = contacts[i].points[0];
+            } else {
+                contacts[out++] = contacts[i];
+            }
+        }
+        contacts.resize(out);
+    }
+
+    triggerEvents.clear();
+    {
+        std::vector<const TriggerPair*> enter, stay, leave;
+        diffPairs(triggerPairs, triggers, enter, stay, leave);
+        auto emit = [&](const std::vector<const TriggerPair*>& list, ContactPhase phase) {
+            for (const TriggerPair* t : list)
+                triggerEvents.push_back({t->trigger, t->other, t->triggerUser, t->otherUser, phase});
+        };
+        emit(enter, ContactPhase::Enter);
+        emit(stay, ContactPhase::Stay);
+        emit(leave, ContactPhase::Leave);
+    }
+    contactEvents.clear();
+    {
+        std::vector<const ContactPair*> enter, stay, leave;
+        diffPairs(contactPairs, contacts, enter, stay, leave);
+        auto emit = [&](const std::vector<const ContactPair*>& list, ContactPhase phase) {
+            for (const ContactPair* c : list) {
+                ContactEvent e{c->a, c->b, c->userA, c->userB, phase, c->relativeVelocity, c->pointCount, c->points};
+                if (phase == ContactPhase::Leave) e.pointCount = 0, e.relativeVelocity = {};
+                contactEvents.push_back(e);
+            }
+        };
+        emit(enter, ContactPhase::Enter);
+        emit(stay, ContactPhase::Stay);
+        emit(leave, ContactPhase::Leave);
+    }
+    triggerPairs = std::move(triggers);
+    contactPairs = std::move(contacts);
+}
+
+} // namespace vorgo::phys

@@ -1,0 +1,221 @@
+#include "physics_test_util.h"
+
+#include <cmath>
+
+namespace vorgo::phys {
+namespace {
+
+using test::ground;
+using test::staticBox;
+
+// Three thin walls across the +x axis at x = 2, 4, 6 on layers 0, 3 and 5.
+class RayLayers : public ::testing::Test {
+protected:
+    PhysicsWorld w;
+    ColliderId walls[3] = {staticBox(w, {2, 0, 0}, {0.1f, 2, 2}, {}, 0),
+                           staticBox(w, {4, 0, 0}, {0.1f, 2, 2}, {}, 3),
+                           staticBox(w, {6, 0, 0}, {0.1f, 2, 2}, {}, 5)};
+};
+
+TEST_F(RayLayers, MaskSelectsTheFirstWallOnItsLayers) {
+    struct Case {
+        LayerMask mask;
+        int wall; // -1: no hit
+    };
+    const Case cases[] = {
+        {kAllLayers, 0},
+        {layerBit(3) | layerBit(5), 1},
+        {layerBit(5), 2},
+        {layerBit(7), -1},
+        {kDefaultRaycastLayers, 0},
+    };
+    for (const Case& c : cases) {
+        auto hit = w.raycast({0, 0, 0}, {1, 0, 0}, 100, {.mask = c.mask});
+        if (c.wall < 0) {
+            EXPECT_FALSE(hit) << "mask " << c.mask;
+            continue;
+        }
+        ASSERT_TRUE(hit) << "mask " << c.mask;
+        EXPECT_EQ(hit->collider, walls[c.wall]);
+        EXPECT_NEAR(hit->distance, 1.9f + 2.0f * c.wall, 1e-3f);
+        EXPECT_NEAR(hit->normal.x, -1.0f, 1e-4f);
+    }
+}
+
+TEST_F(RayLayers, MaxDistanceStopsShort) {
+    EXPECT_FALSE(w.raycast({0, 0, 0}, {1, 0, 0}, 1.8f));
+    EXPECT_TRUE(w.raycast({0, 0, 0}, {1, 0, 0}, 2.0f));
+}
+
+TEST_F(RayLayers, RaycastAllGivesEachColliderOnceNearestFirst) {
+    auto hits = w.raycastAll({0, 0, 0}, {1, 0, 0}, 100);
+    ASSERT_EQ(hits.size(), 3u);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(hits[size_t(i)].collider, walls[i]);
+    EXPECT_EQ(w.raycastAll({0, 0, 0}, {1, 0, 0}, 100, {.mask = layerBit(3)}).size(), 1u);
+}
+
+TEST(Raycast, WallBlocksTheViewOfABodyBehindIt) {
+    PhysicsWorld w;
+    auto target = test::boxBody(w, {0, 1, 10}, {0.5f, 0.5f, 0.5f}, 1, true);
+    ASSERT_EQ(w.raycast({0, 1, 0}, {0, 0, 1}, 20)->collider, target.collider);
+    ColliderId wall = staticBox(w, {0, 1, 5}, {3, 3, 0.05f});
+    auto hit = w.raycast({0, 1, 0}, {0, 0, 1}, 20);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, wall);
+    EXPECT_NEAR(hit->distance, 4.95f, 1e-3f);
+    EXPECT_NEAR(hit->point.z, 4.95f, 1e-3f);
+    EXPECT_TRUE(hit->body.isNull());
+}
+
+TEST(Raycast, TriggersFollowTheWorldSettingUnlessOverridden) {
+    PhysicsWorld w;
+    ColliderId zone = staticBox(w, {0, 0, 3}, {1, 1, 1}, {}, 0, true);
+    ColliderId wall = staticBox(w, {0, 0, 8}, {1, 1, 0.1f});
+    auto first = [&](QueryTriggers mode) { return w.raycast({0, 0, 0}, {0, 0, 1}, 20, {.triggers = mode})->collider; };
+    EXPECT_EQ(first(QueryTriggers::UseWorldSetting), zone);
+    EXPECT_EQ(first(QueryTriggers::Ignore), wall);
+    w.setQueriesHitTriggers(false);
+    EXPECT_EQ(first(QueryTriggers::UseWorldSetting), wall);
+    EXPECT_EQ(first(QueryTriggers::Collide), zone);
+}
+
+TEST(Raycast, StartingInsideAColliderPassesThroughIt) {
+    PhysicsWorld w;
+    ColliderId around = staticBox(w, {0, 0, 0}, {1, 1, 1});
+    ColliderId ahead = staticBox(w, {0, 0, 5}, {1, 1, 1});
+    auto hit = w.raycast({0, 0, 0}, {0, 0, 1}, 20);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, ahead);
+    EXPECT_NE(hit->collider, around);
+    // And an explicitly ignored collider is passed too.
+    EXPECT_FALSE(w.raycast({0, 0, 0}, {0, 0, 1}, 20, {.ignore = ahead}));
+}
+
+TEST(Raycast, HitsTheRightColliderOfACompound) {
+    PhysicsWorld w;
+    auto body = *w.createBody({.position = {0, 0, 5}, .kinematic = true});
+    ColliderId left = *w.createCollider({.shape = BoxShape{{0.5f, 0.5f, 0.5f}}, .center = {-2, 0, 0}, .layer = 1}, body);
+    ColliderId right = *w.createCollider({.shape = SphereShape{0.5f}, .center = {2, 0, 0}, .layer = 4}, body);
+    EXPECT_EQ(w.raycast({-2, 0, 0}, {0, 0, 1}, 20)->collider, left);
+    EXPECT_EQ(w.raycast({2, 0, 0}, {0, 0, 1}, 20)->collider, right);
+    EXPECT_FALSE(w.raycast({2, 0, 0}, {0, 0, 1}, 20, {.mask = layerBit(1)}));
+    EXPECT_EQ(w.raycast({2, 0, 0}, {0, 0, 1}, 20)->body, body);
+}
+
+TEST(SphereCast, DownOntoARotatedBoxFindsTheTopFace) {
+    struct Case {
+        const char* name;
+        Quat rotation;
+        float expectedCentreY; // where the sphere centre stops
+    };
+    const float r = 0.5f, hy = 0.5f, cy = 1.0f;
+    const Case cases[] = {
+        {"turned about y", Quat::euler(0, 37, 0), cy + hy + r},
+        {"tilted about z", Quat::euler(0, 0, 30), cy + (hy + r) / std::cos(30 * kDeg2Rad)},
+        {"tilted and turned", Quat::euler(20, 60, 0), cy + (hy + r) / std::cos(20 * kDeg2Rad)},
+    };
+    for (const Case& c : cases) {
+        PhysicsWorld w;
+        ColliderId box = staticBox(w, {0, cy, 0}, {2, hy, 2}, c.rotation);
+        auto hit = w.sphereCast({0, 6, 0}, r, {0, -1, 0}, 10);
+        ASSERT_TRUE(hit) << c.name;
+        EXPECT_EQ(hit->collider, box);
+        EXPECT_NEAR(hit->distance, 6 - c.expectedCentreY, 2e-3f) << c.name;
+        Vec3 faceNormal = c.rotation * Vec3::up();
+        EXPECT_GT(dot(hit->normal, faceNormal), 0.999f) << c.name;
+        // The point lies on the box's top face.
+        EXPECT_NEAR(dot(hit->point - Vec3{0, cy, 0}, faceNormal), hy, 2e-3f) << c.name;
+    }
+}
+
+TEST(SphereCast, PassesCollidersItStartsIn) {
+    PhysicsWorld w;
+    ground(w);
+    auto body = test::boxBody(w, {0, 1, 0}, {0.4f, 1, 0.4f}, 1, true); // stands for the caster's own body
+    auto hit = w.sphereCast({0, 1, 0}, 0.3f, {0, -1, 0}, 5);
+    ASSERT_TRUE(hit);
+    EXPECT_NE(hit->collider, body.collider);
+    EXPECT_NEAR(hit->distance, 0.7f, 2e-3f);
+    EXPECT_NEAR(hit->point.y, 0.0f, 2e-3f);
+}
+
+TEST(Overlap, SphereFindsWhatItTouchesOnly) {
+    PhysicsWorld w;
+    ColliderId near = staticBox(w, {1.2f, 0, 0}, {0.5f, 0.5f, 0.5f});
+    ColliderId other = staticBox(w, {-1.2f, 0, 0}, {0.5f, 0.5f, 0.5f}, {}, 3);
+    staticBox(w, {0, 0, 3}, {0.5f, 0.5f, 0.5f});
+    // Within the bounding box reach of a rotated box but not touching it.
+    staticBox(w, {0, 1.25f, 1.25f}, {0.5f, 0.5f, 0.5f}, Quat::euler(45, 0, 0));
+    auto found = w.overlapSphere({0, 0, 0}, 1.0f);
+    std::vector<ColliderId> expected{near, other};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(found, expected);
+    EXPECT_EQ(w.overlapSphere({0, 0, 0}, 1.0f, {.mask = layerBit(3)}), std::vector<ColliderId>{other});
+}
+
+TEST(HeightField, SamplesMatchAPlaneAndTheCollisionSurface) {
+    PhysicsWorld w;
+    // A plane h = 0.5 x + 0.25 z is reproduced exactly by any triangulation.
+    HeightFieldShape plane{5, 4, 2.0f, 1.5f, {}};
+    for (int z = 0; z < 4; ++z)
+        for (int x = 0; x < 5; ++x) plane.heights.push_back(0.5f * (x * 2.0f) + 0.25f * (z * 1.5f));
+    ColliderId flat = *w.createCollider({.shape = plane, .center = {10, 1, 20}});
+    EXPECT_NEAR(*w.heightAt(flat, 10 + 3.3f, 20 + 2.2f), 1 + 0.5f * 3.3f + 0.25f * 2.2f, 1e-4f);
+    EXPECT_FALSE(w.heightAt(flat, 9.9f, 21));
+    EXPECT_FALSE(w.heightAt(flat, 11, 20 + 4.6f));
+
+    // A bumpy field: the sample agrees with a ray cast onto the collision surface.
+    HeightFieldShape bumps{6, 6, 1.0f, 1.0f, {}};
+    for (int z = 0; z < 6; ++z)
+        for (int x = 0; x < 6; ++x) bumps.heights.push_back(float((x * 7 + z * 3) % 5) * 0.4f);
+    ColliderId terrain = *w.createCollider({.shape = bumps, .center = {-3, 0, -3}});
+    const Vec2 spots[] = {{0.1f, 0.1f}, {-2.7f, 1.6f}, {1.45f, -0.55f}, {0.9f, 0.95f}, {1.99f, 1.99f}};
+    for (Vec2 s : spots) {
+        std::optional<float> h = w.heightAt(terrain, s.x, s.y);
+        ASSERT_TRUE(h);
+        auto hit = w.raycast({s.x, 10, s.y}, {0, -1, 0}, 20);
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->collider, terrain);
+        EXPECT_NEAR(*h, hit->point.y, 2e-3f) << s.x << ", " << s.y;
+    }
+    EXPECT_FALSE(w.heightAt(ground(w), 0, 0)); // not a terrain
+}
+
+TEST(ClosestPoint, OnEachShapeInsideAndOut) {
+    PhysicsWorld w;
+    ColliderId box = staticBox(w, {10, 0, 0}, {1, 2, 3}, Quat::euler(0, 90, 0));
+    ColliderId ball = *w.createCollider({.shape = SphereShape{2}, .center = {0, 10, 0}});
+    ColliderId pill = *w.createCollider({.shape = CapsuleShape{0.5f, 3}, .center = {0, 0, 10}});
+    struct Case {
+        ColliderId collider;
+        Vec3 query, expected;
+    };
+    const Case cases[] = {
+        {box, {10.5f, 0, 0.5f}, {10.5f, 0, 0.5f}},   // inside stays put
+        {box, {20, 0, 0}, {13, 0, 0}},               // the turned box is 3 deep along x
+        {box, {10, 5, 5}, {10, 2, 1}},               // an edge
+        {ball, {0, 10, 5}, {0, 10, 2}},
+        {ball, {0, 10.5f, 0}, {0, 10.5f, 0}},
+        {pill, {3, 0.5f, 10}, {0.5f, 0.5f, 10}},     // beside the straight part
+        {pill, {0, 5, 10}, {0, 1.5f, 10}},           // over the cap
+    };
+    for (const Case& c : cases) {
+        std::optional<Vec3> p = w.closestPoint(c.collider, c.query);
+        ASSERT_TRUE(p);
+        EXPECT_NEAR((*p - c.expected).length(), 0.0f, 1e-4f)
+            << "query " << c.query.x << "," << c.query.y << "," << c.query.z;
+    }
+    EXPECT_FALSE(w.closestPoint(ColliderId{}, {}));
+}
+
+TEST(ClosestPoint, FollowsABodyAndItsOffset) {
+    PhysicsWorld w;
+    auto body = *w.createBody({.position = {0, 5, 0}, .kinematic = true});
+    ColliderId c = *w.createCollider({.shape = SphereShape{1}, .center = {2, 0, 0}}, body);
+    EXPECT_NEAR((*w.closestPoint(c, {10, 5, 0}) - Vec3{3, 5, 0}).length(), 0.0f, 1e-4f);
+    w.setPose(body, {0, 0, 0}, Quat::euler(0, 90, 0)); // the offset turns to -z
+    EXPECT_NEAR((*w.closestPoint(c, {0, 0, -10}) - Vec3{0, 0, -3}).length(), 0.0f, 1e-4f);
+}
+
+} // namespace
+} // namespace vorgo::phys
