@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "engine/ui/button.h"
+#include "game/player/ForCamRotate.h"
+#include "game/player/PlayerViewRay.h"
+#include "player_fixture.h"
+
+using namespace vorgo;
+using namespace vorgo::testing;
+
+namespace {
+
+Json interactiveControls() {
+    auto button = [](const char* name) {
+        return object(name, {{"components", {{{"type", "RectTransform"}}, {{"type", "Image"}}, {{"type", "Button"}}}}});
+    };
+    Json panel = object("InteractiveControls", {{"components", {{{"type", "RectTransform"}}}},
+                                                {"children", {button("ActionButton"), button("Throw"), button("Put")}}});
+    return object("UI", {{"components", {{{"type", "RectTransform"}}, {{"type", "Canvas"}}}}, {"children", {panel}}});
+}
+
+// The rig looks along +z from about 1.6 m up; its view trigger is in the way of the ray
+// but on the layer the ray passes through.
+Json rayScene(Json targets) {
+    Json r = rig();
+    r["components"].push_back({{"type", "PlayerViewRay"}, {"Ray", "FPSController/FirstPersonCharacter"}, {"IgnoreRaycast", 4}});
+    r["children"].push_back(object("PlayerView", {{"layer", 2},
+                                                  {"position", {0, 0.7, 1}},
+                                                  {"components", {{{"type", "BoxCollider"}, {"isTrigger", true}}}}}));
+    Json objects = {floorBox(), interactiveControls(), r};
+    for (auto& t : targets) objects.push_back(t);
+    return scene(objects);
+}
+
+Json target(const std::string& name, const std::string& tag, Vec3 at) { return box(name, tag, at, {1, 1, 1}); }
+
+struct Ray {
+    PlayerScene& s;
+    PlayerViewRay* ray() { return s.player()->getComponent<PlayerViewRay>(); }
+    bool button() { return s.find("UI/InteractiveControls/ActionButton")->activeSelf(); }
+    void face(float heading) {
+        s.player()->transform().setRotation(Quat::euler(0, heading, 0));
+        s.player()->getComponent<ForCamRotate>()->_RotatingY = -heading;
+        s.frames(2);
+    }
+};
+
+TEST(PlayerViewRay, OffersTheButtonOnlyWithinRangeAndHidesItAllAtStart) {
+    struct Case {
+        float distance; // to the target's near face
+        bool offered;
+    };
+    for (Case c : {Case{1.5f, true}, Case{2.5f, false}}) {
+        SCOPED_TRACE(c.distance);
+        PlayerScene s(rayScene({target("Album", "Collectable", {0, 1.6f, c.distance + 0.5f})}));
+        ASSERT_TRUE(s.errors.empty()) << s.errors.front();
+        Ray r{s};
+        s.frames(3);
+        EXPECT_FALSE(s.find("UI/InteractiveControls/Throw")->activeSelf());
+        EXPECT_FALSE(s.find("UI/InteractiveControls/Put")->activeSelf());
+        EXPECT_EQ(r.button(), c.offered);
+        EXPECT_EQ(r.ray()->collectable, c.offered);
+        EXPECT_EQ(r.ray()->Collectable.get(), c.offered ? s.find("Album") : nullptr);
+    }
+}
+
+TEST(PlayerViewRay, HidesTheButtonOnceOnLosingItsTargetAndLeavesItAloneAfter) {
+    PlayerScene s(rayScene({target("Album", "Collectable", {0, 1.6f, 2})}));
+    ASSERT_TRUE(s.errors.empty()) << s.errors.front();
+    Ray r{s};
+    s.frames(3);
+    ASSERT_TRUE(r.button());
+    r.face(180);
+    EXPECT_FALSE(r.button());
+    EXPECT_FALSE(r.ray()->collectable);
+    EXPECT_TRUE(r.ray()->UpdateStopper);
+    // Shown by a door's trigger while the ray has nothing: it stays.
+    s.find("UI/InteractiveControls/ActionButton")->setActive(true);
+    s.frames(3);
+    EXPECT_TRUE(r.button());
+}
+
+TEST(PlayerViewRay, TurningStraightFromOneTargetToAnotherKeepsBothRows) {
+    PlayerScene s(rayScene({target("Album", "Collectable", {0, 1.6f, 2}), target("Key7", "PasswordButton", {2, 1.6f, 0})}));
+    ASSERT_TRUE(s.errors.empty()) << s.errors.front();
+    Ray r{s};
+    s.frames(3);
+    r.face(90);
+    EXPECT_TRUE(r.ray()->collectable);
+    EXPECT_TRUE(r.ray()->passwordButton);
+    EXPECT_EQ(r.ray()->PasswordButton.get(), s.find("Key7"));
+    EXPECT_EQ(r.ray()->Collectable.get(), s.find("Album"));
+    // Pressing with neither the keypad's safe nor the album in the scene does nothing.
+    s.find("UI/InteractiveControls/ActionButton")->getComponent<Button>()->click();
+    s.input().keyDown("E");
+    s.frame();
+    EXPECT_TRUE(r.button());
+}
+
+} // namespace
