@@ -1,7 +1,8 @@
 // The look-at ray of the player rig: a short ray along the view finds objects tagged
 // "Throwing", "ActionObject", "PasswordButton" or "Collectable", offers the shared action
-// button while it rests on one, and a press (or E) acts on what it remembers. Grabbing,
-// throwing and putting down belong to the grab part and plug in at DoSmthng and Throw.
+// button while it rests on one, and a press (or E) acts on what it remembers: picking a
+// loose object up, taking a rock from a pile, working an object, a keypad key or a
+// collectable. A held object is thrown or put down with the "Throw" and "Put" buttons.
 #pragma once
 
 #include <vector>
@@ -10,6 +11,8 @@
 #include "engine/core/object.h"
 
 namespace vorgo {
+
+class RockAmmo;
 
 class PlayerViewRay : public Component {
 public:
@@ -41,11 +44,23 @@ public:
     void PressPassBtn();
     void Collect();
 
+    // Grab, throw and put
+    float ThrowForce = 10; // impulse along the throw anchor's forward axis
+    void GrabThrowing();
+    void Throw();
+    void Put();
+    // Takes a fresh rock from a pile into the hand (from CheckNDoAction).
+    void TakeRock(const RockAmmo& pile);
+
     void onStart() override;
     void onFrame() override;
 
 private:
     void _OnClick() { DoSmthng(); }
+    void listenGrabButtons();
+    bool mayGrab();
+    void hold(GameObject& object);
+    GameObject* letGo(GameObject* anchor);
 };
 
 } // namespace vorgo
