@@ -90,8 +90,11 @@ TEST(Grab, AHurtHandRefusesCratesAndRocksWithTheHint) {
         EXPECT_FALSE(s.button("Throw")->activeSelf());
         EXPECT_TRUE(s.find("HurtHand")->activeSelf());
         EXPECT_TRUE(s.find("HurtHand")->getComponent<Hints>()->isOn);
-        if (name == "Crate") EXPECT_EQ(s.find("Crate")->parent(), nullptr);
-        else EXPECT_EQ(s.h.world().find("Rock"), nullptr);
+        if (name == "Crate") {
+            EXPECT_EQ(s.find("Crate")->parent(), nullptr);
+        } else {
+            EXPECT_EQ(s.h.world().find("Rock"), nullptr);
+        }
     }
 }
 
