@@ -1,5 +1,7 @@
 #include "engine/app/runtime.h"
 
+#include "engine/physics/static_geometry.h"
+
 #include <cstdlib>
 
 namespace vorgo {
@@ -36,6 +38,13 @@ Runtime::Runtime(RuntimeOptions options) : world_(std::make_unique<World>()) {
     ui_ = std::make_unique<UiSystem>(w, input_);
     audio_ = std::make_unique<AudioSystem>(w, AudioOptions{options.contentDir / "audio", options.audioDevice});
     nav_ = std::make_unique<NavSystem>(w);
+    // The mesh is baked from the scene's static colliders too.
+    nav_->addSource([](World& world) {
+        NavGeometry g;
+        collectStaticGeometry(world, {[&](Vec3 c, Vec3 half, Quat rot) { g.addBox(c, half, rot); },
+                                      [&](Vec3 a, Vec3 b, Vec3 c) { g.addTriangle(a, b, c); }});
+        return g;
+    });
     scenes_->onLoaded = [this, &w](const std::string& name, int index) {
         w.log().diag("scene: " + name + " (" + std::to_string(index) + ")");
         nav_->sceneLoaded(scenes_->sceneSettings());
@@ -43,9 +52,9 @@ Runtime::Runtime(RuntimeOptions options) : world_(std::make_unique<World>()) {
 }
 
 Runtime::~Runtime() {
-    // The systems leave the world while it still stands (the physics also lets go of its
-    // components; sound sources left over just stand still); the world tears down without
-    // hooks; the store writes what is pending last.
+    // Systems leave the world while it is there (its teardown runs no lifecycle, so no
+    // object needs them then; sound sources left over just stand still; the physics lets
+    // go of its components); the store writes what is pending last.
     physics_.reset();
     audio_.reset();
     nav_.reset();

@@ -50,8 +50,8 @@ public:
     Store& store() { return *store_; }
     SceneManager& scenes() { return *scenes_; }
     UiSystem& ui() { return *ui_; }
-    AudioSystem& audio() { return *audio_; }
     PhysicsSystem& physics() { return *physics_; }
+    AudioSystem& audio() { return *audio_; }
     // Navigation: add geometry sources here (the physics colliders) before loading a scene.
     NavSystem& nav() { return *nav_; }
     AdService* ads() { return ads_.get(); }
@@ -64,8 +64,8 @@ private:
     std::unique_ptr<Store> store_;
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<UiSystem> ui_;
-    std::unique_ptr<AudioSystem> audio_;
     std::unique_ptr<PhysicsSystem> physics_;
+    std::unique_ptr<AudioSystem> audio_;
     std::unique_ptr<NavSystem> nav_;
     std::unique_ptr<AdService> ads_;
     std::unique_ptr<Platform> platform_;

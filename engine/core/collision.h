@@ -30,6 +30,7 @@ struct Collision {
 };
 
 class CharacterController;
+class Rigidbody;
 
 // A collider that a character controller's move ran into; sent to every component of the
 // controller's object.
@@ -37,6 +38,7 @@ struct ControllerColliderHit {
     CharacterController* controller = nullptr;
     Collider* collider = nullptr;
     GameObject* gameObject = nullptr;
+    Rigidbody* rigidbody = nullptr; // the collider's body, if it has one
     Vec3 point;
     Vec3 normal;
     Vec3 moveDirection;

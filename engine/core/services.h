@@ -12,8 +12,8 @@ namespace vorgo {
 class Store;
 class Input;
 class AdService;
-class AudioSystem;
 class PhysicsSystem;
+class AudioSystem;
 class NavSystem;
 class GameObject;
 class World;
@@ -54,8 +54,8 @@ struct Services {
     SceneLoader* scenes = nullptr;
     Platform* platform = nullptr;
     AdService* ads = nullptr;
-    AudioSystem* audio = nullptr; // sound (engine/audio); without it sources stay silent and still
     PhysicsSystem* physics = nullptr; // set by the physics system while it lives
+    AudioSystem* audio = nullptr; // sound (engine/audio); without it sources stay silent and still
     NavSystem* nav = nullptr;   // navigation mesh and agents (engine/nav)
     RuntimeSettings settings;
 };

@@ -325,11 +325,17 @@ void PhysicsSystem::buildCollider(ShapeCollider& c) {
     Quat rot = t.rotation();
     std::optional<phys::ColliderId> id;
     if (rb) {
-        // In the body's frame: the pose of the rigidbody's object, unscaled.
-        const Transform& bt = rb->transform();
-        Quat inv = bt.rotation().conjugate();
-        s.center = inv * (pos + rot * offset - bt.position());
-        s.rotation = inv * rot * c.shapeRotation();
+        // In the body's frame: the pose of the rigidbody's object, unscaled. On that object
+        // itself the offset is exact (a centred collider lets the body sweep fast motion).
+        if (&rb->gameObject() == &c.gameObject()) {
+            s.center = offset;
+            s.rotation = c.shapeRotation();
+        } else {
+            const Transform& bt = rb->transform();
+            Quat inv = bt.rotation().conjugate();
+            s.center = inv * (pos + rot * offset - bt.position());
+            s.rotation = inv * rot * c.shapeRotation();
+        }
         id = bullet_->createCollider(s, rb->id_);
     } else if (c.isTrigger && !c.staticOnly()) {
         phys::BodySettings b;
@@ -547,7 +553,8 @@ void PhysicsSystem::deliverHits(CharacterController& cc, const std::vector<phys:
     for (const phys::MoverHit& h : hits) {
         Collider* other = colliderOf(h.collider);
         if (!other) continue;
-        ControllerColliderHit hit{&cc, other, &other->gameObject(), h.point, h.normal, h.moveDirection, h.moveLength};
+        ControllerColliderHit hit{&cc,     other,    &other->gameObject(), rigidbodyOf(*other),
+                                  h.point, h.normal, h.moveDirection,      h.moveLength};
         GameObject& o = cc.gameObject();
         for (Component* comp : o.getComponents<Component>()) {
             if (o.isRemoving() || !o.activeInHierarchy()) return;

@@ -555,7 +555,9 @@ void PhysicsWorld::setLocalPose(ColliderId id, Vec3 center, Quat rotation) {
     if (!c || c->mover) return;
     c->center = center;
     c->rotation = rotation.normalized();
-    if (BodyRec* b = impl_->body(c->body); b && c->childIndex >= 0) {
+    if (BodyRec* b = impl_->body(c->body); b && c->childIndex >= 0 && b->direct) {
+        impl_->rebuildBody(*b);
+    } else if (b && c->childIndex >= 0) {
         b->compound->updateChildTransform(c->childIndex, toBt(c->center, c->rotation), true);
         impl_->updateMassProps(*b);
         impl_->world->updateSingleAabb(b->rigid.get());

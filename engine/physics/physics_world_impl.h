@@ -53,6 +53,7 @@ struct BodyRec {
     std::unique_ptr<btRigidBody> rigid;
     std::vector<ColliderId> colliders; // every collider on the body
     std::vector<ColliderId> children;  // compound child index to collider
+    bool direct = false;               // the body uses its one child's shape, not the compound
     float mass = 1;
     bool kinematic = false;
     bool useGravity = true;

@@ -312,7 +312,14 @@ void PhysicsWorldImpl::rebuildBody(BodyRec& b) {
         compound->addChildShape(toBt(c.center, c.rotation), c.shape.get());
         b.children.push_back(id);
     }
-    b.rigid->setCollisionShape(compound.get());
+    // Bullet sweeps only convex shapes against fast motion, and a compound is not one: a
+    // continuous body of one centred collider uses that shape itself.
+    b.direct = false;
+    if (b.continuous && b.children.size() == 1) {
+        const ColliderRec& only = *collider(b.children[0]);
+        b.direct = only.center == Vec3{} && only.rotation == Quat{} && only.shape->isConvex();
+    }
+    b.rigid->setCollisionShape(b.direct ? collider(b.children[0])->shape.get() : compound.get());
     b.compound = std::move(compound);
     applyBodyMode(b);
     addBodyToWorld(b);

@@ -34,7 +34,7 @@ void DinamicJoystick::onDrag(const PointerData& p) {
     Vec2 d{p.position.x - JoyPosition.x, JoyPosition.y - p.position.y};
     float len = d.length();
     if (len <= r && r > 0) input = d * (1 / r);
-    else if (len > 0 && len > r) input = d * (1 / len);
+    else if (len > 0) input = d * (1 / len);
     else input = {};
     if (JoystickDirection == JoyStickDirection::Horizontal) input.y = 0;
     if (JoystickDirection == JoyStickDirection::Vertical) input.x = 0;

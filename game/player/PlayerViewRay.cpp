@@ -58,7 +58,10 @@ void PlayerViewRay::onFrame() {
     if (origin && physics) {
         const Transform& t = origin->transform();
         LayerMask mask = ~static_cast<LayerMask>(IgnoreRaycast);
-        if (auto hit = physics->raycast(t.position(), t.forward(), Range, mask)) hitObject = hit->gameObject;
+        // Trigger volumes (the doors' and portals' ones, the rig's own view trigger) never
+        // hide what the player looks at: targets are solid objects.
+        if (auto hit = physics->raycast(t.position(), t.forward(), Range, mask, QueryTriggerInteraction::Ignore))
+            hitObject = hit->gameObject;
     }
     if (!hitObject) {
         RayOut();

@@ -1,8 +1,8 @@
 // The look-at ray of the player rig: a short ray along the view finds objects tagged
 // "Throwing", "ActionObject", "PasswordButton" or "Collectable", offers the shared action
-// button while it rests on one, and a press (or E) acts on what it remembers: picking a
-// loose object up, taking a rock from a pile, working an object, a keypad key or a
-// collectable. A held object is thrown or put down with the "Throw" and "Put" buttons.
+// button while it rests on one, and a press (or E) acts on what it remembers. Grabbing,
+// throwing and putting down belong to the grab part and plug in at DoSmthng and Throw.
+// The ray passes through trigger volumes, so its targets need a solid collider.
 #pragma once
 
 #include <vector>

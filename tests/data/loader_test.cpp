@@ -93,6 +93,30 @@ TEST_F(Loading, FieldsOfEveryKindBindAndReferencesResolveByPath) {
     EXPECT_EQ(second->findChild("Bulb")->getComponent<Probe>()->target.get(), second);
 }
 
+// A template cannot name scene objects; a scene fills those references in by editing
+// its instance, down to the children of a template nested in it.
+TEST_F(Loading, EditsOfAnInstanceResolveReferencesFromTheSceneRoots) {
+    content.write("templates/post.json", R"({"name": "Post", "children": [{"name": "Top", "template": "templates/lamp.json"}]})");
+    ASSERT_EQ(load(R"({"objects": [
+        {"name": "Street", "template": "templates/post.json",
+         "edits": {"Top": [{"type": "Probe", "target": "Switch/Lever"}], "Top/Bulb": [{"type": "Probe", "count": 2}]}},
+        {"name": "Switch", "children": [{"name": "Lever"}]}]})"),
+              std::vector<std::string>{});
+    auto* top = world.findPath("Street/Top")->getComponent<Probe>();
+    auto* bulb = world.findPath("Street/Top/Bulb")->getComponent<Probe>();
+    EXPECT_EQ(top->target.get(), world.findPath("Switch/Lever"));
+    EXPECT_EQ(top->count, 1) << "an edit keeps what it does not set";
+    EXPECT_EQ(bulb->count, 2);
+    EXPECT_EQ(bulb->target.get(), world.findPath("Street/Top")) << "references inside the template stay its own";
+    EXPECT_EQ(top->gameObject().getComponents<Probe>().size(), 1u) << "edited, not added";
+
+    auto errors = load(R"({"objects": [{"name": "Street", "template": "templates/post.json",
+                                        "edits": {"Top": [{"type": "Probe", "target": "Top"}]}}]})");
+    ASSERT_EQ(errors.size(), 1u) << "paths in an edit start at the scene's roots, not at the instance";
+    EXPECT_NE(errors[0].find("object 'Street/Top'"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("dangling reference"), std::string::npos) << errors[0];
+}
+
 TEST_F(Loading, EveryProblemNamesFileObjectComponentFieldAndReason) {
     struct Case {
         std::string fields;

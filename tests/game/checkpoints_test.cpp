@@ -73,6 +73,34 @@ TEST(CheckpointTeleporter, WithoutACheckpointThePlayerComesBackWhereItWas) {
     EXPECT_NEAR(s.player()->transform().position().z, 0, 0.1f);
 }
 
+TEST(CheckpointTeleporter, EachEntryRunsItsOwnReturnHalfASecondLater) {
+    PlayerScene s(checkpointScene());
+    ASSERT_TRUE(s.errors.empty()) << s.errors.front();
+    s.frames(3);
+    place(s, {10, 1, -4});
+    // In, out and in again within a fifth of a second.
+    std::vector<float> heights;
+    auto watch = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            s.frame();
+            heights.push_back(s.player()->transform().position().y);
+        }
+    };
+    s.player()->transform().setPosition({-10, 1, 0});
+    watch(6);
+    s.player()->transform().setPosition({-20, 1, 0});
+    watch(6);
+    s.player()->transform().setPosition({-10, 1, 0});
+    watch(60);
+    std::vector<size_t> placed; // frames, counted from the first entry
+    for (size_t i = 1; i < heights.size(); ++i)
+        if (heights[i] > heights[i - 1] + 0.2f) placed.push_back(i);
+    ASSERT_EQ(placed.size(), 2u);
+    EXPECT_NEAR(double(placed[0]), 30, 2);
+    EXPECT_NEAR(double(placed[1]), 42, 2);
+    EXPECT_NEAR(s.player()->transform().position().x, 10, 0.05f);
+}
+
 Json cutsceneScene() {
     Json figure = object("Figure", {{"position", {3, 1, 3}},
                                     {"rotation", {0, 45, 0}},

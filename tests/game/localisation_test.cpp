@@ -1,4 +1,3 @@
-#include <array>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -8,18 +7,18 @@
 #include "engine/core/world.h"
 #include "engine/store/store.h"
 #include "engine/text/font_library.h"
-#include "engine/text/text_layout.h"
 #include "engine/text/ui_fonts.h"
-#include "engine/text/utf8.h"
 #include "engine/ui/button.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Localisation.h"
+#include "tests/support/localised_text.h"
 #include "tests/support/temp_dir.h"
 
 using namespace vorgo;
 using vorgo::testing::TempDir;
+using vorgo::testing::expectEightVersionsInTheirScripts;
+using vorgo::testing::expectEveryVersionFits;
 using Json = nlohmann::json;
 
 namespace {
@@ -272,23 +271,6 @@ TEST(Localisation, MarksShowOnlyForALanguageThatHasOne) {
 
 // ---- the real main menu ----
 
-enum class Script { Latin, Cyrillic, Han };
-
-// Letters of each script in a text.
-std::array<int, 3> scriptLetters(const std::string& text) {
-    std::array<int, 3> n{};
-    for (char32_t c : decodeUtf8(text)) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-            (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7))
-            ++n[0];
-        else if (c >= 0x400 && c <= 0x4FF)
-            ++n[1];
-        else if ((c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF))
-            ++n[2];
-    }
-    return n;
-}
-
 struct RealMenu : Launch {
     explicit RealMenu(std::string device = "en") : Launch(defaultContentDir(), std::move(device)) {}
     std::vector<Localisation*> texts() {
@@ -302,24 +284,10 @@ struct RealMenu : Launch {
 TEST(MenuContent, EveryTextHasEightVersionsEachInItsOwnScript) {
     RealMenu menu;
     ASSERT_NO_FATAL_FAILURE(menu.mustLoad("MenuUpd1"));
-    const Script scripts[] = {Script::Latin, Script::Latin, Script::Cyrillic, Script::Latin,
-                              Script::Latin, Script::Han,   Script::Latin,    Script::Latin};
     auto texts = menu.texts();
     ASSERT_FALSE(texts.empty());
-    for (Localisation* l : texts) {
-        const std::string& where = l->gameObject().path();
-        EXPECT_TRUE(l->gameObject().getComponent<Text>()) << where << " has no text label";
-        for (int n = 1; n <= 8; ++n) {
-            const std::string& s = l->textFor(n);
-            auto letters = scriptLetters(s);
-            int want = static_cast<int>(scripts[n - 1]);
-            EXPECT_GT(letters[want], 0) << where << " language " << n << ": '" << s << "'";
-            for (int other = 0; other < 3; ++other) {
-                if (other == want) continue;
-                EXPECT_EQ(letters[other], 0) << where << " language " << n << ": '" << s << "'";
-            }
-        }
-    }
+    for (Localisation* l : texts)
+        expectEightVersionsInTheirScripts(*l);
 }
 
 TEST(MenuContent, TheLanguagePanelSwitchesAndMarksEveryLanguage) {
@@ -368,22 +336,8 @@ TEST(MenuContent, EveryVersionFitsItsLabel) {
     FontLibrary library;
     auto fonts = loadUiFonts(library);
     ASSERT_TRUE(fonts) << fonts.error();
-    for (Localisation* l : menu.texts()) {
-        const Text* text = l->gameObject().getComponent<Text>();
-        const RectTransform* rect = l->gameObject().getComponent<RectTransform>();
-        ASSERT_TRUE(text && rect) << l->gameObject().path();
-        RectTransform::Rect box = rect->rect();
-        for (int n = 1; n <= 8; ++n) {
-            TextStyle style;
-            style.font = text->bold ? fonts->title : fonts->ui;
-            style.pixelSize = static_cast<int>(text->fontSize);
-            TextLayout m = measureText(l->textFor(n), style, TextBox{0, 0, box.width, 0});
-            bool tallEnough = m.lines.size() == 1 || m.lines.size() * m.lineHeight <= box.height;
-            EXPECT_TRUE(m.fits && tallEnough && m.missingGlyphs == 0)
-                << l->gameObject().path() << " language " << n << ": " << m.lines.size() << " lines of "
-                << m.size.x << " in " << box.width << " x " << box.height;
-        }
-    }
+    for (Localisation* l : menu.texts())
+        expectEveryVersionFits(*l, fonts.value());
 }
 
 } // namespace

@@ -13,7 +13,6 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/physics/character_controller.h"
-#include "engine/physics/physics_system.h"
 #include "game/player/FirstPersonController.h"
 #include "tests/support/harness.h"
 
@@ -78,18 +77,19 @@ inline std::vector<std::string> clipNames() {
     return names;
 }
 
-// One scene, loaded, with physics (the runtime's own when it has one) and the clips.
+// One scene, loaded, with a one-second clip for each sound name of rig().
 // `gameFiles` are copied from the game's own content folder first (its templates).
 struct PlayerScene {
-    explicit PlayerScene(Json sceneJson, const std::vector<std::string>& gameFiles = {})
+    explicit PlayerScene(Json sceneJson, const std::vector<std::string>& gameFiles = {},
+                         const std::vector<std::pair<std::string, Json>>& files = {})
         : h({{"Level", std::move(sceneJson)}}) {
+        for (auto& [path, doc] : files) h.content.write(path, doc.dump());
         for (const std::string& f : gameFiles) {
             std::ifstream in(defaultContentDir() / f, std::ios::binary);
             std::stringstream text;
             text << in.rdbuf();
             h.content.write(f, text.str());
         }
-        if (!h.world().services().physics) ownPhysics = std::make_unique<PhysicsSystem>(h.world());
         if (AudioSystem* audio = h.world().services().audio) {
             Json clips = Json::array();
             for (auto& n : clipNames())
@@ -113,7 +113,6 @@ struct PlayerScene {
     }
 
     Harness h;
-    std::unique_ptr<PhysicsSystem> ownPhysics; // after h: goes first
 
     std::vector<std::string> errors;
 };

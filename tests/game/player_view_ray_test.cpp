@@ -19,13 +19,11 @@ Json interactiveControls() {
     return object("UI", {{"components", {{{"type", "RectTransform"}}, {{"type", "Canvas"}}}}, {"children", {panel}}});
 }
 
-// The rig looks along +z from about 1.6 m up; its view trigger is in the way of the ray
-// but on the layer the ray passes through.
+// The rig looks along +z from about 1.6 m up, through its own view trigger.
 Json rayScene(Json targets) {
     Json r = rig();
-    r["components"].push_back({{"type", "PlayerViewRay"}, {"Ray", "FPSController/FirstPersonCharacter"}, {"IgnoreRaycast", 4}});
-    r["children"].push_back(object("PlayerView", {{"layer", 2},
-                                                  {"position", {0, 0.7, 1}},
+    r["components"].push_back({{"type", "PlayerViewRay"}, {"Ray", "FPSController/FirstPersonCharacter"}});
+    r["children"].push_back(object("PlayerView", {{"position", {0, 0.7, 1}},
                                                   {"components", {{{"type", "BoxCollider"}, {"isTrigger", true}}}}}));
     Json objects = {floorBox(), interactiveControls(), r};
     for (auto& t : targets) objects.push_back(t);
@@ -45,16 +43,35 @@ struct Ray {
     }
 };
 
-TEST(PlayerViewRay, OffersTheButtonOnlyWithinRangeAndHidesItAllAtStart) {
+TEST(PlayerViewRay, OffersTheButtonWithinRangeThroughVolumesAndIgnoredLayers) {
     struct Case {
-        float distance; // to the target's near face
+        const char* name;
+        float distance;  // to the album's near face
+        int glassLayer;  // a solid pane halfway; -1: none
+        int ignore;      // IgnoreRaycast
         bool offered;
     };
-    for (Case c : {Case{1.5f, true}, Case{2.5f, false}}) {
-        SCOPED_TRACE(c.distance);
-        PlayerScene s(rayScene({target("Album", "Collectable", {0, 1.6f, c.distance + 0.5f})}));
+    const Case cases[] = {
+        {"in range", 1.5f, -1, 0, true},
+        {"beyond the range of 2", 2.5f, -1, 0, false},
+        {"behind glass", 1.5f, 0, 0, false},
+        {"behind glass on an ignored layer", 1.5f, 3, 1 << 3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A door's volume in front of the album never hides it.
+        Json objects = {target("Album", "Collectable", {0, 1.6f, c.distance + 0.5f}),
+                        object("DoorVolume", {{"position", {0, 1.6f, 1.2f}},
+                                              {"components", {{{"type", "BoxCollider"}, {"isTrigger", true}}}}})};
+        if (c.glassLayer >= 0) {
+            Json glass = box("Glass", "Untagged", {0, 1.6f, 0.9f}, {1, 1, 0.05f});
+            glass["layer"] = c.glassLayer;
+            objects.push_back(glass);
+        }
+        PlayerScene s(rayScene(objects));
         ASSERT_TRUE(s.errors.empty()) << s.errors.front();
         Ray r{s};
+        r.ray()->IgnoreRaycast = c.ignore;
         s.frames(3);
         EXPECT_FALSE(s.find("UI/InteractiveControls/Throw")->activeSelf());
         EXPECT_FALSE(s.find("UI/InteractiveControls/Put")->activeSelf());

@@ -132,6 +132,21 @@ INSTANTIATE_TEST_SUITE_P(Angles, Slopes,
                          ::testing::Values(SlopeCase{"Gentle", 30, true}, SlopeCase{"Steep", 60, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(Controller, HitsNameTheBodyOfWhatWasHit) {
+    GameObject* crate = object("Crate", {2, 0.5f, 0});
+    box(crate, {1, 1, 1});
+    Rigidbody* rb = body(crate);
+    auto* rec = recorder(player);
+    steps(30); // the crate settles
+    driver->perStep = {0.1f, -0.05f, 0};
+    steps(10);
+    auto hit = std::find_if(rec->hits.begin(), rec->hits.end(),
+                            [](const ControllerColliderHit& h) { return h.gameObject->name() == "Crate"; });
+    ASSERT_NE(hit, rec->hits.end());
+    EXPECT_EQ(hit->rigidbody, rb);
+    EXPECT_NEAR(hit->moveDirection.x, 0.89f, 0.01f); // of (0.1, -0.05, 0)
+}
+
 TEST_F(Controller, CeilingStopsARiseAndCountsAsAbove) {
     staticBox("Ceiling", {0, 2.6f, 0}, {4, 0.2f, 4});
     driver->perStep = {0, 0.1f, 0};

@@ -211,6 +211,33 @@ TEST_F(PhysicsScene, ClosestPointOfARotatedBox) {
     EXPECT_NEAR(distance(q, Vec3{10, 0, 0} + axis), 0, 1e-4f);
 }
 
+struct ShotCase {
+    const char* name;
+    CollisionDetectionMode mode;
+    bool passesTheWall;
+};
+void PrintTo(const ShotCase& c, std::ostream* os) { *os << c.name; }
+
+class FastShot : public PhysicsScene, public ::testing::WithParamInterface<ShotCase> {};
+
+TEST_P(FastShot, ContinuousDetectionStopsItAtAThinWall) {
+    staticBox("Wall", {0, 0, 10}, {4, 4, 0.1f});
+    GameObject* o = object("Bullet", {0, 0, 0});
+    o->transform().setRotation(Quat::euler(10, 20, 30)); // as fired from a turned cannon
+    addRegistered<SphereCollider>(*o)->radius = 0.1f;
+    Rigidbody* rb = body(o);
+    rb->useGravity = false;
+    rb->collisionDetectionMode = GetParam().mode;
+    rb->velocity = {0, 0, 150}; // 3 m a step
+    steps(10);
+    EXPECT_EQ(o->transform().position().z > 10, GetParam().passesTheWall);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, FastShot,
+                         ::testing::Values(ShotCase{"Discrete", CollisionDetectionMode::Discrete, true},
+                                           ShotCase{"Continuous", CollisionDetectionMode::Continuous, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Two fresh worlds built and run the same way end the same, to the bit.
 std::vector<float> runPile(World& world) {
     std::vector<GameObject*> things;

@@ -52,6 +52,9 @@ TEST(PhysicsSceneFile, ComponentsLoadWithTheirFieldsAndRunInTheRuntime) {
     EXPECT_EQ(cc->center, Vec3(0, 0.9f, 0));
     EXPECT_EQ(w.find("Hill")->getComponent<TerrainCollider>()->SampleHeight({35, 0, 0}), 1.0f);
 
+    // The navigation mesh was baked from the static colliders (the floor, the hill).
+    EXPECT_TRUE(rt.nav().mesh());
+
     rt.frames(120); // two seconds at 60 frames a second
     // Resting on the floor: its box sits 0.25 above its position.
     EXPECT_NEAR(w.find("Crate")->transform().position().y, 0, 0.03f);

@@ -2,6 +2,7 @@
 // an in-memory store and a controllable advert service.
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <random>
@@ -49,8 +50,14 @@ struct Harness {
             content.write("scenes/" + name + ".json", doc.dump());
         }
         content.write("build.json", nlohmann::json{{"scenes", names}}.dump());
+        start(content.path(), debugKeys);
+    }
+    // The scenes and templates of an existing content folder, such as the game's own.
+    struct ContentFolder {};
+    Harness(ContentFolder, const std::filesystem::path& contentDir, bool debugKeys = true) { start(contentDir, debugKeys); }
+    void start(const std::filesystem::path& contentDir, bool debugKeys) {
         RuntimeOptions opt;
-        opt.contentDir = content.path();
+        opt.contentDir = contentDir;
         opt.settings.debugKeys = debugKeys;
         auto fake = std::make_unique<FakeAds>();
         ads = fake.get();
