@@ -3,6 +3,7 @@
 // they are let go); templates written by the test.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -79,10 +80,13 @@ struct Activations : Component {
 };
 
 struct GrabScene {
-    // `files`: content files (templates) by path, written before the scene loads.
-    explicit GrabScene(Json objects, const std::map<std::string, Json>& files = {})
+    // `files`: content files (templates) by path, written before the scene loads, and
+    // whatever else must be ready by then.
+    explicit GrabScene(Json objects, const std::map<std::string, Json>& files = {},
+                       const std::function<void(Harness&)>& beforeLoad = {})
         : h({{"Level", scene(std::move(objects))}}) {
         for (auto& [path, doc] : files) h.content.write(path, doc.dump());
+        if (beforeLoad) beforeLoad(h);
         errors = h.load(0);
     }
 
