@@ -1,5 +1,7 @@
-// vorgo: the game. Headless runs (--headless) are what tests and outside scripts drive.
+// vorgo: the game, in a window. Headless runs (--headless) are what tests and outside
+// scripts drive: no window, no GL, a fixed frame time.
 #include <chrono>
+#include <tuple>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "engine/app/input_script.h"
 #include "engine/app/runtime.h"
 #include "engine/app/selector.h"
+#include "engine/app/window_loop.h"
 #include "engine/data/json_file.h"
 #include "engine/store/store.h"
 
@@ -45,6 +48,16 @@ void readLinks(const std::filesystem::path& contentDir, RuntimeSettings& s) {
         if (it.value().is_string()) s.links[it.key()] = it.value().get<std::string>();
 }
 
+// Fixed frame time: a headless run repeats exactly.
+void runHeadless(Runtime& rt, std::optional<long> frames, float dt, const InputScript* script) {
+    for (long frame = 0; !frames || frame < *frames; ++frame) {
+        rt.input().beginFrame();
+        if (script) script->apply(frame, rt.world(), rt.input(), rt.ui());
+        rt.frame(dt);
+        if (rt.world().quitRequested()) break;
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -56,8 +69,8 @@ int main(int argc, char** argv) {
         std::fputs(usageText().c_str(), stdout);
         return 0;
     }
-    if (!cl->headless)
-        return fail("this build has no window yet: run with --headless");
+    if (!cl->headless && cl->screenshot && !cl->frames)
+        return fail("--screenshot needs --frames N: the shot is of the last frame");
 
     std::vector<ValuePath> prints;
     for (const std::string& p : cl->prints) {
@@ -79,6 +92,7 @@ int main(int argc, char** argv) {
     if (cl->debugKeys) opt.settings.debugKeys = true;
     if (cl->noAds) opt.settings.adsEnabled = false;
     opt.settings.headless = cl->headless;
+    opt.audioDevice = !cl->headless;   // a window plays sound; headless runs stay silent
     opt.seed = cl->seed ? *cl->seed
                         : (cl->headless ? 1 : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     opt.echoLog = true;
@@ -111,17 +125,24 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    float dt = cl->dt ? *cl->dt : 1.0f / 60;
-    for (long frame = 0; !cl->frames || frame < *cl->frames; ++frame) {
-        rt.input().beginFrame();
-        if (script) script->apply(frame, rt.world(), rt.input(), rt.ui());
-        rt.frame(dt);
-        if (rt.world().quitRequested()) break;
+    int code = 0;
+    if (!cl->headless) {
+        WindowRunOptions wo;
+        if (cl->window) std::tie(wo.width, wo.height) = *cl->window;
+        wo.fullscreen = cl->fullscreen;
+        wo.frames = cl->frames;
+        wo.fixedDt = cl->dt;
+        if (cl->screenshot) wo.screenshot = *cl->screenshot;
+        wo.dataDir = cl->dataDir ? std::filesystem::path(*cl->dataDir) : defaultDataDir();
+        wo.script = script ? &*script : nullptr;
+        code = runWindowed(rt, wo);
+    } else {
+        runHeadless(rt, cl->frames, cl->dt ? *cl->dt : 1.0f / 60, script ? &*script : nullptr);
     }
 
     if (cl->printStore)
         for (auto& [key, value] : rt.store().entries()) std::printf("%s=%s\n", key.c_str(), formatStoreValue(value).c_str());
     for (auto& p : prints) std::printf("%s\n", printValue(rt.world(), p).c_str());
     std::fflush(stdout);
-    return 0;
+    return code;
 }

@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   nlohmann-json3-dev libstb-dev
-  libsdl2-dev libgl-dev libegl-dev
+  libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri
   libbullet-dev librecast-dev
   libfontconfig-dev fonts-dejavu-core fonts-noto-cjk
   xvfb xauth xdg-utils

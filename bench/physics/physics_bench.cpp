@@ -101,4 +101,24 @@ void BM_RaycastThroughCrowd(benchmark::State& state) {
 }
 BENCHMARK(BM_RaycastThroughCrowd);
 
+// A story scene's worth of static level: walls and props nested in groups, nothing moving.
+void BM_StaticLevelStep(benchmark::State& state) {
+    World world;
+    PhysicsSystem physics(world);
+    for (int g = 0; g < int(state.range(0)) / 10; ++g) {
+        GameObject* house = world.createObject("House");
+        house->transform().setPosition({float(g) * 12, 0, 0});
+        GameObject* floor = world.createObject("Floor", house);
+        GameObject* room = world.createObject("Room", floor);
+        for (int i = 0; i < 10; ++i) {
+            GameObject* wall = world.createObject("Wall", room);
+            wall->transform().setLocalPosition({float(i), 1, 0});
+            addRegistered<BoxCollider>(*wall)->size = {1, 2, 0.2f};
+        }
+    }
+    for (int i = 0; i < 5; ++i) world.step(1.0f / 60);
+    for (auto _ : state) world.step(0.02f);
+}
+BENCHMARK(BM_StaticLevelStep)->Arg(300)->Unit(benchmark::kMicrosecond);
+
 } // namespace

@@ -32,6 +32,9 @@ Runtime::Runtime(RuntimeOptions options) : world_(std::make_unique<World>()) {
     s.ads = options.settings.adsEnabled ? ads_.get() : nullptr;
     s.platform = platform_.get();
     s.settings = options.settings;
+    s.render = &renderSettings_;
+    s.debug = &debugDraw_;
+    contentDir_ = options.contentDir;
 
     physics_ = std::make_unique<PhysicsSystem>(w);
     scenes_ = std::make_unique<SceneManager>(w, options.contentDir);
@@ -47,6 +50,11 @@ Runtime::Runtime(RuntimeOptions options) : world_(std::make_unique<World>()) {
     });
     scenes_->onLoaded = [this, &w](const std::string& name, int index) {
         w.log().diag("scene: " + name + " (" + std::to_string(index) + ")");
+        // Before any before-first-frame step, so components that change the fog win.
+        std::vector<std::string> problems;
+        renderSettings_ = sceneRenderSettings(scenes_->sceneSettings(), &problems);
+        for (auto& p : problems) w.log().diag(name + ": " + p);
+        debugDraw_.clear();
         nav_->sceneLoaded(scenes_->sceneSettings());
     };
 }
@@ -88,6 +96,7 @@ void Runtime::frame(float dt) {
         }
         ads->update(dt);
     }
+    debugDraw_.newFrame(world_->time().time);
     world_->step(dt);
 }
 

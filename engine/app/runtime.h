@@ -13,6 +13,8 @@
 #include "engine/data/scene_manager.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_system.h"
+#include "engine/render/debug_draw.h"
+#include "engine/render/render_settings.h"
 #include "engine/nav/nav_system.h"
 #include "engine/store/store.h"
 #include "engine/ui/ui_system.h"
@@ -55,6 +57,10 @@ public:
     // Navigation: add geometry sources here (the physics colliders) before loading a scene.
     NavSystem& nav() { return *nav_; }
     AdService* ads() { return ads_.get(); }
+    // The scene's fog and ambient light, and the debug lines to draw after this frame.
+    RenderSettings& renderSettings() { return renderSettings_; }
+    DebugDraw& debugDraw() { return debugDraw_; }
+    const std::filesystem::path& contentDir() const { return contentDir_; }
     // A notice from opening the store (a damaged file moved aside), empty if none.
     const std::string& storeNotice() const { return storeNotice_; }
 
@@ -69,6 +75,9 @@ private:
     std::unique_ptr<NavSystem> nav_;
     std::unique_ptr<AdService> ads_;
     std::unique_ptr<Platform> platform_;
+    RenderSettings renderSettings_;
+    DebugDraw debugDraw_;
+    std::filesystem::path contentDir_;
     std::string storeNotice_;
 };
 

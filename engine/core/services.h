@@ -17,6 +17,8 @@ class AudioSystem;
 class NavSystem;
 class GameObject;
 class World;
+struct RenderSettings;
+class DebugDraw;
 
 // Scene management as the game sees it. Loads happen at the end of the frame.
 class SceneLoader {
@@ -54,6 +56,8 @@ struct Services {
     SceneLoader* scenes = nullptr;
     Platform* platform = nullptr;
     AdService* ads = nullptr;
+    RenderSettings* render = nullptr;   // the scene's fog and ambient light (engine/render)
+    DebugDraw* debug = nullptr;         // debug lines for the next drawn frame (engine/render)
     PhysicsSystem* physics = nullptr; // set by the physics system while it lives
     AudioSystem* audio = nullptr; // sound (engine/audio); without it sources stay silent and still
     NavSystem* nav = nullptr;   // navigation mesh and agents (engine/nav)

@@ -371,7 +371,9 @@ void World::processRemovals() {
     std::vector<Removal> later;
     for (auto& r : removals_) (r.due <= time_.time + kTimeEpsilon ? due : later).push_back(r);
     removals_.swap(later);
-    std::vector<Component*> lone;
+    // A lone component keeps its object's ref: a removal of the whole object later in the
+    // list frees it along with the object, and it must not be finished a second time.
+    std::vector<std::pair<ObjectRef, Component*>> lone;
     for (auto& r : due) {
         GameObject* o = r.object.get();
         if (!o || o->removing_) continue;
@@ -385,12 +387,15 @@ void World::processRemovals() {
             }
             if (c->created_) c->onRemove();
             c->removed_ = true;
-            lone.push_back(c);
+            lone.push_back({r.object, c});
         }
     }
-    if (!lone.empty()) {
+    std::vector<Component*> alive;
+    for (auto& [ref, c] : lone)
+        if (ref.get()) alive.push_back(c);
+    if (!alive.empty()) {
         std::vector<GameObject*> none;
-        finishRemoval(none, lone);
+        finishRemoval(none, alive);
     }
 }
 

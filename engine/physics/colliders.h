@@ -1,7 +1,8 @@
 // Collider components. Each takes its object's layer and scale. A collider with a
 // Rigidbody on its object or above is part of that body; one without is static (moved
 // only by its transform), except trigger volumes, which the physics treats as kinematic.
-// Two colliders without a body meet (as triggers) only once one of them has been moved.
+// Two colliders without a body meet (as triggers) only once one of them has been moved,
+// unless both are triggers.
 #pragma once
 
 #include <array>

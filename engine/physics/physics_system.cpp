@@ -8,6 +8,7 @@
 #include "engine/physics/colliders.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/physics/world_pose.h"
 
 namespace vorgo {
 
@@ -18,10 +19,7 @@ uint64_t keyOf(phys::ColliderId id) { return (uint64_t(id.generation) << 32) | i
 // Bullet wants finite rays; nothing in a scene is this far away.
 constexpr float kMaxQueryDistance = 1e5f;
 
-Vec3 absScale(const Transform& t) {
-    Vec3 s = t.lossyScale();
-    return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
-}
+Vec3 absScale(Vec3 s) { return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}; }
 
 Rigidbody* rigidbodyOf(const Collider& c) {
     auto* s = dynamic_cast<const ShapeCollider*>(&c);
@@ -262,10 +260,10 @@ void PhysicsSystem::forget(ConstantForce& f) {
 
 void PhysicsSystem::buildBody(Rigidbody& rb) {
     if (!rb.id_.isNull()) return;
-    const Transform& t = rb.transform();
+    WorldPose pose = worldPose(rb.gameObject());
     phys::BodySettings s;
-    s.position = t.position();
-    s.rotation = t.rotation();
+    s.position = pose.position;
+    s.rotation = pose.rotation;
     s.mass = rb.mass > 0 ? rb.mass : 1.0f;
     s.kinematic = rb.isKinematic;
     s.useGravity = rb.useGravity;
@@ -284,6 +282,7 @@ void PhysicsSystem::buildBody(Rigidbody& rb) {
     rb.lastGravity_ = rb.useGravity;
     rb.lastKinematic_ = rb.isKinematic;
     rb.lastFreeze_ = rb.freezeRotation;
+    rb.lastDetect_ = rb.detectCollisions;
     rb.lastVelocity_ = rb.velocity;
     rb.lastAngular_ = rb.angularVelocity;
     rb.lastPosition_ = s.position;
@@ -303,8 +302,8 @@ void PhysicsSystem::destroyBody(Rigidbody& rb) {
 
 void PhysicsSystem::buildCollider(ShapeCollider& c) {
     if (!c.id_.isNull()) return;
-    const Transform& t = c.transform();
-    Vec3 sc = absScale(t);
+    WorldPose pose = worldPose(c.gameObject());
+    Vec3 sc = absScale(pose.scale);
     c.builtKey_ = c.shapeKey();
     c.builtScale_ = sc;
     c.builtTrigger_ = c.isTrigger;
@@ -312,6 +311,7 @@ void PhysicsSystem::buildCollider(ShapeCollider& c) {
     std::optional<phys::ColliderShape> shape = c.shape(sc);
     if (!shape) return;
     Rigidbody* rb = c.staticOnly() ? nullptr : bodyFor(c);
+    if (rb && !rb->detectCollisions) return;
     if (rb) buildBody(*rb);
     if (rb && rb->id_.isNull()) rb = nullptr;
 
@@ -321,8 +321,8 @@ void PhysicsSystem::buildCollider(ShapeCollider& c) {
     s.trigger = c.isTrigger;
     s.stationary = rb == nullptr;
     Vec3 offset = scale(sc, c.center);
-    Vec3 pos = t.position();
-    Quat rot = t.rotation();
+    Vec3 pos = pose.position;
+    Quat rot = pose.rotation;
     std::optional<phys::ColliderId> id;
     if (rb) {
         // In the body's frame: the pose of the rigidbody's object, unscaled. On that object
@@ -331,9 +331,9 @@ void PhysicsSystem::buildCollider(ShapeCollider& c) {
             s.center = offset;
             s.rotation = c.shapeRotation();
         } else {
-            const Transform& bt = rb->transform();
-            Quat inv = bt.rotation().conjugate();
-            s.center = inv * (pos + rot * offset - bt.position());
+            WorldPose bt = worldPose(rb->gameObject());
+            Quat inv = bt.rotation.conjugate();
+            s.center = inv * (pos + rot * offset - bt.position);
             s.rotation = inv * rot * c.shapeRotation();
         }
         id = bullet_->createCollider(s, rb->id_);
@@ -459,12 +459,39 @@ void PhysicsSystem::sendTo(Collider& c, F&& f) {
     if (Rigidbody* rb = rigidbodyOf(c); rb && &rb->gameObject() != &own) send(rb->gameObject());
 }
 
+namespace {
+// While the events of a step go out, a pair's pair-list entry and what its receivers were
+// told differ: an enter still waiting was not told yet, a leave still waiting was not told
+// either. Those waiting from `cursor` on decide.
+template <class Event, class A, class B>
+void adjustForQueue(std::vector<phys::ColliderId>& partners, phys::ColliderId id, const std::vector<Event>& queue,
+                    size_t cursor, A sideA, B sideB) {
+    for (size_t i = cursor; i < queue.size(); ++i) {
+        const Event& e = queue[i];
+        phys::ColliderId other;
+        if (sideA(e) == id) other = sideB(e);
+        else if (sideB(e) == id) other = sideA(e);
+        else continue;
+        if (e.phase == phys::ContactPhase::Enter) std::erase(partners, other);
+        else if (e.phase == phys::ContactPhase::Leave) partners.push_back(other);
+    }
+}
+} // namespace
+
 void PhysicsSystem::leaveAll(phys::ColliderId id, Collider& self) {
+    std::vector<phys::ColliderId> triggers = bullet_->triggerPartners(id);
+    std::vector<phys::ColliderId> contacts = bullet_->contactPartners(id);
+    adjustForQueue(
+        triggers, id, triggerQueue_, triggerCursor_, [](const phys::TriggerEvent& e) { return e.trigger; },
+        [](const phys::TriggerEvent& e) { return e.other; });
+    adjustForQueue(
+        contacts, id, contactQueue_, contactCursor_, [](const phys::ContactEvent& e) { return e.a; },
+        [](const phys::ContactEvent& e) { return e.b; });
     // Each pair is found once: the side that goes first is no longer mapped for the other.
     std::vector<PendingLeave> leaves;
-    for (phys::ColliderId other : bullet_->triggerPartners(id))
+    for (phys::ColliderId other : triggers)
         if (Collider* o = colliderOf(other)) leaves.push_back({&self, o, false});
-    for (phys::ColliderId other : bullet_->contactPartners(id))
+    for (phys::ColliderId other : contacts)
         if (Collider* o = colliderOf(other)) leaves.push_back({&self, o, true});
     if (dispatching_ > 0) {
         pendingLeaves_.insert(pendingLeaves_.end(), leaves.begin(), leaves.end());
@@ -499,8 +526,12 @@ void PhysicsSystem::sendPendingLeaves() {
 void PhysicsSystem::dispatch() {
     // Handlers may change the world: the lists are copied, and an event whose side has gone
     // since the step is dropped (its exits were sent as it went).
-    std::vector<phys::TriggerEvent> triggers = bullet_->triggerEvents();
-    for (const phys::TriggerEvent& e : triggers) {
+    triggerQueue_ = bullet_->triggerEvents();
+    contactQueue_ = bullet_->contactEvents();
+    triggerCursor_ = contactCursor_ = 0;
+    for (size_t i = 0; i < triggerQueue_.size(); ++i) {
+        const phys::TriggerEvent e = triggerQueue_[i];
+        triggerCursor_ = i + 1; // this one counts as told: its exits follow it
         Collider* a = colliderOf(e.trigger);
         Collider* b = colliderOf(e.other);
         if (!a || !b) continue;
@@ -519,8 +550,9 @@ void PhysicsSystem::dispatch() {
         sendPendingLeaves();
         --dispatching_;
     }
-    std::vector<phys::ContactEvent> contacts = bullet_->contactEvents();
-    for (const phys::ContactEvent& e : contacts) {
+    for (size_t i = 0; i < contactQueue_.size(); ++i) {
+        const phys::ContactEvent e = contactQueue_[i];
+        contactCursor_ = i + 1;
         Collider* a = colliderOf(e.a);
         Collider* b = colliderOf(e.b);
         if (!a || !b) continue;
@@ -547,6 +579,9 @@ void PhysicsSystem::dispatch() {
         sendPendingLeaves();
         --dispatching_;
     }
+    triggerQueue_.clear();
+    contactQueue_.clear();
+    triggerCursor_ = contactCursor_ = 0;
 }
 
 void PhysicsSystem::deliverHits(CharacterController& cc, const std::vector<phys::MoverHit>& hits) {
@@ -565,33 +600,44 @@ void PhysicsSystem::deliverHits(CharacterController& cc, const std::vector<phys:
 
 // ---- the step ----
 
+void PhysicsSystem::syncBody(Rigidbody& rb) {
+    if (rb.id_.isNull()) return;
+    phys::BodyId id = rb.id_;
+    if (rb.mass != rb.lastMass_) bullet_->setMass(id, rb.lastMass_ = rb.mass);
+    if (rb.drag != rb.lastDrag_) bullet_->setDrag(id, rb.lastDrag_ = rb.drag);
+    if (rb.angularDrag != rb.lastAngularDrag_) bullet_->setAngularDrag(id, rb.lastAngularDrag_ = rb.angularDrag);
+    if (rb.useGravity != rb.lastGravity_) bullet_->setUseGravity(id, rb.lastGravity_ = rb.useGravity);
+    if (rb.isKinematic != rb.lastKinematic_) bullet_->setKinematic(id, rb.lastKinematic_ = rb.isKinematic);
+    if (rb.freezeRotation != rb.lastFreeze_) bullet_->setFreezeRotation(id, rb.lastFreeze_ = rb.freezeRotation);
+    WorldPose pose = worldPose(rb.gameObject());
+    Vec3 p = pose.position;
+    Quat q = pose.rotation;
+    if (p != rb.lastPosition_ || q != rb.lastRotation_) {
+        if (rb.isKinematic) bullet_->moveKinematic(id, p, q);
+        else bullet_->setPose(id, p, q);
+        rb.lastPosition_ = p;
+        rb.lastRotation_ = q;
+    }
+    if (rb.velocity != rb.lastVelocity_) bullet_->setVelocity(id, rb.lastVelocity_ = rb.velocity);
+    if (rb.angularVelocity != rb.lastAngular_) bullet_->setAngularVelocity(id, rb.lastAngular_ = rb.angularVelocity);
+}
+
 void PhysicsSystem::pushChanges() {
-    for (auto* rb : bodies_) {
-        if (rb->id_.isNull()) continue;
-        phys::BodyId id = rb->id_;
-        if (rb->mass != rb->lastMass_) bullet_->setMass(id, rb->lastMass_ = rb->mass);
-        if (rb->drag != rb->lastDrag_) bullet_->setDrag(id, rb->lastDrag_ = rb->drag);
-        if (rb->angularDrag != rb->lastAngularDrag_) bullet_->setAngularDrag(id, rb->lastAngularDrag_ = rb->angularDrag);
-        if (rb->useGravity != rb->lastGravity_) bullet_->setUseGravity(id, rb->lastGravity_ = rb->useGravity);
-        if (rb->isKinematic != rb->lastKinematic_) bullet_->setKinematic(id, rb->lastKinematic_ = rb->isKinematic);
-        if (rb->freezeRotation != rb->lastFreeze_) bullet_->setFreezeRotation(id, rb->lastFreeze_ = rb->freezeRotation);
-        const Transform& t = rb->transform();
-        Vec3 p = t.position();
-        Quat q = t.rotation();
-        if (p != rb->lastPosition_ || q != rb->lastRotation_) {
-            if (rb->isKinematic) bullet_->moveKinematic(id, p, q);
-            else bullet_->setPose(id, p, q);
-            rb->lastPosition_ = p;
-            rb->lastRotation_ = q;
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        Rigidbody& rb = *bodies_[i];
+        if (rb.detectCollisions != rb.lastDetect_) {
+            rb.lastDetect_ = rb.detectCollisions;
+            std::vector<ShapeCollider*> all = colliders_;
+            for (auto* c : all)
+                if (c->body_ == &rb) destroyCollider(*c);
+            dirty_ = true;
         }
-        if (rb->velocity != rb->lastVelocity_) bullet_->setVelocity(id, rb->lastVelocity_ = rb->velocity);
-        if (rb->angularVelocity != rb->lastAngular_)
-            bullet_->setAngularVelocity(id, rb->lastAngular_ = rb->angularVelocity);
+        syncBody(rb);
     }
     for (size_t i = 0; i < colliders_.size(); ++i) {
         ShapeCollider& c = *colliders_[i];
-        const Transform& t = c.transform();
-        Vec3 sc = absScale(t);
+        WorldPose pose = worldPose(c.gameObject());
+        Vec3 sc = absScale(pose.scale);
         bool reshaped = c.shapeKey() != c.builtKey_ || sc != c.builtScale_ || c.isTrigger != c.builtTrigger_;
         if (c.id_.isNull()) {
             if (reshaped) dirty_ = true;
@@ -605,8 +651,8 @@ void PhysicsSystem::pushChanges() {
         int layer = c.gameObject().layer();
         if (layer != c.builtLayer_) bullet_->setLayer(c.id_, c.builtLayer_ = layer);
         if (c.body_) continue;
-        Vec3 p = t.position();
-        Quat q = t.rotation();
+        Vec3 p = pose.position;
+        Quat q = pose.rotation;
         if (p == c.lastPosition_ && q == c.lastRotation_) continue;
         c.lastPosition_ = p;
         c.lastRotation_ = q;
@@ -674,6 +720,11 @@ void PhysicsSystem::fixedStep(float dt) {
 }
 
 // ---- queries ----
+
+std::vector<phys::DebugLine> PhysicsSystem::debugLines() {
+    flush();
+    return bullet_->debugLines();
+}
 
 phys::QueryFilter PhysicsSystem::filter(LayerMask mask, QueryTriggerInteraction triggers) const {
     phys::QueryFilter f;

@@ -109,6 +109,14 @@ public:
 
     // Brings pending components into the Bullet world; queries and forces call it.
     void flush();
+    // flush(), then the rigidbody's field writes: what forces and impulses call first.
+    void prepare(Rigidbody& rb) {
+        flush();
+        syncBody(rb);
+    }
+
+    // Wireframes of every collider in the Bullet world, for a debug drawer.
+    std::vector<phys::DebugLine> debugLines();
 
     phys::PhysicsWorld& bullet() { return *bullet_; }
 
@@ -158,6 +166,8 @@ private:
     template <class F>
     void sendTo(Collider& c, F&& f);
     void pushChanges();
+    // Hands the game's writes to the body now (forces on a body just made dynamic count).
+    void syncBody(Rigidbody& rb);
     void recycleIfEmpty();
     void pullBodies();
     void dispatch();
@@ -176,6 +186,10 @@ private:
     // Leaves caused by a handler while an event is out wait until it has reached both sides.
     int dispatching_ = 0;
     std::vector<PendingLeave> pendingLeaves_;
+    // The step's events while they go out, and how far they have gone.
+    std::vector<phys::TriggerEvent> triggerQueue_;
+    std::vector<phys::ContactEvent> contactQueue_;
+    size_t triggerCursor_ = 0, contactCursor_ = 0;
     bool dirty_ = false;
     bool stepped_ = false; // the Bullet world has run since it was made
 };

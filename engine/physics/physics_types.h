@@ -92,8 +92,8 @@ struct ColliderSettings {
     int layer = 0;
     bool trigger = false;
     bool enabled = true;
-    /// Two stationary colliders never pair, not even as triggers. Static colliders always
-    /// start stationary; setStationary(false) once the owner moves one.
+    /// Two stationary colliders never pair, unless both are triggers. Static colliders
+    /// always start stationary; setStationary(false) once the owner moves one.
     bool stationary = false;
     uint64_t userValue = 0;
 };

@@ -60,6 +60,8 @@ PhysicsWorldImpl::PhysicsWorldImpl(const WorldSettings& s) : settings(s) {
     broadphase->getOverlappingPairCache()->setOverlapFilterCallback(filter.get());
     world = std::make_unique<FilteredWorld>(*this, dispatcher.get(), broadphase.get(), solver.get(), config.get());
     world->setGravity(toBt(s.gravity));
+    // Static colliders keep their bounds until we move them (and then update them at once).
+    world->setForceUpdateAllAabbs(false);
 }
 
 PhysicsWorldImpl::~PhysicsWorldImpl() {
@@ -118,7 +120,9 @@ bool PhysicsWorldImpl::pairAllowed(ColliderId ia, ColliderId ib) const {
     if (!a->body.isNull() && a->body == b->body) return false;
     if (!(matrix[size_t(a->layer)] & layerBit(b->layer))) return false;
     if (a->trigger || b->trigger) {
-        if (a->stationary && b->stationary) return false;
+        // Resting colliders never meet, except two triggers: a view volume that has not moved
+        // yet still finds the pickup volume it starts in.
+        if (a->stationary && b->stationary && !(a->trigger && b->trigger)) return false;
     } else if (!isDynamicCollider(*a) && !isDynamicCollider(*b)) {
         return false; // static, kinematic and movers never need contacts among themselves
     }
@@ -210,6 +214,7 @@ void PhysicsWorldImpl::attach(ColliderRec& c, ColliderId id) {
         o->setCollisionFlags(flags);
         // Triggers stay awake so that bodies asleep inside them still count as inside.
         if (c.trigger || !c.body.isNull()) o->forceActivationState(DISABLE_DEACTIVATION);
+        else o->forceActivationState(ISLAND_SLEEPING); // solid statics: no bounds update each step
         o->setWorldTransform(colliderWorld(c) * c.shapeOffset);
         o->setInterpolationWorldTransform(o->getWorldTransform());
     }

@@ -22,7 +22,7 @@ void Rigidbody::onDeactivate() {
 
 phys::BodyId Rigidbody::ensureBody() {
     if (!system_) return {};
-    system_->flush();
+    system_->prepare(*this);
     return id_;
 }
 
@@ -80,6 +80,7 @@ const Registration rigidbodyReg = registerComponent<Rigidbody>("Rigidbody", [](a
     t.field("useGravity", &Rigidbody::useGravity);
     t.field("isKinematic", &Rigidbody::isKinematic);
     t.field("freezeRotation", &Rigidbody::freezeRotation);
+    t.field("detectCollisions", &Rigidbody::detectCollisions);
     t.field("velocity", &Rigidbody::velocity);
     t.field("angularVelocity", &Rigidbody::angularVelocity);
     t.enumField("collisionDetectionMode", &Rigidbody::collisionDetectionMode,

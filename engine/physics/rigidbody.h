@@ -23,6 +23,8 @@ public:
     bool useGravity = true;
     bool isKinematic = false;
     bool freezeRotation = false;
+    // Off: its colliders take part in nothing (contacts, triggers, queries).
+    bool detectCollisions = true;
     // Read when the body is made (on activation).
     CollisionDetectionMode collisionDetectionMode = CollisionDetectionMode::Discrete;
     // Written after every step; a write by the game is handed to the body at the next.
@@ -55,7 +57,7 @@ private:
     phys::BodyId id_;
     // What the body was last told or last reported, to see the game's writes.
     float lastMass_ = 0, lastDrag_ = 0, lastAngularDrag_ = 0;
-    bool lastGravity_ = true, lastKinematic_ = false, lastFreeze_ = false;
+    bool lastGravity_ = true, lastKinematic_ = false, lastFreeze_ = false, lastDetect_ = true;
     Vec3 lastVelocity_, lastAngular_;
     Vec3 lastPosition_;
     Quat lastRotation_;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -115,6 +117,17 @@ TEST_F(LifecycleTest, RemovalHappensAtTheEndOfTheFrameAndRefsReadAsGone) {
     // A new object may reuse the slot; the old ref must not see it.
     world.createObject("New");
     EXPECT_FALSE(ref);
+}
+
+TEST_F(LifecycleTest, ComponentAndItsObjectRemovedInOneFrame) {
+    GameObject* o = world.createObject("O");
+    Probe* p = o->addComponent<Probe>("p");
+    ObjectRef ref = o;
+    world.remove(p);
+    world.remove(o);
+    world.step(0.01f);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "p:remove"), 1);
 }
 
 TEST_F(LifecycleTest, DelayedRemovalSurvivesDeactivation) {

@@ -137,12 +137,16 @@ TEST_F(Triggers, CountedPerColliderNotPerChildShape) {
     EXPECT_EQ(t.of(zone, in2).stay, 3);
 }
 
-TEST_F(Triggers, StaticPairsNeverReport) {
-    staticBox(w, {0, 1, 0}, {0.5f, 0.5f, 0.5f});
-    staticBox(w, {0.5f, 1, 0}, {0.5f, 0.5f, 0.5f}, {}, 0, true);
+TEST_F(Triggers, StaticSolidAndTriggerNeverReportTwoTriggersDo) {
+    staticBox(w, {10, 1, 0}, {0.5f, 0.5f, 0.5f});
+    ColliderId a = staticBox(w, {10.5f, 1, 0}, {0.5f, 0.5f, 0.5f}, {}, 0, true);
     Tally t;
     step(t, 3);
     EXPECT_TRUE(t.pairs.empty());
+    ColliderId b = staticBox(w, {10.5f, 1.5f, 0}, {0.5f, 0.5f, 0.5f}, {}, 0, true);
+    step(t, 1);
+    EXPECT_EQ(t.pairs.size(), 1u);
+    EXPECT_EQ(t.of(std::min(a, b), std::max(a, b)).enter, 1);
 }
 
 TEST_F(Triggers, DynamicBodiesAndTriggerOnTriggerReport) {

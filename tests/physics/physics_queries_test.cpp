@@ -105,6 +105,14 @@ TEST_F(PhysicsScene, QueriesSeeObjectsMadeThisFrameAndMovedSince) {
     EXPECT_FALSE(physics.raycast({0, 0, 0}, {0, 0, 1}, 10));
 }
 
+TEST_F(PhysicsScene, DebugLinesOutlineTheColliders) {
+    EXPECT_TRUE(physics.debugLines().empty());
+    staticBox("Box", {0, 0, 5}, {1, 1, 1});
+    auto lines = physics.debugLines();
+    ASSERT_FALSE(lines.empty());
+    for (const auto& l : lines) EXPECT_NEAR(l.from.z, 5, 0.55f);
+}
+
 TEST_F(PhysicsScene, OverlapSphereListsTheCollidersItTouches) {
     staticBox("Near", {1, 0, 0}, {1, 1, 1});
     staticBox("Far", {5, 0, 0}, {1, 1, 1});

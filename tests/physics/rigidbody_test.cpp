@@ -118,6 +118,21 @@ TEST_F(PhysicsScene, ConstantForcePushesWhileEnabled) {
     EXPECT_GT(rb->angularVelocity.y, 0.1f);
 }
 
+TEST_F(PhysicsScene, HeldThenThrownInOneGoFliesOff) {
+    // Picked up: kinematic, no gravity; thrown: dynamic again and an impulse, all at once.
+    GameObject* o = object("Stone", {0, 2, 0});
+    box(o, {0.2f, 0.2f, 0.2f});
+    Rigidbody* rb = body(o, true);
+    rb->useGravity = false;
+    steps(3);
+    rb->isKinematic = false;
+    rb->useGravity = true;
+    rb->AddForce({0, 0, 10}, ForceMode::Impulse);
+    steps(1);
+    EXPECT_NEAR(rb->velocity.z, 10, 1e-3f);
+    EXPECT_LT(rb->velocity.y, 0);
+}
+
 TEST_F(PhysicsScene, AddForceAtAPointOffCentreSpins) {
     GameObject* o = object("Box", {0, 10, 0});
     box(o, {1, 1, 1});
@@ -132,8 +147,9 @@ TEST_F(PhysicsScene, AddForceAtAPointOffCentreSpins) {
 
 struct IgnoreCase {
     const char* name;
-    bool pair;   // ignore the two colliders
-    bool layers; // ignore their layers
+    bool pair;        // ignore the two colliders
+    bool layers;      // ignore their layers
+    bool noDetection; // the body detects no collisions
     bool fallsThrough;
 };
 void PrintTo(const IgnoreCase& c, std::ostream* os) { *os << c.name; }
@@ -145,7 +161,7 @@ TEST_P(Ignoring, LetsABodyFallThroughTheFloor) {
     GameObject* f = staticBox("Floor", {0, -0.5f, 0}, {40, 1, 40}, false, 8);
     GameObject* o = object("Crate", {0, 1, 0}, 9);
     BoxCollider* c = box(o, {1, 1, 1});
-    body(o);
+    body(o)->detectCollisions = !GetParam().noDetection;
     if (GetParam().pair) physics.ignoreCollision(*f->getComponent<BoxCollider>(), *c);
     if (GetParam().layers) physics.ignoreLayerCollision(8, 9);
     steps(60);
@@ -153,9 +169,10 @@ TEST_P(Ignoring, LetsABodyFallThroughTheFloor) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, Ignoring,
-                         ::testing::Values(IgnoreCase{"Nothing", false, false, false},
-                                           IgnoreCase{"Pair", true, false, true},
-                                           IgnoreCase{"Layers", false, true, true}),
+                         ::testing::Values(IgnoreCase{"Nothing", false, false, false, false},
+                                           IgnoreCase{"Pair", true, false, false, true},
+                                           IgnoreCase{"Layers", false, true, false, true},
+                                           IgnoreCase{"NoDetection", false, false, true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsScene, IgnoredPairHoldsAcrossDisableAndEnable) {

@@ -129,6 +129,14 @@ TEST_F(PhysicsScene, StationaryCollidersWithoutBodiesDoNotMeet) {
     EXPECT_EQ(zr->log, Log{"enter Floor"});
 }
 
+TEST_F(PhysicsScene, ViewVolumeThatHasNotMovedFindsThePickupItStartsIn) {
+    GameObject* pickup = staticBox("Pickup", {0, 1, 0}, {1, 1, 1}, true);
+    Recorder* pr = recorder(pickup);
+    staticBox("PlayerView", {0, 1.2f, 0.3f}, {0.5f, 0.5f, 2}, true);
+    steps(1);
+    EXPECT_EQ(pr->log, Log{"enter PlayerView"});
+}
+
 TEST_F(PhysicsScene, ChildColliderOfABodyTellsTheBodysObjectToo) {
     GameObject* zone = staticBox("Zone", {0, 0, 0}, {2, 2, 2}, true);
     GameObject* root = object("Cart", {0, 0, 0});
