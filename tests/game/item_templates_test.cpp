@@ -20,27 +20,11 @@ using namespace vorgo::testing;
 
 namespace {
 
-// The looks are render components; a build without the renderer reads the rest.
-void dropLooksIfNoRenderer(Json& o) {
-    if (o.contains("components")) {
-        auto& list = o["components"];
-        for (auto it = list.begin(); it != list.end();) {
-            std::string type = it->value("type", "");
-            bool look = type == "MeshRenderer" || type == "Material";
-            it = look && !TypeRegistry::instance().find(type) ? list.erase(it) : it + 1;
-        }
-    }
-    if (o.contains("children"))
-        for (auto& c : o["children"]) dropLooksIfNoRenderer(c);
-}
-
 std::map<std::string, Json> gameTemplates() {
     std::map<std::string, Json> files;
     auto add = [&](const std::filesystem::path& file) {
         std::ifstream in(file);
-        Json doc = Json::parse(in);
-        dropLooksIfNoRenderer(doc);
-        files[std::filesystem::relative(file, defaultContentDir()).generic_string()] = doc;
+        files[std::filesystem::relative(file, defaultContentDir()).generic_string()] = Json::parse(in);
     };
     for (auto& e : std::filesystem::recursive_directory_iterator(defaultContentDir() / "templates/items"))
         if (e.path().extension() == ".json") add(e.path());
