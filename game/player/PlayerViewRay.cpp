@@ -254,11 +254,8 @@ void PlayerViewRay::Throw() {
     GameObject* anchor = ThrowPoint.get();
     GameObject* object = letGo(anchor);
     if (!object) return;
-    // An impulse as a change of velocity: the body turns dynamic only at the next physics
-    // step, and a force given to it before then would be lost.
     Rigidbody* body = object->getComponent<Rigidbody>();
-    if (body && anchor && body->mass > 0)
-        body->velocity = body->velocity + anchor->transform().forward() * (ThrowForce / body->mass);
+    if (body && anchor) body->AddForce(anchor->transform().forward() * ThrowForce, ForceMode::Impulse);
     startCountdown(*object);
     Throwing = {};
     restart(gameObject().findChild("ThrowSound"));
