@@ -2,12 +2,6 @@
 
 namespace vorgo {
 
-LocalAdService::LocalAdService()
-    : cards_{{"ad.tip.hide.title", "ad.tip.hide.body"},
-             {"ad.tip.throw.title", "ad.tip.throw.body"},
-             {"ad.bonus.cannon.title", "ad.bonus.cannon.body"},
-             {"ad.bonus.ducks.title", "ad.bonus.ducks.body"}} {}
-
 void LocalAdService::initialize(std::function<void()> onComplete) {
     // Nothing to fetch: initialisation completes on the next update, as a real service would later.
     pendingInit_ = std::move(onComplete);
@@ -42,7 +36,7 @@ void LocalAdService::dismiss() {
 
 void LocalAdService::finish() {
     showing_ = false;
-    cardIndex_ = (cardIndex_ + 1) % cards_.size();
+    cardIndex_ = (cardIndex_ + 1) % cards_;
     if (onInterstitialFinished) onInterstitialFinished();
 }
 

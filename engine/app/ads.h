@@ -26,19 +26,18 @@ public:
     virtual void update(float /*realSeconds*/) {}
     // A click or a key while the card is up closes it.
     virtual void dismiss() {}
+    // Which of the game's own cards is up (or comes next); 0 for services without cards.
+    virtual int cardIndex() const { return 0; }
 };
 
+// The cards themselves (a tip, a bonus-level teaser) are content, drawn by the game
+// while isShowing(); the service only says which one is up, in turn.
 class LocalAdService : public AdService {
 public:
-    struct Card {
-        std::string title;   // text ids of the card, drawn by the user interface
-        std::string body;
-    };
-
     static constexpr float kCardSeconds = 3.0f;
     static constexpr float kMinGapSeconds = 120.0f; // an advert after every capture would drive players away
 
-    LocalAdService();
+    explicit LocalAdService(int cards = 4) : cards_(cards > 0 ? cards : 1) {}
     void initialize(std::function<void()> onComplete) override;
     void loadInterstitial() override { loaded_ = true; }
     bool interstitialReady() const override { return loaded_; }
@@ -48,15 +47,15 @@ public:
     void update(float realSeconds) override;
     void dismiss() override;
 
-    const Card& currentCard() const { return cards_[cardIndex_]; }
+    int cardIndex() const override { return cardIndex_; }
     float shownFor() const { return shownFor_; }
     int shownCount() const { return shown_; }
 
 private:
     void finish();
 
-    std::vector<Card> cards_;
-    size_t cardIndex_ = 0;
+    int cards_;
+    int cardIndex_ = 0;
     std::function<void()> pendingInit_;
     bool loaded_ = false, showing_ = false, everShown_ = false;
     float shownFor_ = 0, sinceLast_ = 0;

@@ -61,6 +61,11 @@ void Localisation::onCreate() {
 }
 
 void Localisation::onStart() {
+    applyLanguage();
+    MarkUpd();
+}
+
+void Localisation::applyLanguage() {
     Store* store = world().services().store;
     if (store && store->hasKey(keys::Language)) Language = store->getInt(keys::Language);
     if (gameObject().name() != kPanelName && Language >= 1 && Language <= kLanguages) {
@@ -69,7 +74,6 @@ void Localisation::onStart() {
         if (!typed.empty() && label) label->text = typed;
         if (Text* source = referenceFor(Language).get(); source && label) label->text = source->text;
     }
-    MarkUpd();
 }
 
 void Localisation::choose(int n) {

@@ -41,6 +41,9 @@ class Localisation : public Component {
     void NorwegianButton() { choose(kNorwegian); }
     // Shows the mark of the current language and hides the others.
     void MarkUpd();
+    // Reads the stored language and puts that version on the text (what the start does);
+    // for texts that stay alive across scenes, such as the advert cards.
+    void applyLanguage();
 
     // The typed-in version and the reference of language n (1..8).
     const std::string& textFor(int n) const;

@@ -7,10 +7,16 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_system.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/ui/event_trigger.h"
 #include "game/common/names.h"
 #include "game/common/tags.h"
 #include "game/flow/SoundEnder.h"
 #include "game/items/ActionButton.h"
+#include "game/items/Hints.h"
+#include "game/items/Inventory.h"
+#include "game/items/RockAmmo.h"
+#include "game/items/ThrowBullet.h"
 #include "game/flow/ByName.h"
 
 namespace vorgo {
@@ -29,9 +35,9 @@ void PlayerViewRay::onStart() {
     if (panel) {
         ActionButton = action::findButton(world());
         action::listen(ActionButton.get(), *this, [this] { _OnClick(); });
-        // Their handlers come with grabbing and throwing; until then they stay hidden.
         ThrowButton = panel->findChild("Throw");
         PutButton = panel->findChild("Put");
+        listenGrabButtons();
         show(ThrowButton, false);
         show(PutButton, false);
     }
@@ -44,6 +50,7 @@ void PlayerViewRay::onStart() {
 void PlayerViewRay::onFrame() {
     const Input* input = world().services().input;
     if (input && input->getKeyDown("E")) DoSmthng();
+    if (input && input->getKeyUp("LeftAlt")) Throw();
 
     GameObject* hitObject = nullptr;
     GameObject* origin = Ray.get();
@@ -83,7 +90,7 @@ void PlayerViewRay::onFrame() {
 }
 
 void PlayerViewRay::DoSmthng() {
-    // Picking up a "Throwing" object is the grab part's; it goes first here.
+    if (throwing) GrabThrowing();
     if (actionObject) CheckNDoAction();
     if (passwordButton) PressPassBtn();
     if (collectable) Collect();
@@ -115,7 +122,8 @@ void PlayerViewRay::CheckNDoAction() {
         auto available = byname::get(action, "Available");
         if (available && available->is_boolean() && available->get<bool>()) byname::call(action, "DoSmthng");
     }
-    // A rock pile hands a rock to the hand: part of grabbing, not done here yet.
+    if (target)
+        if (const RockAmmo* pile = target->getComponent<RockAmmo>()) TakeRock(*pile);
 }
 
 void PlayerViewRay::PressPassBtn() {
@@ -133,6 +141,132 @@ void PlayerViewRay::PressPassBtn() {
 }
 
 void PlayerViewRay::Collect() { byname::call(byname::find(Collectable.get(), "CollectablesItem"), "DoSmthng"); }
+
+// ---- grab, throw and put ----
+
+namespace {
+
+// The object's own collider and, when it has children, the first collider on it or below.
+void setColliders(GameObject& o, bool on) {
+    if (Collider* own = o.getComponent<Collider>()) own->setEnabled(on);
+    if (!o.children().empty())
+        if (Collider* first = o.getComponentInChildren<Collider>()) first->setEnabled(on);
+}
+
+// A sound object plays again when it comes back on.
+void restart(GameObject* sound) {
+    if (!sound) return;
+    sound->setActive(false);
+    sound->setActive(true);
+}
+
+void placeAt(GameObject& o, const GameObject* anchor) {
+    if (!anchor) return;
+    o.transform().setPosition(anchor->transform().position());
+    o.transform().setRotation(anchor->transform().rotation());
+}
+
+void startCountdown(GameObject& o) {
+    if (ThrowBullet* thrown = o.getComponent<ThrowBullet>(); thrown && thrown->TimerOff > 0) thrown->StartTime();
+}
+
+} // namespace
+
+void PlayerViewRay::listenGrabButtons() {
+    // On pointer-down: the throw goes as soon as the finger touches the button.
+    auto onDown = [this](const ObjectRef& button, void (PlayerViewRay::*op)()) {
+        GameObject* b = button.get();
+        if (!b) return;
+        EventTrigger* trigger = b->getComponent<EventTrigger>();
+        if (!trigger) trigger = b->addComponent<EventTrigger>();
+        trigger->addPointerDown(*this, [this, op](const PointerData&) { (this->*op)(); });
+    };
+    onDown(ThrowButton, &PlayerViewRay::Throw);
+    onDown(PutButton, &PlayerViewRay::Put);
+}
+
+bool PlayerViewRay::mayGrab() {
+    GameObject* player = Player.get();
+    const Inventory* inventory = player ? player->getComponent<Inventory>() : nullptr;
+    if (inventory && inventory->DamagedHand == 1) {
+        if (GameObject* hint = Hints.empty() ? nullptr : Hints[0].get()) {
+            hint->setActive(true);
+            if (auto* timed = hint->getComponent<vorgo::Hints>()) timed->StartHint();
+        }
+        return false;
+    }
+    return !Grabed;
+}
+
+void PlayerViewRay::hold(GameObject& object) {
+    Grabed = true;
+    show(ThrowButton, true);
+    show(PutButton, true);
+    if (Rigidbody* body = object.getComponent<Rigidbody>()) {
+        body->isKinematic = true;
+        body->useGravity = false;
+        // Carried by the anchor it has no motion of its own: a throw starts from rest.
+        body->velocity = {};
+        body->angularVelocity = {};
+    }
+    setColliders(object, false);
+}
+
+void PlayerViewRay::GrabThrowing() {
+    GameObject* object = Throwing.get();
+    if (!mayGrab() || !object) return;
+    hold(*object);
+    GameObject* anchor = GrabPoint.get();
+    object->setParent(anchor);
+    placeAt(*object, anchor);
+    if (ThrowBullet* thrown = object->getComponent<ThrowBullet>()) thrown->ResetStopTimer();
+    restart(object->findChild("GrabSound"));
+}
+
+void PlayerViewRay::TakeRock(const RockAmmo& pile) {
+    if (!mayGrab() || !pile.Ammo) return;
+    GameObject* anchor = GrabPoint.get();
+    Vec3 at = anchor ? anchor->transform().position() : Vec3{};
+    Quat turn = anchor ? anchor->transform().rotation() : Quat{};
+    GameObject* rock = world().spawn(*pile.Ammo, at, turn, anchor);
+    if (!rock) return;
+    Throwing = rock;
+    hold(*rock);
+}
+
+GameObject* PlayerViewRay::letGo(GameObject* anchor) {
+    Grabed = false;
+    show(ThrowButton, false);
+    show(PutButton, false);
+    GameObject* object = Throwing.get();
+    if (!object) return nullptr;
+    if (Rigidbody* body = object->getComponent<Rigidbody>()) {
+        body->isKinematic = false;
+        body->useGravity = true;
+    }
+    setColliders(*object, true);
+    placeAt(*object, anchor);
+    object->detach();
+    return object;
+}
+
+void PlayerViewRay::Throw() {
+    GameObject* anchor = ThrowPoint.get();
+    GameObject* object = letGo(anchor);
+    if (!object) return;
+    Rigidbody* body = object->getComponent<Rigidbody>();
+    if (body && anchor) body->AddForce(anchor->transform().forward() * ThrowForce, ForceMode::Impulse);
+    startCountdown(*object);
+    Throwing = {};
+    restart(gameObject().findChild("ThrowSound"));
+}
+
+void PlayerViewRay::Put() {
+    GameObject* object = letGo(DropPoint.get());
+    if (!object) return;
+    startCountdown(*object);
+    Throwing = {};
+}
 
 namespace {
 const Registration reg = registerComponent<PlayerViewRay>("PlayerViewRay", [](auto& t) {
@@ -158,12 +292,16 @@ const Registration reg = registerComponent<PlayerViewRay>("PlayerViewRay", [](au
     t.field("collectable", &PlayerViewRay::collectable);
     t.field("Collectable", &PlayerViewRay::Collectable);
     t.field("Grabed", &PlayerViewRay::Grabed);
+    t.field("ThrowForce", &PlayerViewRay::ThrowForce);
     t.op("DoSmthng", &PlayerViewRay::DoSmthng);
     t.op("ActionButtonOn", &PlayerViewRay::ActionButtonOn);
     t.op("RayOut", &PlayerViewRay::RayOut);
     t.op("CheckNDoAction", &PlayerViewRay::CheckNDoAction);
     t.op("PressPassBtn", &PlayerViewRay::PressPassBtn);
     t.op("Collect", &PlayerViewRay::Collect);
+    t.op("GrabThrowing", &PlayerViewRay::GrabThrowing);
+    t.op("Throw", &PlayerViewRay::Throw);
+    t.op("Put", &PlayerViewRay::Put);
 });
 } // namespace
 

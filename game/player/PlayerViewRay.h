@@ -12,6 +12,8 @@
 
 namespace vorgo {
 
+class RockAmmo;
+
 class PlayerViewRay : public Component {
 public:
     // Per-object settings
@@ -42,11 +44,23 @@ public:
     void PressPassBtn();
     void Collect();
 
+    // Grab, throw and put
+    float ThrowForce = 10; // impulse along the throw anchor's forward axis
+    void GrabThrowing();
+    void Throw();
+    void Put();
+    // Takes a fresh rock from a pile into the hand (from CheckNDoAction).
+    void TakeRock(const RockAmmo& pile);
+
     void onStart() override;
     void onFrame() override;
 
 private:
     void _OnClick() { DoSmthng(); }
+    void listenGrabButtons();
+    bool mayGrab();
+    void hold(GameObject& object);
+    GameObject* letGo(GameObject* anchor);
 };
 
 } // namespace vorgo

@@ -317,6 +317,7 @@ TEST(MenuContent, TheLanguagePanelSwitchesAndMarksEveryLanguage) {
         menu.rt->world().findPath(panel)->setActive(true);
     menu.rt->frames(1);
     for (Localisation* l : menu.texts()) {
+        if (l->gameObject().path().rfind("AdController/", 0) == 0) continue; // they apply it when shown
         EXPECT_TRUE(l->started()) << l->gameObject().path();
         EXPECT_EQ(l->gameObject().getComponent<Text>()->text, l->textFor(3)) << l->gameObject().path();
     }
