@@ -13,6 +13,8 @@
 #include "game/common/tags.h"
 #include "game/flow/ByName.h"
 #include "game/flow/VolumeControler.h"
+#include "game/items/Bullet.h"
+#include "game/items/ThrowBullet.h"
 
 namespace vorgo {
 
@@ -31,12 +33,11 @@ VolumeControler* fader(const ObjectRef& o) {
     return o ? o->getComponent<VolumeControler>() : nullptr;
 }
 
-// Bullet and ThrowBullet belong to the grab-and-throw part of the game: reached by name,
-// on the collider's object or the body it belongs to.
-void crashProjectile(const GameObject& o, const char* type) {
+// The projectile's component, on the collider's object or the body it belongs to.
+template <class T> void crash(const GameObject& o) {
     for (const GameObject* g = &o; g; g = g->parent())
-        if (Component* c = byname::find(g, type)) {
-            byname::call(c, "Crash");
+        if (T* c = g->getComponent<T>()) {
+            c->Crash();
             return;
         }
 }
@@ -186,11 +187,11 @@ void AICharacterControl::onTriggerEnter(Collider& other) {
             if (Component* record = byname::find(Manager.get(), "Record"))
                 if (auto n = byname::get(record, "vorgoCounter"); n && n->is_number())
                     byname::set(record, "vorgoCounter", n->get<int>() + 1);
-            crashProjectile(o, "Bullet");
+            crash<Bullet>(o);
         } else if (o.compareTag(tags::ThrowBullet)) {
             Alarm = true;
             if (Animator* an = animator.get()) an->SetTrigger("BatHit");
-            crashProjectile(o, "ThrowBullet");
+            crash<ThrowBullet>(o);
         }
     }
 

@@ -212,7 +212,8 @@ TEST(Capture, VorgoLeavesAloneAHiddenPlayerAndADuckThatIsNotHim) {
         bool thisIsVorgo;
         const char* playerTag;
     };
-    for (Case c : {Case{"a duck that is not Vorgo", false, "Player"}, Case{"the player hidden", true, "Untagged"}}) {
+    for (Case c :
+         {Case{"a duck that is not Vorgo", false, "Player"}, Case{"the player hidden", true, "Untagged"}}) {
         SCOPED_TRACE(c.name);
         Capture h("House1Floor", {0, 0, 20});
         ASSERT_NO_FATAL_FAILURE(h.mustLoad(0));
@@ -237,9 +238,13 @@ Json spawnerObject(float maxEnemies, int current) {
                         {{"maxEnemies", maxEnemies}, {"MaxMaxEnemies", 5}, {"currentEnemies", current}})}}};
 }
 
-Json box(const std::string& name) {
-    return {
-        {"name", name}, {"tag", "Bullet"}, {"position", {30, 0, 30}}, {"components", {component("Bullet")}}};
+// A cannon box flying past at `speed`, out of everyone's way.
+Json box(const std::string& name, float speed = 10) {
+    return {{"name", name},
+            {"position", {30, 5, 30}},
+            {"components",
+             {component("Bullet"), component("BoxCollider", {{"size", {0.5, 0.5, 0.5}}}),
+              component("Rigidbody", {{"useGravity", false}, {"velocity", {0, 0, speed}}})}}};
 }
 
 TEST(KnockOut, AFastBoxKnocksHimOutCountsOnceAndHeVanishesInAPortal) {
@@ -274,6 +279,17 @@ TEST(KnockOut, AFastBoxKnocksHimOutCountsOnceAndHeVanishesInAPortal) {
     ASSERT_NE(portal, nullptr);
     EXPECT_LT(distance(portal->transform().position(), at), 0.05f);
     EXPECT_LT(distance(portal->transform().forward(), Vec3{0, 1, 0}), 1e-3f); // turned -90 degrees about x
+}
+
+TEST(KnockOut, ABoxThatHasSlowedDownDoesNotKnockHimOut) {
+    Capture h("BonusLevel", {0, 0, 20}, {spawnerObject(3, 3), box("Slow", 7.5f)});
+    ASSERT_NO_FATAL_FAILURE(h.mustLoad(0));
+    h.frames(2);
+    h.touch("AIThirdPersonController", "Slow");
+    EXPECT_EQ(h.vorgoObject()->tag(), "Enemy");
+    EXPECT_TRUE(h.brain().agent->enabled());
+    h.frames(1);
+    EXPECT_TRUE(h.at("Slow"));
 }
 
 TEST(KnockOut, TheKillAnimationFollowsTheDraw) {

@@ -21,10 +21,12 @@ Json chaseScene(Vec3 playerAt = {0, 0, 20}) {
                   waypoint("W0", {-5, 0, 10}),
                   waypoint("W1", {5, 0, 10}),
                   waypoint("W2", {5, 0, -10}),
+                  // A rock thrown past, fast enough to count as a hit.
                   {{"name", "Rock"},
-                   {"tag", "ThrowBullet"},
-                   {"position", {30, 0, 30}},
-                   {"components", {component("BoxCollider"), component("ThrowBullet")}}},
+                   {"position", {30, 5, 30}},
+                   {"components",
+                    {component("BoxCollider", {{"size", {0.3, 0.3, 0.3}}}), component("ThrowBullet"),
+                     component("Rigidbody", {{"useGravity", false}, {"velocity", {0, 0, 6}}})}}},
                   {{"name", "Radius"},
                    {"tag", "StalkRadius"},
                    {"position", {-30, 0, -30}},
@@ -148,6 +150,7 @@ TEST(VorgoChase, AChaseGivenUpWithinASecondStillSwitchesToTheChaseMusic) {
 TEST(VorgoChase, AThrownObjectRaisesTheAlarmAndRestartsAChase) {
     Chase h;
     h.playerTo(5);
+    ASSERT_EQ(h.at("Rock")->tag(), "ThrowBullet");
     h.touch("AIThirdPersonController", "Rock");
     EXPECT_TRUE(h.brain().Alarm);
     h.frames(1);

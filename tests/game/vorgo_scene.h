@@ -22,12 +22,8 @@ namespace vorgo::testing {
 
 using Json = nlohmann::json;
 
-// Stand-ins for components of other parts of the game, registered under their names only
-// while the real ones are not in the build. The projectiles' Crash removes the box, as
-// theirs does; the record keeps the best count under "recordCounter".
-template <int N> struct CrashStandIn : Component {
-    void Crash() { world().remove(&gameObject()); }
-};
+// The cannon arena's record (another part of the game), registered under its name only
+// while the real one is not in the build: it keeps the best count under "recordCounter".
 struct RecordStandIn : Component {
     int vorgoCounter = 0;
     int recordCounter = 0;
@@ -40,33 +36,9 @@ struct RecordStandIn : Component {
         }
     }
 };
-// The floor probe reports what it is told (the real one reads the floor's tag).
-struct FloorScannerStandIn : Component {
-    float Range = 1;
-    bool WoodFloor = false, GrassFloor = false, StoneFloor = false, GroundFloor = false;
-};
 inline void ensureStandIns() {
     static const bool done = [] {
-        auto& types = TypeRegistry::instance();
-        if (!types.find("Bullet"))
-            registerComponent<CrashStandIn<0>>("Bullet",
-                                               [](auto& t) { t.op("Crash", &CrashStandIn<0>::Crash); });
-        if (!types.find("ThrowBullet"))
-            registerComponent<CrashStandIn<1>>("ThrowBullet",
-                                               [](auto& t) { t.op("Crash", &CrashStandIn<1>::Crash); });
-        // The rig's movement and look: only their enabled flags matter here.
-        if (!types.find("FirstPersonController"))
-            registerComponent<CrashStandIn<2>>("FirstPersonController", [](auto&) {});
-        if (!types.find("ForCamRotate")) registerComponent<CrashStandIn<3>>("ForCamRotate", [](auto&) {});
-        if (!types.find("FloorScanner"))
-            registerComponent<FloorScannerStandIn>("FloorScanner", [](auto& t) {
-                t.field("Range", &FloorScannerStandIn::Range);
-                t.field("WoodFloor", &FloorScannerStandIn::WoodFloor);
-                t.field("GrassFloor", &FloorScannerStandIn::GrassFloor);
-                t.field("StoneFloor", &FloorScannerStandIn::StoneFloor);
-                t.field("GroundFloor", &FloorScannerStandIn::GroundFloor);
-            });
-        if (!types.find("Record"))
+        if (!TypeRegistry::instance().find("Record"))
             registerComponent<RecordStandIn>("Record", [](auto& t) {
                 t.field("vorgoCounter", &RecordStandIn::vorgoCounter);
                 t.field("recordCounter", &RecordStandIn::recordCounter);

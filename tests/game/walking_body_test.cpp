@@ -6,7 +6,6 @@
 #include "engine/anim/animator.h"
 #include "engine/physics/rigidbody.h"
 #include "game/antagonist/ThirdPersonCharacter.h"
-#include "game/flow/ByName.h"
 #include "tests/game/vorgo_scene.h"
 
 using namespace vorgo;
@@ -151,9 +150,8 @@ TEST(WalkingBody, FootstepsByFloorKindAtTheStepRate) {
                        {"FloorScanner", "Walker/Probe"},
                        {"StepRate", 0.5}}),
                c.floor);
-        // The stand-in probe is told the floor; the real one reads its tag.
-        Component* probe = h.at("Walker/Probe")->getComponentByTypeName("FloorScanner");
-        byname::set(probe, c.floor, true);
+        // The probe reads the floor kind from the floor's tag, once he stands on it.
+        h.frames(2);
         h.steer({2, 0, 0});
         int spawned = 0, most = 0;
         GameObject* last = nullptr;
