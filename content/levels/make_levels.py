@@ -67,10 +67,11 @@ def spawn(name, pos, yaw):
     return {"name": name, "position": r3(pos), "rotation": [0, yaw, 0]}
 
 
-def nav_settings():
-    # A person-sized walker (Vorgo included) that fits through 1.2 m doors.
-    return {"agentHeight": 1.9, "agentRadius": 0.4, "agentMaxClimb": 0.35, "agentMaxSlope": 45,
-            "cellSize": 0.2, "cellHeight": 0.1}
+def nav_settings(cell):
+    # A person-sized walker (Vorgo included); fine cells indoors so that the 1.4 m doors
+    # stay open after the walls are widened by the walker's radius.
+    return {"agentHeight": 1.9, "agentRadius": 0.35, "agentMaxClimb": 0.4, "agentMaxSlope": 45,
+            "cellSize": cell, "cellHeight": 0.1}
 
 
 def pickup(name, pos, model, doors=(), size=(0.8, 0.8, 0.8), rot=None):
@@ -98,6 +99,7 @@ def moon(yaw=150, pitch=35, intensity=0.85):
 SHED = (-14.0, 0.0, -14.0)
 HOUSE = (0.0, 0.0, 19.0)          # front wall at z = 13
 DOOR_X = P.DOOR_X
+LEAF_HALF = P.DOOR_W / 2 - 0.02   # hinge to the middle of a closed door's opening
 GARAGE = (16.0, 0.0, 4.0)         # turned to face west, door at x = 12.5
 GARDEN = (-14.0, 0.0, 6.5)        # 12 m by 9 m, gate in the south fence
 
@@ -200,13 +202,13 @@ def shed_and_area():
 
     # The shed where the player wakes, its door and table (swapped by the wake-up).
     objs.append(inst("Shed", tpl("shed"), SHED))
-    objs.append(inst("ShedDoor", tpl("door_leaf"), (sx - 0.6, 0, door_z + 0.03), rot=(0, -100, 0)))
+    objs.append(inst("ShedDoor", tpl("door_leaf"), (sx - P.DOOR_W / 2, 0, door_z + 0.03), rot=(0, -100, 0)))
     table = inst("ShedTable", tpl("table"), (sx - 0.9, 0, sz - 1.45))
     table["children"] = [cyl("Lantern", (0.3, 0.87, 0), 0.16, 0.22, "#ffd9a0", emissive="#c07030", solid=False),
                          box("Bread", (-0.25, 0.8, 0.1), (0.25, 0.08, 0.14), "#b07a44", solid=False),
                          cyl("Cup", (-0.1, 0.8, -0.2), 0.09, 0.1, "#d8d8d0", solid=False)]
     objs.append(table)
-    wake_door = inst("Door", tpl("door_leaf"), (sx - 0.58, 0, door_z - 0.06))
+    wake_door = inst("Door", tpl("door_leaf"), (sx - LEAF_HALF, 0, door_z - 0.06))
     wake_table = inst("Table", tpl("table"), (sx - 0.9, 0, sz - 1.45), rot=(0, 8, 0))
     objs.append({"name": "ShedWakeUpScene", "active": False,
                  "components": [{"type": "Animator", "controller": "anim/shed_wake_up.json"},
@@ -226,7 +228,7 @@ def shed_and_area():
     # The house's front; its door is the way in, locked until the hairpin is found.
     objs.append(inst("House", tpl("house_exterior"), HOUSE))
     front_z = HOUSE[2] - 6.0
-    objs.append(inst("FrontDoorLeaf", tpl("door_leaf"), (DOOR_X - 0.58, 0, front_z - 0.04)))
+    objs.append(inst("FrontDoorLeaf", tpl("door_leaf"), (DOOR_X - LEAF_HALF, 0, front_z - 0.04)))
     objs.append(inst("FrontDoorFrame", tpl("door_frame"), (DOOR_X, 0, front_z - 0.05)))
     objs.append({"name": "FrontDoor", "position": r3((DOOR_X, 1.1, front_z - 0.8)),
                  "components": [{"type": "LevelPortal", "Hint": HINT_LOCKED, "Locked": True, "LevelManager": 3, "PortalIndex": 0,
@@ -272,7 +274,7 @@ def shed_and_area():
     objs.append(inst("Woodpile", tpl("woodpile"), (GARAGE[0] + 3.0, 0, GARAGE[2] - 3.8)))
     objs.append(point_light("BenchLight", (GARAGE[0], 2.4, GARAGE[2] - 3.3), intensity=1.6, rng=6))
     objs.append(box("BenchLamp", (GARAGE[0], 2.5, GARAGE[2] - 3.1), (0.3, 0.15, 0.2), "#ffd9a0", emissive="#ffb050", solid=False))
-    objs.append(pickup("CrowBar", (GARAGE[0] - 0.1, 0.8, GARAGE[2] - 3.6), "crowbar", rot=(0, 70, 0)))
+    objs.append(pickup("CrowBar", (GARAGE[0] - 0.1, 0.8, GARAGE[2] - 3.6), "crowbar", size=(1.2, 1.6, 1.2), rot=(0, 70, 0)))
 
     objs.append(mine_entrance((24, 0, 25)))
 
@@ -286,7 +288,7 @@ def shed_and_area():
     objs.append(group("Woods", trees(rng, keep_out, 16, (-30, 30), (-30, 30), "Yard") +
                       trees(rng, keep_out, 70, (-46, 46), (-46, 46), "Edge", ring=31)))
     return {"settings": {"ambient": "#4a5680ff", "fog": {"on": True, "color": fog + "ff", "start": 14, "end": 62},
-                         "navigation": nav_settings()},
+                         "navigation": nav_settings(0.2)},
             "objects": objs}
 
 
@@ -344,15 +346,15 @@ def house_floor():
     # Hall: the front door (the way back out), the back door, the stairs up.
     fz = 13.0
     objs.append(group("Hall", [
-        inst("FrontDoorLeaf", tpl("door_leaf"), (DOOR_X - 0.58, 0, fz + 0.13)),
-        inst("BackDoor", tpl("door_leaf"), (DOOR_X + 0.58, 0, 25 - 0.13), rot=(0, 180, 0)),
+        inst("FrontDoorLeaf", tpl("door_leaf"), (DOOR_X - LEAF_HALF, 0, fz + 0.13)),
+        inst("BackDoor", tpl("door_leaf"), (DOOR_X + LEAF_HALF, 0, 25 - 0.13), rot=(0, 180, 0)),
         inst("Stairs", tpl("stairs"), (1.25, 0, 19.4)),
         box("Landing", (1.25, 1.2, 24.0), (1.3, 2.4, 2.0), P.WOOD_LIGHT, tag="WoodFloor"),
         box("WellWest", (0.0, 4.75, 22.0), (0.2, 3.5, 6.0), P.PLASTER_IN),
         box("WellEast", (2.0, 4.75, 22.0), (0.2, 3.5, 6.0), P.PLASTER_IN),
         box("WellSouth", (1.0, 4.75, 19.0), (2.2, 3.5, 0.2), P.PLASTER_IN),
         box("WellTop", (1.0, 6.55, 22.0), (2.2, 0.1, 6.2), "#bfb29a"),
-        inst("UpstairsDoor", tpl("door_leaf"), (1.25 - 0.58, 2.4, 24.86)),
+        inst("UpstairsDoor", tpl("door_leaf"), (1.25 - LEAF_HALF, 2.4, 24.86)),
         point_light("LandingLight", (1.0, 4.6, 23.5), intensity=1.2, rng=5),
         inst("Lamp", tpl("ceiling_lamp"), (-0.6, 0, 16.5)),
         inst("BackLamp", tpl("ceiling_lamp"), (-0.8, 0, 22.5)),
@@ -397,7 +399,7 @@ def house_floor():
                         {"type": "TriggerAction", "Obj1": "Kitchen/ClosetExit", "Obj2": "Kitchen/ClosetFall"},
                         trigger((1.6, 2.2, 1.6), (0, 1.1, 0.6))],
          "children": [inst("Model", tpl("closet"))]},
-        {"name": "ClosetExit", "active": False, "position": [4.35, 0.6, closet_z], "rotation": [0, 180, -90],
+        {"name": "ClosetExit", "active": False, "position": [4.28, 0.6, closet_z], "rotation": [0, 180, -90],
          "children": [inst("Model", tpl("closet"))]},
     ]))
 
@@ -414,7 +416,7 @@ def house_floor():
          "components": [{"type": "SaveWorldConditionActivator", "Player": PLAYER, "OwnerRoomOpen": True},
                         {"type": "Collectables", "Player": PLAYER, "ActionButton": BUTTON, "notCollect": True, "Trigger": True},
                         {"type": "TriggerAction", "Obj1": "OwnerRoom/DoorOpen", "Obj2": "OwnerRoom/DoorClosed"},
-                        trigger((1.4, 2.2, 1.8), (0.58, 1.1, 0))],
+                        trigger((1.4, 2.2, 1.8), (LEAF_HALF, 1.1, 0))],
          "children": [inst("Leaf", tpl("door_leaf"))]},
         {"name": "DoorOpen", "active": False, "position": [-2.0, 0, 22.58], "rotation": [0, 180, 0],
          "children": [inst("Leaf", tpl("door_leaf"))]},
@@ -440,7 +442,7 @@ def house_floor():
     objs.append({"name": "VorgoSpot", "position": r3((DOOR_X, 0, 24.0)), "rotation": [0, 180, 0]})
 
     return {"settings": {"ambient": "#3a3c4cff", "fog": {"on": True, "color": fog + "ff", "start": 8, "end": 40},
-                         "navigation": nav_settings()},
+                         "navigation": nav_settings(0.1)},
             "objects": objs}
 
 

@@ -26,7 +26,7 @@ FABRIC_GREEN = "#4c6a4a"
 FABRIC_CREAM = "#e0d6bf"
 FABRIC_BLUE = "#3d5478"
 
-DOOR_W, DOOR_H = 1.2, 2.1
+DOOR_W, DOOR_H = 1.4, 2.1
 # The house's front door, off centre to sit on the 2 m wall grid inside.
 DOOR_X = -1.0
 
@@ -271,7 +271,7 @@ def house_exterior():
     kids = [box("Body", (0, h / 2, 0), (w, h, d), PLASTER),
             box("Plinth", (0, 0.3, 0), (w + 0.1, 0.6, d + 0.1), "#6d665c", solid=False),
             box("Band", (0, 3.1, 0), (w + 0.08, 0.14, d + 0.08), TRIM, solid=False),
-            box("DoorHole", (dx, 1.1, -6.005), (1.3, 2.2, 0.02), "#1a1410", solid=False),
+            box("DoorHole", (dx, 1.1, -6.005), (DOOR_W + 0.1, 2.2, 0.02), "#1a1410", solid=False),
             box("Step", (dx, 0.1, -6.6), (2.4, 0.2, 1.2), CONCRETE, tag="StoneFloor"),
             box("PorchRoof", (dx, 2.75, -6.8), (2.8, 0.12, 1.7), ROOF_RED, rot=(-8, 0, 0), solid=False),
             cyl("PostL", (dx - 1.25, 1.35, -7.5), 0.14, 2.7, TRIM),
