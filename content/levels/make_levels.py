@@ -104,11 +104,11 @@ GARAGE = (16.0, 0.0, 4.0)         # turned to face west, door at x = 12.5
 GARDEN = (-14.0, 0.0, 6.5)        # 12 m by 9 m, gate in the south fence
 
 
-def path_segment(name, a, b, width=1.4, color="#7a7468", tag="StoneFloor"):
+def path_segment(name, a, b, width=1.4, color="#7a7468", tag="StoneFloor", lift=0.0):
     dx, dz = b[0] - a[0], b[1] - a[1]
     length = math.hypot(dx, dz)
     yaw = math.degrees(math.atan2(dx, dz))
-    return box(name, ((a[0] + b[0]) / 2, -0.03, (a[1] + b[1]) / 2), (width, 0.12, length + width * 0.5), color, rot=(0, yaw, 0),
+    return box(name, ((a[0] + b[0]) / 2, -0.03 + lift, (a[1] + b[1]) / 2), (width, 0.12, length + width * 0.5), color, rot=(0, yaw, 0),
                tag=tag)
 
 
@@ -239,10 +239,23 @@ def shed_and_area():
         path_segment("FromShed", (sx, door_z + 0.3), (sx, -4.0)),
         path_segment("Across", (sx, -4.0), (DOOR_X - 0.3, 9.0)),
         path_segment("ToDoor", (DOOR_X - 0.3, 9.0), (DOOR_X, 12.3)),
-        path_segment("ToGarden", (-12.5, 2.0), (-9.0, 0.5), width=1.1),
+        path_segment("ToGarden", (-12.5, 2.0), (-9.0, 0.5), width=1.1, lift=-0.006),
         path_segment("Drive", (1.0, 4.0), (12.6, 4.0), width=3.2, color="#6a5e4c", tag="GroundFloor"),
-        path_segment("Road", (5.0, 4.0), (5.0, -32.0), width=3.6, color="#5e5446", tag="GroundFloor"),
+        path_segment("Road", (5.0, 2.2), (5.0, -32.0), width=3.6, color="#5e5446", tag="GroundFloor", lift=-0.006),
     ]))
+    # Bushes along the house, a bench by the path, stones in the grass.
+    yard = [inst(f"Bush{i}", tpl("bush"), (x, 0, 12.2), rot=(0, i * 47, 0))
+            for i, x in enumerate((-7.0, -5.0, -3.4, 1.4, 3.4, 5.6, 7.2))]
+    yard += [inst("Bench", tpl("bench"), (-4.5, 0, 4.2), rot=(0, 130, 0)),
+             inst("Mailbox", tpl("mailbox"), (7.4, 0, -1.5), rot=(0, -90, 0))]
+    for i in range(14):
+        x, z = rng.uniform(-28, 28), rng.uniform(-28, 28)
+        if free(x, z, [(sx - 3, sz - 3, sx + 3, sz + 6), (-9, 11, 9, 26), (-21, 1, -7, 12), (11, -2, 21, 9), (3, -33, 7, 5)]):
+            s = rng.uniform(0.5, 1.3)
+            r = inst(f"Rock{i}", tpl("rock"), (x, 0, z), rot=(0, rng.uniform(0, 360), 0))
+            r["scale"] = r3((s, s, s))
+            yard.append(r)
+    objs.append(group("Yard", yard))
     objs.append(group("Lamps", [inst("Lamp0", tpl("lamp_post"), (sx + 1.3, 0, -6.5)),
                                 inst("Lamp1", tpl("lamp_post"), (-8.2, 0, 1.2)),
                                 inst("Lamp2", tpl("lamp_post"), (1.5, 0, 8.5)),

@@ -415,6 +415,7 @@ def shed():
             box("FrontR", (s / 2 - side / 2, h / 2, s / 2 - t / 2), (side, h, t), PLANK),
             box("Lintel", (0, (h + DOOR_H) / 2, s / 2 - t / 2), (DOOR_W, h - DOOR_H, t), PLANK),
             box("Roof", (0, h + 0.15, 0), (s + 0.6, 0.12, s + 0.7), ROOF_SLATE, rot=(6, 0, 0)),
+            box("Boards", (0, h - 0.03, 0), (s - 0.1, 0.04, s - 0.1), WOOD, solid=False),
             box("Window", (s / 2 + 0.005, 1.6, -0.6), (0.04, 0.5, 0.7), "#2a2418", emissive="#3a2812", solid=False),
             box("Shelf", (-s / 2 + 0.3, 1.5, -0.4), (0.4, 0.04, 1.6), WOOD_LIGHT),
             cyl("Jar1", (-s / 2 + 0.3, 1.62, -0.9), 0.14, 0.2, "#7a8a6a", solid=False),
@@ -483,6 +484,32 @@ def hairpin():
                                   part("Pearl", "Sphere", (0.015, 0.01, -0.085), (0.05, 0.05, 0.05), "#f4eee0", solid=False)])
 
 
+def bush():
+    return group("Bush", [part("Leaf0", "Sphere", (0, 0.45, 0), (1.3, 0.95, 1.2), "#2f4a2a", solid=False),
+                          part("Leaf1", "Sphere", (0.5, 0.35, 0.2), (0.9, 0.7, 0.9), "#36522e", solid=False),
+                          part("Leaf2", "Sphere", (-0.45, 0.32, -0.15), (0.8, 0.65, 0.8), "#2a4428", solid=False)],
+                 components=[{"type": "BoxCollider", "size": [1.6, 0.9, 1.2], "center": [0, 0.45, 0]}])
+
+
+def bench():
+    kids = [box("Seat", (0, 0.45, 0), (1.6, 0.06, 0.45), WOOD_LIGHT),
+            box("Back", (0, 0.8, -0.2), (1.6, 0.35, 0.05), WOOD_LIGHT, rot=(-10, 0, 0), solid=False)]
+    for i, x in enumerate((-0.7, 0.7)):
+        kids += [box(f"Leg{i}", (x, 0.22, 0), (0.07, 0.44, 0.4), DARK, solid=False),
+                 box(f"Arm{i}", (x, 0.62, 0), (0.06, 0.05, 0.45), DARK, solid=False)]
+    return group("Bench", kids)
+
+
+def rock():
+    return group("Rock", [part("Stone", "Sphere", (0, 0.15, 0), (1.0, 0.6, 0.8), "#62646a", rot=(10, 0, 15))])
+
+
+def mailbox():
+    return group("Mailbox", [box("Post", (0, 0.55, 0), (0.08, 1.1, 0.08), WOOD_DARK),
+                             box("Box", (0, 1.2, 0), (0.26, 0.26, 0.45), "#3f5a4a", solid=False),
+                             box("Flag", (0.14, 1.3, -0.1), (0.02, 0.2, 0.05), "#b03028", solid=False)])
+
+
 def all_props():
     p = {
         "shed": shed(), "door_leaf": door_leaf(), "door_frame": door_frame(),
@@ -496,6 +523,7 @@ def all_props():
         "armchair": armchair(), "bookshelf": bookshelf(), "tv": tv(), "floor_lamp": floor_lamp(),
         "ceiling_lamp": ceiling_lamp(), "nightstand": nightstand(), "rug": rug(), "bird_house": bird_house(),
         "garden_bed": garden_bed(), "woodpile": woodpile(), "crowbar": crowbar(), "hairpin": hairpin(),
+        "bush": bush(), "bench": bench(), "rock": rock(), "mailbox": mailbox(),
     }
     for name, doc in p.items():
         write(f"templates/props/{name}.json", doc)
