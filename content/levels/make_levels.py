@@ -85,8 +85,53 @@ def pickup(name, pos, model, doors=(), size=(0.8, 0.8, 0.8), rot=None):
 
 
 def checkpoint(name, pos, yaw, size=(4, 2.5, 1.5)):
-    return {"name": name, "position": r3(pos), "rotation": [0, yaw, 0],
-            "components": [{"type": "Checkpoints"}, trigger(size)]}
+    # On the ground: a teleporter puts the player 1.8 m above it.
+    return {"name": name, "position": r3((pos[0], 0, pos[2])), "rotation": [0, yaw, 0],
+            "components": [{"type": "Checkpoints"}, trigger(size, (0, size[1] / 2, 0))]}
+
+
+def black_screen_animation():
+    return {"parameters": {}, "default": "Idle",
+            "states": [{"name": "Idle"},
+                       {"name": "BlackScreen", "clip": {"tracks": [
+                           {"property": "Image.color", "keys": [[0, [0, 0, 0, 1]], [0.6, [0, 0, 0, 1]], [1.4, [0, 0, 0, 0]]]}]}}]}
+
+
+def pond():
+    """A pond with a plank bridge; whoever falls in is back at the last checkpoint."""
+    x0, x1, z0, z1 = POND
+    cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
+    w, d = x1 - x0, z1 - z0
+    kids = [box("Bed", (cx, -1.7, cz), (w, 0.2, d), "#2a2a22", tag="GroundFloor"),
+            part("Water", "Plane", (cx, -0.3, cz), (w, 1, d), "#3a6088d8", emissive="#081626", solid=False, tag="Water"),
+            inst("Lamp", tpl("lamp_post"), (x1 + 0.9, 0, cz + 1.2)),
+            box("Bridge", (cx, 0.02, cz), (w + 1.6, 0.12, 1.2), P.WOOD, tag="WoodFloor")]
+    for i in range(9):
+        x = x0 - 0.6 + i * (w + 1.2) / 8
+        kids.append(box(f"Plank{i}", (x, 0.085, cz), (0.06, 0.01, 1.2), P.WOOD_DARK, solid=False))
+    for i, x in enumerate((x0 - 0.6, cx, x1 + 0.6)):
+        for side in (-1, 1):
+            kids.append(box(f"Post{i}{side}", (x, 0.5, cz + side * 0.58), (0.08, 1.0, 0.08), P.WOOD_DARK, solid=False))
+    kids += [box(f"Rail{side}", (cx, 0.95, cz + side * 0.58), (w + 1.2, 0.06, 0.05), P.WOOD, solid=False) for side in (-1, 1)]
+    rng = random.Random(3)
+    for i in range(18):
+        t = rng.random()
+        edge = rng.randrange(4)
+        x = x0 + t * w if edge < 2 else (x0 + 0.2 if edge == 2 else x1 - 0.2)
+        z = (z0 + 0.2 if edge == 0 else z1 - 0.2) if edge < 2 else z0 + t * d
+        h = rng.uniform(0.6, 1.3)
+        kids.append(cyl(f"Reed{i}", (x, -0.3 + h / 2, z), 0.05, h, "#5a6a3a", solid=False))
+    for i in range(5):
+        kids.append(cyl(f"Lily{i}", (x0 + 1 + rng.random() * (w - 2), -0.28, z0 + 0.8 + rng.random() * (d - 1.6)), 0.6, 0.01, "#3f6a3a",
+                        solid=False))
+    kids.append({"name": "Teleporter", "position": r3((cx, -1.1, cz)),
+                 "components": [{"type": "CheckpointTeleporter"}, trigger((w, 0.8, d))],
+                 "children": [{"name": "Canvas", "active": False,
+                               "components": [full_rect(), {"type": "Canvas", "referenceResolution": [1280, 720],
+                                                            "matchWidthOrHeight": 0.5, "sortingOrder": 3},
+                                              {"type": "Image", "color": "#000000ff", "raycastTarget": False},
+                                              {"type": "Animator", "controller": "anim/black_screen.json"}]}]})
+    return group("Pond", kids)
 
 
 def moon(yaw=150, pitch=35, intensity=0.85):
@@ -102,6 +147,7 @@ DOOR_X = P.DOOR_X
 LEAF_HALF = P.DOOR_W / 2 - 0.02   # hinge to the middle of a closed door's opening
 GARAGE = (16.0, 0.0, 4.0)         # turned to face west, door at x = 12.5
 GARDEN = (-14.0, 0.0, 6.5)        # 12 m by 9 m, gate in the south fence
+POND = (-26.0, -18.0, -27.0, -21.0)  # x from, x to, z from, z to
 
 
 def path_segment(name, a, b, width=1.4, color="#7a7468", tag="StoneFloor", lift=0.0):
@@ -192,8 +238,20 @@ def shed_and_area():
         (sx + 1.0, 1.0, sz - 1.1), (0, 0, 0), fog)
 
     objs.append(moon())
-    objs.append(box("Ground", (0, -0.5, 0), (84, 1, 84), "#3e5a34", tag="GrassFloor"))
-    objs.append(part("Meadow", "Plane", (0, -0.02, 0), (220, 1, 220), "#34502e", solid=False))
+    # The ground, with a hole for the pond in the south-west corner.
+    px0, px1, pz0, pz1 = POND
+    g = "#3e5a34"
+    objs.append(group("Ground", [
+        box("West", ((-42 + px0) / 2, -1, 0), (px0 + 42, 2, 84), g, tag="GrassFloor"),
+        box("East", ((px1 + 42) / 2, -1, 0), (42 - px1, 2, 84), g, tag="GrassFloor"),
+        box("South", ((px0 + px1) / 2, -1, (-42 + pz0) / 2), (px1 - px0, 2, pz0 + 42), g, tag="GrassFloor"),
+        box("North", ((px0 + px1) / 2, -1, (pz1 + 42) / 2), (px1 - px0, 2, 42 - pz1), g, tag="GrassFloor")]))
+    # Fields beyond the ground, out to the fog.
+    m = "#34502e"
+    objs.append(group("Meadow", [part("North", "Plane", (0, -0.02, 76), (220, 1, 68), m, solid=False),
+                                 part("South", "Plane", (0, -0.02, -76), (220, 1, 68), m, solid=False),
+                                 part("East", "Plane", (76, -0.02, 0), (68, 1, 84), m, solid=False),
+                                 part("West", "Plane", (-76, -0.02, 0), (68, 1, 84), m, solid=False)]))
     # Keeps the player on the grounds; the woods beyond are only to look at.
     objs.append(group("Bounds", [
         {"name": n, "position": r3(p), "components": [{"type": "BoxCollider", "size": r3(s)}]}
@@ -250,7 +308,7 @@ def shed_and_area():
              inst("Mailbox", tpl("mailbox"), (7.4, 0, -1.5), rot=(0, -90, 0))]
     for i in range(14):
         x, z = rng.uniform(-28, 28), rng.uniform(-28, 28)
-        if free(x, z, [(sx - 3, sz - 3, sx + 3, sz + 6), (-9, 11, 9, 26), (-21, 1, -7, 12), (11, -2, 21, 9), (3, -33, 7, 5)]):
+        if free(x, z, [(POND[0] - 1, POND[2] - 1, POND[1] + 3, POND[3] + 1), (sx - 3, sz - 3, sx + 3, sz + 6), (-9, 11, 9, 26), (-21, 1, -7, 12), (11, -2, 21, 9), (3, -33, 7, 5)]):
             s = rng.uniform(0.5, 1.3)
             r = inst(f"Rock{i}", tpl("rock"), (x, 0, z), rot=(0, rng.uniform(0, 360), 0))
             r["scale"] = r3((s, s, s))
@@ -291,13 +349,16 @@ def shed_and_area():
 
     objs.append(mine_entrance((24, 0, 25)))
 
-    objs.append(group("Checkpoints", [checkpoint("ShedYard", (sx, 1.2, door_z + 2.5), 0),
-                                      checkpoint("GardenGate", (gx - 1.5, 1.2, z0 - 1.5), 0),
-                                      checkpoint("Porch", (DOOR_X, 1.2, 9.5), 180)]))
+    objs.append(pond())
+    objs.append(group("Checkpoints", [checkpoint("ShedYard", (sx, 0, door_z + 2.5), 0),
+                                      checkpoint("GardenGate", (gx - 1.5, 0, z0 - 1.5), 0),
+                                      checkpoint("Porch", (DOOR_X, 0, 9.5), 180),
+                                      checkpoint("PondSide", (POND[1] + 1.5, 0, (POND[2] + POND[3]) / 2), -90, (1.5, 2.5, 4))]))
 
     keep_out = [(sx - 2.5, sz - 2.5, sx + 2.5, sz + 5), (HOUSE[0] - 9, HOUSE[2] - 9, HOUSE[0] + 9, HOUSE[2] + 7),
                 (x0, z0 - 1.5, x1, z1), (GARAGE[0] - 4, GARAGE[2] - 5.5, GARAGE[0] + 4, GARAGE[2] + 4),
-                (-15, -5, 2, 12), (0, 2, 13, 6), (3, -33, 7, 4), (19, 20, 29, 30)]
+                (-15, -5, 2, 12), (0, 2, 13, 6), (3, -33, 7, 4), (19, 20, 29, 30),
+                (POND[0] - 1, POND[2] - 1, POND[1] + 3, POND[3] + 1)]
     objs.append(group("Woods", trees(rng, keep_out, 16, (-30, 30), (-30, 30), "Yard") +
                       trees(rng, keep_out, 70, (-46, 46), (-46, 46), "Edge", ring=31)))
     return {"settings": {"ambient": "#4a5680ff", "fog": {"on": True, "color": fog + "ff", "start": 14, "end": 62},
@@ -462,6 +523,7 @@ def house_floor():
 if __name__ == "__main__":
     P.all_props()
     write("anim/shed_wake_up.json", wake_up_animation())
+    write("anim/black_screen.json", black_screen_animation())
     write("scenes/Shed and Area.json", shed_and_area())
     write("scenes/House1Floor.json", house_floor())
     print("written")

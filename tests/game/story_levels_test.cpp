@@ -213,6 +213,26 @@ TEST(StoryLevels, AChangeToTheHouseOpensAWayAndIsThereAfterAReload) {
     }
 }
 
+// Off the pond's bridge into the water, and back at the bank after a black screen.
+TEST(StoryLevels, FallingIntoThePondPutsThePlayerBackAtTheLastCheckpoint) {
+    Level level;
+    ASSERT_NO_FATAL_FAILURE(level.enter(kArea));
+    GameObject* bank = level.at("Checkpoints/PondSide");
+    ASSERT_NE(bank, nullptr);
+    level.standAt({bank->transform().position() + Vec3{0, 1, 0}, -90});
+    level.walkForward(1.2);
+    ASSERT_GT(level.playerAt().y, 0.5f) << "on the bridge";
+
+    // Over the rail, into the water.
+    level.standAt({level.playerAt() + Vec3{0, 0.2f, 1.6f}, 0});
+    level.seconds(0.6);
+    EXPECT_LT(level.playerAt().y, 0.0f) << "in the water";
+    EXPECT_TRUE(level.shown("Pond/Teleporter/Canvas")) << "the screen goes black";
+    level.seconds(2);
+    EXPECT_LT(flatDistance(level.playerAt(), bank->transform().position()), 0.3f);
+    EXPECT_NEAR(level.playerAt().y, 1.0f, 0.15f) << "standing on the bank";
+}
+
 TEST(StoryLevels, ThePlayerStandsOnTheFloorAtEverySpawnPoint) {
     struct Case {
         const char* scene;
