@@ -74,9 +74,20 @@ def nav_settings(cell):
             "cellSize": cell, "cellHeight": 0.1}
 
 
+def sound_template(clip):
+    # A one-shot: plays where it is spawned and switches itself off when done.
+    return {"name": clip, "components": [{"type": "AudioSource", "clip": clip, "playOnAwake": True, "spatialBlend": 1},
+                                         {"type": "SoundEnder", "SelfSound": True}]}
+
+
+PICKUP_SOUND = "templates/sfx/pickup.json"
+DOOR_SOUND = "templates/sfx/door_open.json"
+
+
 def pickup(name, pos, model, doors=(), size=(0.8, 0.8, 0.8), rot=None):
     o = {"name": name, "position": r3(pos),
-         "components": [{"type": "Collectables", "Player": PLAYER, "ActionButton": BUTTON, "Door": list(doors)},
+         "components": [{"type": "Collectables", "Player": PLAYER, "ActionButton": BUTTON, "Door": list(doors),
+                         "PickUpSound": PICKUP_SOUND},
                         trigger(size)],
          "children": [inst("Model", tpl(model))]}
     if rot:
@@ -238,6 +249,8 @@ def shed_and_area():
         (sx + 1.0, 1.0, sz - 1.1), (0, 0, 0), fog)
 
     objs.append(moon())
+    objs.append({"name": "Ambience", "components": [{"type": "AudioSource", "clip": "music_fields", "playOnAwake": True,
+                                                      "loop": True, "volume": 0.35}]})
     # The ground, with a hole for the pond in the south-west corner.
     px0, px1, pz0, pz1 = POND
     g = "#3e5a34"
@@ -437,10 +450,10 @@ def house_floor():
         cyl("CoatRack", (-1.7, 0.9, 20.0), 0.06, 1.8, P.WOOD_DARK),
         part("Coat", "Capsule", (-1.62, 1.25, 20.0), (0.4, 0.4, 0.3), "#4a4038", solid=False),
         {"name": "FrontDoor", "position": r3((DOOR_X, 1.1, fz + 0.7)),
-         "components": [{"type": "LevelPortal", "LevelManager": 2, "PortalIndex": 1, "Player": PLAYER}, trigger((1.6, 2.2, 1.2))]},
+         "components": [{"type": "LevelPortal", "LevelManager": 2, "PortalIndex": 1, "Player": PLAYER, "OpenSound": DOOR_SOUND}, trigger((1.6, 2.2, 1.2))]},
         # Up to the next floor; the floor itself is another scene.
         {"name": "StairsUp", "position": r3((1.25, 3.5, 24.3)),
-         "components": [{"type": "LevelPortal", "LevelManager": 4, "PortalIndex": 0, "Player": PLAYER}, trigger((1.3, 2.0, 1.2))]},
+         "components": [{"type": "LevelPortal", "LevelManager": 4, "PortalIndex": 0, "Player": PLAYER, "OpenSound": DOOR_SOUND}, trigger((1.3, 2.0, 1.2))]},
     ]))
 
     objs.append(group("LivingRoom", [
@@ -524,6 +537,8 @@ if __name__ == "__main__":
     P.all_props()
     write("anim/shed_wake_up.json", wake_up_animation())
     write("anim/black_screen.json", black_screen_animation())
+    write(PICKUP_SOUND, sound_template("pickup"))
+    write(DOOR_SOUND, sound_template("door_open"))
     write("scenes/Shed and Area.json", shed_and_area())
     write("scenes/House1Floor.json", house_floor())
     print("written")
