@@ -424,6 +424,13 @@ def shed():
             box("Straw", (1.2, 0.2, -0.9), (1.2, 0.2, 2.0), "#b89a58", solid=False),
             box("Blanket", (1.2, 0.32, -0.5), (1.0, 0.06, 1.1), FABRIC_BLUE, solid=False),
             box("Rake", (s / 2 - 0.1, 1.2, 1.0), (0.04, 1.8, 0.04), WOOD_LIGHT, rot=(8, 0, 0), solid=False),
+            cyl("Bucket", (-s / 2 + 0.35, 0.25, -s / 2 + 0.4), 0.36, 0.4, METAL),
+            part("Sack", "Sphere", (s / 2 - 0.45, 0.3, 1.4), (0.6, 0.55, 0.5), "#8a7650", solid=False),
+            part("Sack2", "Sphere", (s / 2 - 0.5, 0.22, 0.85), (0.5, 0.42, 0.45), "#7a6848", solid=False),
+            box("Plank1", (0.0, 1.02, -s / 2 + 0.34), (0.2, 2.1, 0.04), WOOD_LIGHT, rot=(-12, 0, 4), solid=False),
+            box("Plank2", (0.3, 0.98, -s / 2 + 0.37), (0.18, 2.0, 0.04), WOOD, rot=(-14, 0, -3), solid=False),
+            box("Chain", (s / 2 - 0.08, 1.1, -1.5), (0.03, 0.9, 0.05), "#3a3c40", solid=False),
+            cyl("Ring", (s / 2 - 0.09, 1.55, -1.5), 0.12, 0.03, "#3a3c40", rot=(0, 0, 90), solid=False),
             cyl("Cord", (0, 2.4, 0), 0.02, 0.4, DARK, solid=False),
             part("Bulb", "Sphere", (0, 2.15, 0), (0.14, 0.14, 0.14), "#fff0c8", unlit=True, solid=False),
             point_light("Light", (0, 2.0, 0), intensity=1.9, rng=6.0)]
