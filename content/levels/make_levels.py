@@ -373,7 +373,7 @@ def shed_and_area():
                 (-15, -5, 2, 12), (0, 2, 13, 6), (3, -33, 7, 4), (19, 20, 29, 30),
                 (POND[0] - 1, POND[2] - 1, POND[1] + 3, POND[3] + 1)]
     objs.append(group("Woods", trees(rng, keep_out, 16, (-30, 30), (-30, 30), "Yard") +
-                      trees(rng, keep_out, 70, (-46, 46), (-46, 46), "Edge", ring=31)))
+                      trees(rng, keep_out, 50, (-46, 46), (-46, 46), "Edge", ring=31)))
     return {"settings": {"ambient": "#4a5680ff", "fog": {"on": True, "color": fog + "ff", "start": 14, "end": 62},
                          "navigation": nav_settings(0.2)},
             "objects": objs}

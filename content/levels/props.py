@@ -31,13 +31,13 @@ DOOR_W, DOOR_H = 1.4, 2.1
 DOOR_X = -1.0
 
 
-def gable_roof(length_x, depth_z, base_y, rise, roof_color, gable_color, overhang=0.4, thick=0.15):
+def gable_roof(length_x, depth_z, base_y, rise, roof_color, gable_color, overhang=0.4, thick=0.15, inset=0.15):
     """A roof whose ridge runs along x: a squashed diamond for the gables, two slabs."""
     half = depth_z / 2
     ang = math.degrees(math.atan2(rise, half))
     slope = math.hypot(half, rise) + overhang
     side = depth_z / math.sqrt(2)
-    gable = group("Gable", [box("Fill", (0, 0, 0), (length_x - 0.3, side, side), gable_color, rot=(45, 0, 0), solid=False)],
+    gable = group("Gable", [box("Fill", (0, 0, 0), (length_x - 2 * inset, side, side), gable_color, rot=(45, 0, 0), solid=False)],
                   pos=(0, base_y, 0))
     gable["scale"] = [1, round(rise / half, 4), 1]
     mid_z = half / 2
@@ -189,10 +189,9 @@ def fence():
             box("PostR", (1.5, 0.6, 0), (0.12, 1.2, 0.12), WOOD_DARK, solid=False),
             box("RailLow", (0, 0.3, -0.06), (3, 0.08, 0.04), WOOD, solid=False),
             box("RailHigh", (0, 0.8, -0.06), (3, 0.08, 0.04), WOOD, solid=False)]
-    for i in range(9):
-        x = -1.3 + i * 0.325
-        kids.append(box(f"Picket{i}", (x, 0.5, -0.1), (0.1, 1.0, 0.03), "#8e7a62", solid=False))
-        kids.append(box(f"Tip{i}", (x, 1.0, -0.1), (0.07, 0.07, 0.03), "#8e7a62", rot=(0, 0, 45), solid=False))
+    for i in range(7):
+        x = -1.2 + i * 0.4
+        kids.append(box(f"Picket{i}", (x, 0.5, -0.1), (0.12, 1.0, 0.03), "#8e7a62", solid=False))
     return group("Fence", kids, components=[{"type": "BoxCollider", "size": [3.1, 1.4, 0.25], "center": [0, 0.7, -0.05]}])
 
 
@@ -260,7 +259,7 @@ def garage():
                   [box("Handle", (0, 0.5, 0.08), (0.4, 0.05, 0.05), DARK, solid=False)],
                   pos=(0, 0, d / 2 - 0.1))]
     # The ridge runs along z: the roof is built along x and turned a quarter round.
-    roof = group("Roof", gable_roof(d, w, h, 1.2, ROOF_SLATE, wall, overhang=0.3), rot=(0, 90, 0))
+    roof = group("Roof", gable_roof(d, w, h, 1.2, ROOF_SLATE, wall, overhang=0.3, inset=0.4), rot=(0, 90, 0))
     return group("Garage", kids + [roof])
 
 
