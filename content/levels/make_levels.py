@@ -299,11 +299,21 @@ def shed_and_area():
     # The house's front; its door is the way in, locked until the hairpin is found.
     objs.append(inst("House", tpl("house_exterior"), HOUSE))
     front_z = HOUSE[2] - 6.0
-    objs.append(inst("FrontDoorLeaf", tpl("door_leaf"), (DOOR_X - LEAF_HALF, 0, front_z - 0.04)))
-    objs.append(inst("FrontDoorFrame", tpl("door_frame"), (DOOR_X, 0, front_z - 0.05)))
-    objs.append({"name": "FrontDoor", "position": r3((DOOR_X, 1.1, front_z - 0.8)),
-                 "components": [{"type": "LevelPortal", "Hint": HINT_LOCKED, "Locked": True, "LevelManager": 3, "PortalIndex": 0,
-                                 "Player": PLAYER}, trigger((1.6, 2.2, 1.6))]})
+    # Until a lock-picking unlocker exists, the lock is an object named "HairPin": its
+    # pickup logic hides it at load when the hairpin is held, and with it the closed door,
+    # which opens the niche to the portal at its back.
+    objs.append(group("FrontDoor", [
+        {"name": "HairPin", "position": r3((DOOR_X, 0, front_z)),
+         "components": [{"type": "LevelPortal", "Hint": HINT_LOCKED, "Locked": True, "LevelManager": 3, "PortalIndex": 0,
+                         "Player": PLAYER},
+                        {"type": "Collectables", "Player": PLAYER, "ActionButton": BUTTON, "notCollect": True},
+                        trigger((1.6, 2.2, 1.6), (0, 1.1, -0.8))],
+         "children": [inst("Leaf", tpl("door_leaf"), (-LEAF_HALF, 0, -0.04)),
+                      {"name": "Blocker", "position": [0, 1.2, -0.05], "components": [{"type": "BoxCollider", "size": [1.6, 2.4, 0.1]}]}]},
+        inst("Frame", tpl("door_frame"), (DOOR_X, 0, front_z - 0.05)),
+        {"name": "Open", "position": r3((DOOR_X, 1.1, front_z + P.NICHE_DEPTH + 1.0)),
+         "components": [{"type": "LevelPortal", "LevelManager": 3, "PortalIndex": 0, "Player": PLAYER, "OpenSound": DOOR_SOUND},
+                        trigger((1.6, 2.2, 1.0))]}]))
 
     # Paths between shed, house and garage, lamps along them.
     objs.append(group("Paths", [
@@ -348,7 +358,7 @@ def shed_and_area():
     bird = (gx + 4.0, 0, gz + 3.0)
     yaw = math.radians(200)
     front = (math.sin(yaw) * 0.22, math.cos(yaw) * 0.22)
-    objs.append(pickup("HairPin", (bird[0] + front[0], 1.47, bird[2] + front[1]), "hairpin", doors=["FrontDoor"],
+    objs.append(pickup("HairPin", (bird[0] + front[0], 1.47, bird[2] + front[1]), "hairpin", doors=["FrontDoor/HairPin"],
                        rot=(0, 200, 0)))
 
     # The garage with the car; the crowbar lies on the bench beside it.

@@ -29,6 +29,7 @@ FABRIC_BLUE = "#3d5478"
 DOOR_W, DOOR_H = 1.4, 2.1
 # The house's front door, off centre to sit on the 2 m wall grid inside.
 DOOR_X = -1.0
+NICHE_W, NICHE_H, NICHE_DEPTH = 1.6, 2.4, 1.2
 
 
 def gable_roof(length_x, depth_z, base_y, rise, roof_color, gable_color, overhang=0.4, thick=0.15, inset=0.15):
@@ -267,10 +268,20 @@ def house_exterior():
     # Two floors, 16 m by 12 m; the front (z = -6) has the door opening at x = 0.
     w, d, h = 16.0, 12.0, 6.2
     dx = DOOR_X
-    kids = [box("Body", (0, h / 2, 0), (w, h, d), PLASTER),
+    # The door sits at the back of a porch niche, NICHE_DEPTH deep.
+    nx0, nx1, nz = dx - NICHE_W / 2, dx + NICHE_W / 2, -d / 2 + NICHE_DEPTH
+    kids = [box("BodyWest", ((-w / 2 + nx0) / 2, h / 2, 0), (nx0 + w / 2, h, d), PLASTER),
+            box("BodyEast", ((nx1 + w / 2) / 2, h / 2, 0), (w / 2 - nx1, h, d), PLASTER),
+            box("BodyBack", (dx, h / 2, (nz + d / 2) / 2), (NICHE_W, h, d / 2 - nz), PLASTER),
+            box("BodyTop", (dx, (NICHE_H + h) / 2, -d / 2 + NICHE_DEPTH / 2), (NICHE_W, h - NICHE_H, NICHE_DEPTH), PLASTER),
+            box("Transom", (dx, 2.3, -d / 2 + 0.06), (NICHE_W, 0.2, 0.12), PLASTER, solid=False),
+            box("NicheFloor", (dx, 0.1, -d / 2 + NICHE_DEPTH / 2), (NICHE_W, 0.2, NICHE_DEPTH), CONCRETE, tag="StoneFloor"),
+            box("NicheLining", (dx, NICHE_H - 0.02, -d / 2 + NICHE_DEPTH / 2), (NICHE_W - 0.02, 0.04, NICHE_DEPTH), WOOD_DARK,
+                solid=False),
+            box("InnerDoor", (dx, 1.2, nz - 0.02), (DOOR_W, 2.0, 0.04), "#3a2a1e", solid=False),
+            box("InnerFrame", (dx, 1.25, nz - 0.01), (DOOR_W + 0.16, 2.15, 0.02), TRIM, solid=False),
             box("Plinth", (0, 0.3, 0), (w + 0.1, 0.6, d + 0.1), "#6d665c", solid=False),
             box("Band", (0, 3.1, 0), (w + 0.08, 0.14, d + 0.08), TRIM, solid=False),
-            box("DoorHole", (dx, 1.1, -6.005), (DOOR_W + 0.1, 2.2, 0.02), "#1a1410", solid=False),
             box("Step", (dx, 0.1, -6.6), (2.4, 0.2, 1.2), CONCRETE, tag="StoneFloor"),
             box("PorchRoof", (dx, 2.75, -6.8), (2.8, 0.12, 1.7), ROOF_RED, rot=(-8, 0, 0), solid=False),
             cyl("PostL", (dx - 1.25, 1.35, -7.5), 0.14, 2.7, TRIM),

@@ -101,6 +101,8 @@ TEST(StoryLevels, TheFrontDoorStaysShutWithoutTheHairpinAndShowsWhy) {
 
     level.clickButton();
     EXPECT_TRUE(level.shown("LevelUI/Hints/Locked"));
+    level.walkForward(1);
+    EXPECT_LT(level.playerAt().z, 12.8f) << "the closed door keeps the player out of the niche";
     level.seconds(2);
     EXPECT_EQ(level.scene(), kArea);
     EXPECT_FALSE(level.store().hasKey("levelmanager"));
@@ -118,7 +120,7 @@ TEST(StoryLevels, TheHairpinOpensTheHouseAndTheItemsGoIn) {
     level.frames(1);
     EXPECT_EQ(level.inventory().HairPin, 1);
     EXPECT_EQ(level.at("HairPin"), nullptr) << "the pickup is gone";
-    EXPECT_TRUE(level.at("FrontDoor")->getComponent<LevelPortal>()->pickedKey);
+    EXPECT_TRUE(level.at("FrontDoor/HairPin")->getComponent<LevelPortal>()->pickedKey);
     ASSERT_NO_FATAL_FAILURE(level.takeWithE(kBeforeCrowBar));
     level.frames(1);
     EXPECT_EQ(level.inventory().CrowBar, 1);
@@ -144,6 +146,14 @@ TEST(StoryLevels, TheHairpinOpensTheHouseAndTheItemsGoIn) {
     EXPECT_FALSE(level.shown("HairPin"));
     EXPECT_FALSE(level.shown("CrowBar"));
     EXPECT_EQ(level.inventory().HairPin, 1);
+
+    // With the hairpin held the lock is gone at load: the niche leads in again.
+    EXPECT_FALSE(level.shown("FrontDoor/HairPin"));
+    level.standAt(kBeforeFrontDoor);
+    level.walkForward(2);
+    ASSERT_TRUE(level.buttonShown()) << "at the door in the niche";
+    level.goThroughDoor();
+    EXPECT_EQ(level.scene(), kHouse);
 }
 
 // The first visit shows the wake-up; at its end the shed's own door and table are there
