@@ -457,6 +457,8 @@ def house_floor():
         inst("BackLamp", tpl("ceiling_lamp"), (-0.8, 0, 22.5)),
         inst("Runner", tpl("rug"), (-0.6, 0, 17.5), rot=(0, 90, 0)),
         inst("Console", tpl("table"), (1.55, 0, 14.3), rot=(0, 90, 0)),
+        inst("Picture", tpl("picture"), (-1.88, 1.7, 18.0), rot=(0, 90, 0)),
+        inst("Plant", tpl("potted_plant"), (-1.6, 0, 24.5)),
         cyl("CoatRack", (-1.7, 0.9, 20.0), 0.06, 1.8, P.WOOD_DARK),
         part("Coat", "Capsule", (-1.62, 1.25, 20.0), (0.4, 0.4, 0.3), "#4a4038", solid=False),
         {"name": "FrontDoor", "position": r3((DOOR_X, 1.1, fz + 0.7)),
@@ -476,6 +478,9 @@ def house_floor():
         inst("Wardrobe", tpl("wardrobe"), (-7.45, 0, 14.0), rot=(0, 90, 0)),
         inst("FloorLamp", tpl("floor_lamp"), (-6.9, 0, 18.4)),
         inst("Lamp", tpl("ceiling_lamp"), (-5.0, 0, 16.0)),
+        inst("Picture", tpl("picture"), (-4.6, 1.7, 18.88), rot=(0, 180, 0)),
+        inst("Clock", tpl("clock"), (-2.12, 2.1, 14.2), rot=(0, -90, 0)),
+        inst("Plant", tpl("potted_plant"), (-7.5, 0, 15.3)),
     ]))
 
     # Kitchen; the tall closet stands in front of the storeroom door. Knocked over, it
@@ -490,6 +495,8 @@ def house_floor():
         inst("Chair0", tpl("chair"), (4.0, 0, 14.35)),
         inst("Chair1", tpl("chair"), (4.8, 0, 16.05), rot=(0, 180, 0)),
         inst("Lamp", tpl("ceiling_lamp"), (5.0, 0, 15.5)),
+        inst("Cupboards", tpl("wall_cabinet"), (7.72, 1.85, 14.2), rot=(0, -90, 0)),
+        inst("Cupboards2", tpl("wall_cabinet"), (7.72, 1.85, 17.0), rot=(0, -90, 0)),
         {"name": "ClosetFall", "position": [5.0, 0, closet_z], "rotation": [0, 180, 0],
          "components": [{"type": "SaveWorldConditionActivator", "Player": PLAYER, "ClosetFall": True},
                         {"type": "Collectables", "Player": PLAYER, "ActionButton": BUTTON, "notCollect": True, "Trigger": True},
@@ -508,6 +515,7 @@ def house_floor():
         inst("Chair", tpl("chair"), (-6.6, 0, 20.9), rot=(0, -90, 0)),
         inst("Rug", tpl("rug", ), (-4.8, 0, 22.5), rot=(0, 90, 0)),
         inst("Lamp", tpl("ceiling_lamp"), (-5.0, 0, 22.0)),
+        inst("Picture", tpl("picture"), (-6.0, 1.7, 19.12)),
         # The door: used once it swings into the room, and stays open after a reload.
         {"name": "DoorClosed", "position": [-2.0, 0, 22.58], "rotation": [0, 90, 0],
          "components": [{"type": "SaveWorldConditionActivator", "Player": PLAYER, "OwnerRoomOpen": True},

@@ -327,7 +327,7 @@ def stairs(steps=8, rise=0.3, run=0.45, width=1.3):
 def counter(length=2.0):
     kids = [box("Base", (0, 0.43, 0), (length, 0.86, 0.6), "#e4dccb"),
             box("Top", (0, 0.89, 0.01), (length + 0.02, 0.05, 0.64), "#5c4a3a", solid=False),
-            box("Kick", (0, 0.05, 0.28), (length, 0.1, 0.04), DARK, solid=False)]
+            box("Kick", (0, 0.05, 0.3), (length, 0.1, 0.04), DARK, solid=False)]
     n = max(1, int(round(length / 0.6)))
     for i in range(n):
         x = -length / 2 + (i + 0.5) * length / n
@@ -527,6 +527,36 @@ def mailbox():
                              box("Flag", (0.14, 1.3, -0.1), (0.02, 0.2, 0.05), "#b03028", solid=False)])
 
 
+def picture(canvas="#5a6a4a"):
+    # A framed painting, hung flat on a wall (its front faces +z).
+    return group("Picture", [box("Frame", (0, 0, 0), (0.8, 0.6, 0.04), "#6a4a2a", solid=False),
+                             box("Canvas", (0, 0, 0.015), (0.66, 0.46, 0.02), canvas, solid=False),
+                             box("Moon", (0.15, 0.08, 0.027), (0.1, 0.1, 0.01), "#e8e0c0", solid=False)])
+
+
+def potted_plant():
+    return group("PottedPlant", [cyl("Pot", (0, 0.22, 0), 0.4, 0.44, "#9a5a3a"),
+                                 part("Leaves", "Sphere", (0, 0.75, 0), (0.7, 0.75, 0.7), "#3e6a36", solid=False),
+                                 part("Leaves2", "Sphere", (0.12, 1.05, 0.05), (0.45, 0.5, 0.45), "#4a7a3e", solid=False)])
+
+
+def wall_cabinet(length=2.0):
+    kids = [box("Body", (0, 0, 0), (length, 0.7, 0.35), "#e4dccb", solid=False)]
+    n = max(1, int(round(length / 0.6)))
+    for i in range(n):
+        x = -length / 2 + (i + 0.5) * length / n
+        kids.append(box(f"Door{i}", (x, 0, 0.18), (length / n - 0.04, 0.64, 0.02), "#d6ccb6", solid=False))
+        kids.append(box(f"Pull{i}", (x, -0.25, 0.2), (0.16, 0.02, 0.02), METAL, solid=False))
+    return group("WallCabinet", kids)
+
+
+def clock():
+    return group("Clock", [cyl("Face", (0, 0, 0), 0.4, 0.04, "#f0eadb", rot=(90, 0, 0), solid=False),
+                           cyl("Rim", (0, 0, -0.01), 0.46, 0.03, WOOD_DARK, rot=(90, 0, 0), solid=False),
+                           box("Hour", (0.04, 0.05, 0.03), (0.02, 0.12, 0.01), DARK, rot=(0, 0, -40), solid=False),
+                           box("Minute", (-0.02, 0.08, 0.03), (0.015, 0.16, 0.01), DARK, rot=(0, 0, 15), solid=False)])
+
+
 def all_props():
     p = {
         "shed": shed(), "door_leaf": door_leaf(), "door_frame": door_frame(),
@@ -541,6 +571,7 @@ def all_props():
         "ceiling_lamp": ceiling_lamp(), "nightstand": nightstand(), "rug": rug(), "bird_house": bird_house(),
         "garden_bed": garden_bed(), "woodpile": woodpile(), "crowbar": crowbar(), "hairpin": hairpin(),
         "bush": bush(), "bench": bench(), "rock": rock(), "mailbox": mailbox(),
+        "picture": picture(), "potted_plant": potted_plant(), "wall_cabinet": wall_cabinet(), "clock": clock(),
     }
     for name, doc in p.items():
         write(f"templates/props/{name}.json", doc)
