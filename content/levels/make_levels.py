@@ -400,7 +400,8 @@ def house_floor():
     objs = common_objects(
         ["SpawnPoints/SpawnPoint0"],
         {"ClosetFall": "Kitchen/ClosetFall", "ClosetExit": "Kitchen/ClosetExit",
-         "OwnerRoomDoorClose": "OwnerRoom/DoorClosed", "OwnerRoomDoorOpen": "OwnerRoom/DoorOpen"},
+         "OwnerRoomDoorClose": "OwnerRoom/DoorClosed", "OwnerRoomDoorOpen": "OwnerRoom/DoorOpen",
+         "GarageKey": "Kitchen/GarageKey"},
         [spawn("SpawnPoint0", (DOOR_X, 1.0, 14.7), 0)],
         (DOOR_X, 1.0, 14.7), (0, 0, 0), fog)
     objs.append(moon(yaw=200, pitch=40, intensity=0.18))
@@ -492,6 +493,9 @@ def house_floor():
         {"name": "CounterB", "template": tpl("counter"), "position": [7.6, 0, 16.7], "rotation": [0, -90, 0], "scale": [0.8, 1, 1]},
         inst("Fridge", tpl("fridge"), (7.55, 0, 18.3), rot=(0, -90, 0)),
         inst("Table", tpl("table"), (4.4, 0, 15.2)),
+        # The garage key, left on the kitchen table; once held it stays hidden here.
+        {"name": "GarageKey", "template": "templates/items/garage_key.json", "position": [4.4, 0.78, 15.2],
+         "components": [{"type": "Collectables", "Player": PLAYER, "ActionButton": BUTTON}]},
         inst("Chair0", tpl("chair"), (4.0, 0, 14.35)),
         inst("Chair1", tpl("chair"), (4.8, 0, 16.05), rot=(0, 180, 0)),
         inst("Lamp", tpl("ceiling_lamp"), (5.0, 0, 15.5)),
