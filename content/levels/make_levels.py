@@ -249,6 +249,16 @@ def shed_and_area():
         (sx + 1.0, 1.0, sz - 1.1), (0, 0, 0), fog)
 
     objs.append(moon())
+    # The shed yard: crates to carry and throw, and an old stone wall that smashes a
+    # crate thrown hard against it (a slow one only bumps).
+    objs.append(group("Yard", [
+        inst("Crate0", "templates/items/throwable_box.json", (sx + 2.5, 0.25, sz + 4.5)),
+        inst("Crate1", "templates/items/throwable_box.json", (sx + 3.1, 0.25, sz + 4.2), rot=(0, 25, 0)),
+        inst("Crate2", "templates/items/throwable_box.json", (sx + 2.8, 0.75, sz + 4.35), rot=(0, 10, 0)),
+        box("OldWall", (sx - 4.0, 1.0, sz + 6.0), (0.5, 2.0, 3.2), "#6f6a62", tag="StoneFloor"),
+        {"name": "SmashZone", "tag": "BreakThrowing", "position": r3((sx - 3.3, 1.1, sz + 6.0)),
+         "components": [trigger((1.0, 2.2, 3.2))]},
+    ]))
     objs.append({"name": "Ambience", "components": [{"type": "AudioSource", "clip": "music_fields", "playOnAwake": True,
                                                       "loop": True, "volume": 0.35}]})
     # The ground, with a hole for the pond in the south-west corner.

@@ -14,6 +14,7 @@
 #include "game/flow/SaveWorldCondition.h"
 #include "game/items/Inventory.h"
 #include "game/player/ForCamRotate.h"
+#include "game/player/PlayerViewRay.h"
 #include "tests/support/harness.h"
 
 namespace vorgo::testing {
@@ -292,6 +293,50 @@ TEST(StoryLevels, TheGroundsCanBeWalkedFromTheShedToTheHouseAndTheGarage) {
     ASSERT_TRUE(nav.valid());
     const Vec3 shedYard{-14, 0, -9}, porch{-1, 0, 10.5f}, bench{16, 0, -0.8f}, garden{-12, 0, 6};
     for (Vec3 to : {porch, bench, garden}) EXPECT_TRUE(nav.pathLength(shedYard, to)) << to.x << " " << to.z;
+}
+
+// In the shed yard: a crate carried off the stack and thrown hard at the old wall
+// smashes; one set down slowly in front of it stays whole.
+TEST(StoryLevels, ACrateThrownAtTheYardWallSmashesAndOnePutDownDoesNot) {
+    Level level;
+    ASSERT_NO_FATAL_FAILURE(level.enter(kArea));
+    auto pickUp = [&](const char* crate) {
+        Vec3 c = level.at(crate)->transform().position();
+        level.standAt({{c.x, 1, c.z - 1.3f}, 0});
+        level.at("FPSController/FirstPersonCharacter")->transform().setLocalRotation(Quat::euler(45, 0, 0));
+        level.frames(3);
+        level.press("E");
+        level.frames(2);
+    };
+    const Spot beforeWall{{-14.5f, 1, -8.0f}, -90};
+
+    auto faceWall = [&](Spot at) {
+        level.standAt(at);
+        level.at("FPSController/FirstPersonCharacter")->transform().setLocalRotation(Quat::euler(0, 0, 0));
+        level.frames(2);
+    };
+
+    pickUp("Yard/Crate2");
+    ASSERT_EQ(level.at("Yard/Crate2"), nullptr) << "taken off the yard";
+    ASSERT_NE(level.at("FPSController/GrabPoint/Crate2"), nullptr)
+        << "held at the grab anchor";
+    faceWall(beforeWall);
+    level.rt->input().beginFrame();
+    level.rt->input().keyDown("LeftAlt");
+    level.rt->frame(Harness::kDt);
+    level.rt->input().beginFrame();
+    level.rt->input().keyUp("LeftAlt");
+    level.rt->frame(Harness::kDt);
+    level.seconds(1);
+    EXPECT_EQ(level.world().find("Crate2"), nullptr) << "smashed on the wall";
+
+    pickUp("Yard/Crate0");
+    faceWall({{-16.0f, 1, -8.0f}, -90}); // close enough to set it down inside the smashing zone
+    level.at("FPSController")->getComponent<PlayerViewRay>()->Put();
+    level.seconds(1);
+    ASSERT_NE(level.world().find("Crate0"), nullptr);
+    EXPECT_LT(level.world().find("Crate0")->transform().position().x, -16.8f) << "it lies in the zone";
+    EXPECT_NE(level.world().find("Crate0"), nullptr) << "a crate set down stays whole";
 }
 
 } // namespace
