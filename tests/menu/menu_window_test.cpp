@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <sys/wait.h>
@@ -45,9 +46,11 @@ private:
 
 // The menu as a first launch lays it out at the window's size.
 struct MenuLayout {
-    explicit MenuLayout(const std::string& lang = "en") {
+    // `dataDir`: the progress a run of the program left there; none for a first launch.
+    explicit MenuLayout(const std::string& lang = "en", std::optional<fs::path> dataDir = {}) {
         RuntimeOptions opt;
         opt.contentDir = VORGO_TEST_CONTENT_DIR;
+        opt.dataDir = std::move(dataDir);
         opt.platform = std::make_unique<LanguageOf>(lang);
         rt = std::make_unique<Runtime>(std::move(opt));
         rt->loadBuildList();
@@ -177,9 +180,8 @@ protected:
     fs::path dir_;
 };
 
-TEST_F(MenuWindow, ButtonsStandWhereTheLayoutPutsThem) {
-    MenuLayout layout;
-    Shot s = shot("en_US.UTF-8", 10);
+// Each shown button of the menu fills its rect with its own colour and stops at its edges.
+void expectButtonsWhereLaidOut(MenuLayout& layout, const Shot& s) {
     ASSERT_EQ(s.image.width, kWidth);
     ASSERT_EQ(s.image.height, kHeight);
     Color background = layout.imageColor("UI/Background");
@@ -196,15 +198,38 @@ TEST_F(MenuWindow, ButtonsStandWhereTheLayoutPutsThem) {
         float area = r.width * r.height;
         // The face fills its rect, apart from the label's letters.
         EXPECT_GT(s.count(r, isButton), 0.6f * area);
-        // And it ends at its edges: a ring just outside is the background (or a neighbour).
+        // And it ends at its edges: a ring just outside is the background, not a neighbour.
         RectTransform::Rect ring = grown(r, 3);
         int outside = s.count(ring, isButton) - s.count(r, isButton);
         EXPECT_LT(outside, 0.2f * (ring.width * ring.height - area));
     }
-    // Continue waits for a started game: its place shows no button.
-    GameObject* cont = layout.object("UI/Menu/Continue");
-    ASSERT_TRUE(cont);
-    EXPECT_FALSE(cont->activeInHierarchy());
+}
+
+TEST_F(MenuWindow, ButtonsStandWhereTheLayoutPutsThem) {
+    {
+        SCOPED_TRACE("first launch");
+        MenuLayout layout;
+        Shot s = shot("en_US.UTF-8", 10);
+        expectButtonsWhereLaidOut(layout, s);
+        // Continue waits for a started game: its place shows the background.
+        GameObject* cont = layout.object("UI/Menu/Continue");
+        ASSERT_TRUE(cont);
+        EXPECT_FALSE(cont->activeInHierarchy());
+        Color background = layout.imageColor("UI/Background");
+        RectTransform::Rect r = layout.rect("UI/Menu/Continue");
+        EXPECT_GT(s.count(r, [&](Color c) { return near(c, background); }), 0.9f * r.width * r.height);
+    }
+    // A run that starts a game; the next launch offers to continue it.
+    ASSERT_EQ(run("en_US.UTF-8", "--frames 4", R"([{"frame": 1, "click": "UI/Menu/NewGame"}])"), 0) << output();
+    {
+        SCOPED_TRACE("a game was started");
+        Shot s = shot("en_US.UTF-8", 10);
+        MenuLayout layout("en", data());
+        GameObject* cont = layout.object("UI/Menu/Continue");
+        ASSERT_TRUE(cont);
+        EXPECT_TRUE(cont->activeInHierarchy());
+        expectButtonsWhereLaidOut(layout, s);
+    }
 }
 
 // A label drawn in its rect, against the same rect with missing characters (each drawn as
