@@ -14,9 +14,9 @@ namespace vorgo::testing {
 // can crash LeakSanitizer's thread scan, and tests should leave no files behind anyway.
 inline void quietGlDriver() { setenv("MESA_SHADER_CACHE_DISABLE", "true", 1); }
 
-// Mesa's driver is unloaded when the last window goes; LeakSanitizer then cannot name
-// the allocations the driver keeps until exit, so lsan.supp cannot suppress them. Pin
-// the loaded driver libraries once a context exists.
+// Mesa's driver is unloaded when the last window goes and loaded afresh for the next
+// one; pin the loaded driver libraries once a context exists, so every test after the
+// first reuses them and sanitizer reports name the driver's frames.
 inline void pinGlDriver() {
     std::vector<std::string> names;
     dl_iterate_phdr(
