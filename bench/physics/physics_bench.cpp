@@ -122,3 +122,22 @@ void BM_StaticLevelStep(benchmark::State& state) {
 BENCHMARK(BM_StaticLevelStep)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+// One physics step with 200 loose boxes dropped in a heap on a floor: many contacts.
+void BM_Step200Boxes(benchmark::State& state) {
+    World world;
+    PhysicsSystem physics{world};
+    GameObject* floor = world.createObject("Floor");
+    floor->transform().setPosition({0, -0.5f, 0});
+    addRegistered<BoxCollider>(*floor)->size = {40, 1, 40};
+    for (int i = 0; i < 200; ++i) {
+        GameObject* o = world.createObject("Box");
+        o->transform().setPosition({float(i % 10) * 0.8f - 4, 0.5f + float(i / 50) * 0.7f, float(i / 10 % 5) * 0.8f - 2});
+        addRegistered<BoxCollider>(*o)->size = {0.5f, 0.5f, 0.5f};
+        addRegistered<Rigidbody>(*o);
+    }
+    for (int i = 0; i < 30; ++i) world.step(1.0f / 60);
+    const float step = world.time().fixedDeltaTime;
+    for (auto _ : state) world.step(step);
+}
+BENCHMARK(BM_Step200Boxes)->Unit(benchmark::kMicrosecond);
