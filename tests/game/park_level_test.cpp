@@ -9,6 +9,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/physics/rigidbody.h"
 #include "game/player/DinamicJoystick.h"
 #include "game/player/FirstPersonController.h"
 #include "game/player/FloorScanner.h"
@@ -79,29 +80,38 @@ TEST(ParkLevel, HoldingForwardForTwoSecondsWalksTwiceTheWalkingSpeed) {
     EXPECT_GT(dot(Vec3{d.x, 0, d.z}.normalized(), forward), 0.99f) << "straight ahead";
 }
 
-TEST(ParkLevel, EachFloorKindHasItsOwnLandingSound) {
+TEST(ParkLevel, EachFloorKindHasItsOwnLandingAndStepSounds) {
     struct Case {
         const char* where;
         Vec3 at;
+        float heading;   // a short walk that stays on the same floor
         bool FloorScanner::*flag;
         const char* landing;
+        const char* step;
     };
     const Case cases[] = {
-        {"stone path", {0, 1.2f, -12}, &FloorScanner::StoneFloor, "land_stone"},
-        {"grass", {6, 1.2f, -2}, &FloorScanner::GrassFloor, "land_grass"},
-        {"bandstand deck", {-9, 2.8f, 4}, &FloorScanner::WoodFloor, "land_wood"},
-        {"pier", {8, 1.6f, 6}, &FloorScanner::WoodFloor, "land_wood"},
-        {"dirt yard", {-5, 1.2f, -11}, &FloorScanner::GroundFloor, "land_ground"},
+        {"stone path", {0, 1.2f, -12}, 0, &FloorScanner::StoneFloor, "land_stone", "step_stone_"},
+        {"grass", {6, 1.2f, -2}, 0, &FloorScanner::GrassFloor, "land_grass", "step_grass_"},
+        {"bandstand deck", {-9, 2.8f, 4}, 0, &FloorScanner::WoodFloor, "land_wood", "step_wood_"},
+        {"pier", {7, 1.6f, 6}, 90, &FloorScanner::WoodFloor, "land_wood", "step_wood_"},
+        {"dirt yard", {-5, 1.2f, -11}, 270, &FloorScanner::GroundFloor, "land_ground", "step_ground_"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);
         Park park;
         park.seconds(0.5);
-        park.place(c.at);
+        park.place(c.at, c.heading);
         park.seconds(1);
         const FloorScanner* probe = park.controller()->FloorScanner.get()->getComponent<FloorScanner>();
+        auto* source = park.player()->getComponent<AudioSource>();
         EXPECT_TRUE(probe->*c.flag);
-        EXPECT_EQ(park.player()->getComponent<AudioSource>()->clip(), c.landing);
+        EXPECT_EQ(source->clip(), c.landing);
+
+        park.rt->input().setAxis("Vertical", 1);
+        park.seconds(0.6);
+        park.rt->input().clearAxis("Vertical");
+        EXPECT_TRUE(probe->*c.flag) << "still on the same floor";
+        EXPECT_EQ(source->clip().rfind(c.step, 0), 0u) << source->clip();
     }
 }
 
@@ -150,15 +160,21 @@ TEST(ParkLevel, FallingIntoThePitBringsThePlayerBackToTheCheckpointBehindABlackS
     EXPECT_FALSE(black->activeSelf()) << "the black screen fades out and hides";
 }
 
-TEST(ParkLevel, AThrownBoxEnteringOnePortalComesOutOfTheOther) {
+TEST(ParkLevel, ABoxLobbedIntoOnePortalComesOutOfTheOtherAndFliesOn) {
     Park park;
     park.seconds(0.5);
     GameObject* box = park.at("Yard/Box0");
-    ASSERT_TRUE(box->compareTag("Throwing"));
+    auto* body = box->getComponent<Rigidbody>();
     Vec3 exit = park.at("Portals/PortalBOut")->transform().position();
-    box->transform().setPosition(park.at("Portals/PortalA")->transform().position());
-    park.frames(3);
-    EXPECT_LT(flatDistance(box->transform().position(), exit), 1.0f);
+    box->setActive(false);
+    box->transform().setPosition(park.at("Portals/PortalA")->transform().position() - Vec3{0, 0, 1.2f});
+    box->setActive(true);
+    // Gently: a box thrown hard turns into a missile and no longer counts as a thrown object.
+    body->AddForce(Vec3{0, 1, 4} * 1.2f, ForceMode::Impulse);
+    park.seconds(0.5);
+    EXPECT_LT(flatDistance(box->transform().position(), exit), 2.0f);
+    EXPECT_GT(box->transform().position().z, exit.z) << "flying on northwards";
+    EXPECT_GT(body->velocity.z, 2);
 }
 
 TEST(ParkLevel, LookingDownAtALooseBoxOffersTheActionButton) {
