@@ -127,6 +127,19 @@ TEST_F(Cli, GameLogLinesGoToStandardOutputAsTheGameWritesThem) {
     EXPECT_TRUE(r.errHas("scene: Park (1)\nscene: Shed and Area (2)\n")) << r.err;
 }
 
+// As scripts outside the project drive the game: take the garage key from the kitchen
+// table, then leave through the front door; the portal stores what it carries.
+TEST_F(Cli, TheGarageKeyTakenInTheHouseIsStoredByItsFrontDoor) {
+    auto script = file("key.json", R"([{"frame": 2, "set": "tag:Player:position", "value": [4.4, 1, 14.4]}, {"frame": 2, "set": "tag:Player:rotation", "value": [0, 0, 0]}, {"frame": 3, "set": "FPSController/FirstPersonCharacter:rotation", "value": [40, 0, 0]}, {"frame": 15, "key": "E", "down": true}, {"frame": 16, "key": "E", "down": false}, {"frame": 20, "set": "tag:Player:position", "value": [-1, 1, 14.7]}, {"frame": 21, "set": "FPSController/FirstPersonCharacter:rotation", "value": [0, 180, 0]}, {"frame": 20, "set": "tag:Player:rotation", "value": [0, 180, 0]}, {"frame": 35, "click": "PlayerUI/InteractiveControls/ActionButton"}])");
+    Outcome r = run({"--headless", "--data-dir", data(), "--scene", "House1Floor", "--input", script, "--frames",
+                     "150", "--print-store"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.outHas("GarageKey=1\n")) << r.out;
+    EXPECT_TRUE(r.outHas("PortalIndex=1\n")) << r.out;
+    EXPECT_TRUE(r.outHas("levelmanager=1\n")) << r.out;
+    EXPECT_TRUE(r.errHas("scene: Shed and Area (2)\n")) << r.err;
+}
+
 TEST_F(Cli, BadOptionsScriptsAndScenesExitWithStatusTwoAndAClearMessage) {
     struct Case {
         std::vector<std::string> args;

@@ -10,6 +10,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/ui/image.h"
 #include "game/player/DinamicJoystick.h"
 #include "game/player/FirstPersonController.h"
 #include "game/player/FloorScanner.h"
@@ -157,7 +158,7 @@ TEST(ParkLevel, FallingIntoThePitBringsThePlayerBackToTheCheckpointBehindABlackS
     EXPECT_LT(flatDistance(park.position(), checkpoint->transform().position()), 0.5f);
     EXPECT_GT(park.position().y, 0.5f);
     park.seconds(2);
-    EXPECT_FALSE(black->activeSelf()) << "the black screen fades out and hides";
+    EXPECT_LT(black->getComponent<Image>()->color.a, 0.01f) << "the black screen fades out";
 }
 
 TEST(ParkLevel, ABoxLobbedIntoOnePortalComesOutOfTheOtherAndFliesOn) {

@@ -1,0 +1,343 @@
+// The shed and its grounds and the house's ground floor, played headless on the game's
+// own content: the rig walks and looks, takes things with E and uses doors with the
+// action button, as a player would.
+#include <cmath>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/math.h"
+#include "engine/nav/nav_system.h"
+#include "engine/physics/character_controller.h"
+#include "engine/ui/button.h"
+#include "game/flow/LevelPortal.h"
+#include "game/flow/SaveWorldCondition.h"
+#include "game/items/Inventory.h"
+#include "game/player/ForCamRotate.h"
+#include "game/player/PlayerViewRay.h"
+#include "tests/support/harness.h"
+
+namespace vorgo::testing {
+namespace {
+
+constexpr const char* kArea = "Shed and Area";
+constexpr const char* kHouse = "House1Floor";
+constexpr const char* kButton = "PlayerUI/InteractiveControls/ActionButton";
+
+// Where the player stands to use things, looking along `heading` (degrees from +z
+// towards +x) and `pitch` (degrees down).
+struct Spot {
+    Vec3 at;
+    float heading = 0, pitch = 0;
+};
+
+const Spot kBeforeFrontDoor{{-1, 1, 11.0f}, 0};
+const Spot kBeforeHairPin{{-10.08f, 1, 8.2f}, 0, 10};
+const Spot kBeforeCrowBar{{15.9f, 1, -0.9f}, 0, 35};
+const Spot kBeforeCloset{{5, 1, 17.0f}, 0};
+const Spot kBeforeOwnerDoor{{-0.7f, 1, 22.0f}, -90};
+
+struct Level : Harness {
+    Level() : Harness(ContentFolder{}, defaultContentDir()) {}
+
+    void enter(const std::string& scene) {
+        int index = rt->scenes().indexOf(scene);
+        ASSERT_GE(index, 0) << scene;
+        ASSERT_NO_FATAL_FAILURE(mustLoad(index));
+        frames(1);
+    }
+    GameObject* at(const std::string& path) { return world().findPath(path); }
+    bool shown(const std::string& path) {
+        GameObject* o = at(path);
+        return o && o->activeInHierarchy();
+    }
+    GameObject* player() { return world().findWithTag("Player"); }
+    Inventory& inventory() { return *player()->getComponent<Inventory>(); }
+    Vec3 playerAt() { return player()->transform().position(); }
+
+    // Puts the rig at the spot, as a teleport does: pose, look angles, level camera.
+    void standAt(const Spot& s) {
+        GameObject* p = player();
+        p->transform().setPosition(s.at);
+        p->transform().setRotation(Quat::euler(0, s.heading, 0));
+        ForCamRotate* look = p->getComponent<ForCamRotate>();
+        look->_RotatingX = s.pitch;
+        look->_RotatingY = -s.heading;
+        frames(10);
+    }
+    bool buttonShown() { return shown(kButton); }
+    void clickButton() {
+        at(kButton)->getComponent<Button>()->click();
+        frames(1);
+    }
+    // Through the portal in view: the press, the second before the load, and the advert
+    // that the portal shows on the way, watched to its end.
+    void goThroughDoor() {
+        clickButton();
+        seconds(1.2);
+        if (ads->showing) ads->finish();
+        frames(2);
+    }
+    void walkForward(double s) {
+        rt->input().setAxis("Vertical", 1);
+        seconds(s);
+        rt->input().clearAxis("Vertical");
+        frames(2);
+    }
+    void takeWithE(const Spot& s) {
+        standAt(s);
+        ASSERT_TRUE(buttonShown()) << "the action button shows at the thing";
+        press("E");
+    }
+};
+
+float flatDistance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+TEST(StoryLevels, TheFrontDoorStaysShutWithoutTheHairpinAndShowsWhy) {
+    Level level;
+    ASSERT_NO_FATAL_FAILURE(level.enter(kArea));
+    level.standAt(kBeforeFrontDoor);
+    ASSERT_TRUE(level.buttonShown());
+    EXPECT_FALSE(level.shown("LevelUI/Hints/Locked"));
+
+    level.clickButton();
+    EXPECT_TRUE(level.shown("LevelUI/Hints/Locked"));
+    level.walkForward(1);
+    EXPECT_LT(level.playerAt().z, 12.8f) << "the closed door keeps the player out of the niche";
+    level.seconds(2);
+    EXPECT_EQ(level.scene(), kArea);
+    EXPECT_FALSE(level.store().hasKey("levelmanager"));
+    EXPECT_FALSE(level.store().hasKey("PortalIndex"));
+    level.seconds(3.5);
+    EXPECT_FALSE(level.shown("LevelUI/Hints/Locked")) << "the hint goes after five seconds";
+}
+
+// The hairpin from the bird house opens the front door; what was taken outside is held
+// inside, and the way back out leads to the porch, where nothing lies about again.
+TEST(StoryLevels, TheHairpinOpensTheHouseAndTheItemsGoIn) {
+    Level level;
+    ASSERT_NO_FATAL_FAILURE(level.enter(kArea));
+    ASSERT_NO_FATAL_FAILURE(level.takeWithE(kBeforeHairPin));
+    level.frames(1);
+    EXPECT_EQ(level.inventory().HairPin, 1);
+    EXPECT_EQ(level.at("HairPin"), nullptr) << "the pickup is gone";
+    EXPECT_TRUE(level.at("FrontDoor/HairPin")->getComponent<LevelPortal>()->pickedKey);
+    ASSERT_NO_FATAL_FAILURE(level.takeWithE(kBeforeCrowBar));
+    level.frames(1);
+    EXPECT_EQ(level.inventory().CrowBar, 1);
+
+    level.standAt(kBeforeFrontDoor);
+    ASSERT_TRUE(level.buttonShown());
+    level.goThroughDoor();
+    ASSERT_EQ(level.scene(), kHouse);
+    EXPECT_EQ(level.store().getInt("levelmanager"), 2);
+    EXPECT_EQ(level.inventory().HairPin, 1);
+    EXPECT_EQ(level.inventory().CrowBar, 1);
+    EXPECT_EQ(level.inventory().GarageKey, 0);
+    EXPECT_LT(flatDistance(level.playerAt(), level.at("SpawnPoints/SpawnPoint0")->transform().position()), 0.3f)
+        << "in at the front door";
+
+    // Out again through the same door, from the inside.
+    level.standAt({level.at("SpawnPoints/SpawnPoint0")->transform().position(), 180});
+    ASSERT_TRUE(level.buttonShown());
+    level.goThroughDoor();
+    ASSERT_EQ(level.scene(), kArea);
+    Vec3 porch = level.at("SpawnPoints/SpawnPoint1")->transform().position();
+    EXPECT_LT(flatDistance(level.playerAt(), porch), 0.3f) << "back on the porch";
+    EXPECT_FALSE(level.shown("HairPin"));
+    EXPECT_FALSE(level.shown("CrowBar"));
+    EXPECT_EQ(level.inventory().HairPin, 1);
+
+    // With the hairpin held the lock is gone at load: the niche leads in again.
+    EXPECT_FALSE(level.shown("FrontDoor/HairPin"));
+    level.standAt(kBeforeFrontDoor);
+    level.walkForward(2);
+    ASSERT_TRUE(level.buttonShown()) << "at the door in the niche";
+    level.goThroughDoor();
+    EXPECT_EQ(level.scene(), kHouse);
+}
+
+// The first visit shows the wake-up; at its end the shed's own door and table are there
+// and the wake-up is stored, so it does not show again.
+TEST(StoryLevels, TheWakeUpPlaysOnceThenTheShedDoorIsOpen) {
+    Level level;
+    ASSERT_NO_FATAL_FAILURE(level.enter(kArea));
+    EXPECT_TRUE(level.shown("ShedWakeUpScene"));
+    EXPECT_FALSE(level.shown("ShedDoor"));
+    EXPECT_FALSE(level.shown("ShedTable"));
+
+    level.seconds(5);
+    EXPECT_FALSE(level.shown("ShedWakeUpScene"));
+    EXPECT_TRUE(level.shown("ShedDoor"));
+    EXPECT_TRUE(level.shown("ShedTable"));
+    EXPECT_EQ(level.store().getInt("WakeUpScene"), 1);
+
+    // Out through the door: the wake-up's closed door is gone.
+    level.standAt({{-14, 1, -13.6f}, 0});
+    level.walkForward(3);
+    EXPECT_GT(level.playerAt().z, -11.0f) << "out of the shed";
+
+    ASSERT_NO_FATAL_FAILURE(level.enter(kArea));
+    EXPECT_FALSE(level.shown("ShedWakeUpScene"));
+    EXPECT_TRUE(level.shown("ShedDoor"));
+    EXPECT_TRUE(level.shown("ShedTable"));
+}
+
+// Knocking the closet over opens the storeroom, opening the owner's door opens his
+// room; both stay so after the house is loaded again.
+TEST(StoryLevels, AChangeToTheHouseOpensAWayAndIsThereAfterAReload) {
+    struct Case {
+        const char* name;
+        Spot before;
+        const char* standing;
+        const char* after;
+        const char* flag;
+        bool (*through)(Vec3);
+    };
+    const Case cases[] = {
+        {"closet", kBeforeCloset, "Kitchen/ClosetFall", "Kitchen/ClosetExit", "ClosetFalled",
+         [](Vec3 p) { return p.z > 20; }},
+        {"owner's door", kBeforeOwnerDoor, "OwnerRoom/DoorClosed", "OwnerRoom/DoorOpen", "OwnerRoomOpened",
+         [](Vec3 p) { return p.x < -3; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Level level;
+        ASSERT_NO_FATAL_FAILURE(level.enter(kHouse));
+        EXPECT_TRUE(level.shown(c.standing));
+        EXPECT_FALSE(level.shown(c.after));
+
+        level.standAt(c.before);
+        level.walkForward(2);
+        EXPECT_FALSE(c.through(level.playerAt())) << "the way is shut";
+
+        ASSERT_NO_FATAL_FAILURE(level.takeWithE(c.before));
+        EXPECT_FALSE(level.shown(c.standing));
+        EXPECT_TRUE(level.shown(c.after));
+        EXPECT_EQ(level.store().getInt(c.flag), 1);
+        level.walkForward(2.5);
+        EXPECT_TRUE(c.through(level.playerAt())) << "the way is open";
+
+        ASSERT_NO_FATAL_FAILURE(level.enter(kHouse));
+        EXPECT_FALSE(level.shown(c.standing));
+        EXPECT_TRUE(level.shown(c.after));
+    }
+}
+
+// Off the pond's bridge into the water, and back at the bank after a black screen.
+TEST(StoryLevels, FallingIntoThePondPutsThePlayerBackAtTheLastCheckpoint) {
+    Level level;
+    ASSERT_NO_FATAL_FAILURE(level.enter(kArea));
+    GameObject* bank = level.at("Checkpoints/PondSide");
+    ASSERT_NE(bank, nullptr);
+    level.standAt({bank->transform().position() + Vec3{0, 1, 0}, -90});
+    level.walkForward(1.2);
+    ASSERT_GT(level.playerAt().y, 0.5f) << "on the bridge";
+
+    // Over the rail, into the water.
+    level.standAt({level.playerAt() + Vec3{0, 0.2f, 1.6f}, 0});
+    level.seconds(0.6);
+    EXPECT_LT(level.playerAt().y, 0.0f) << "in the water";
+    EXPECT_TRUE(level.shown("Pond/Teleporter/Canvas")) << "the screen goes black";
+    level.seconds(2);
+    EXPECT_LT(flatDistance(level.playerAt(), bank->transform().position()), 0.3f);
+    EXPECT_NEAR(level.playerAt().y, 1.0f, 0.15f) << "standing on the bank";
+}
+
+TEST(StoryLevels, ThePlayerStandsOnTheFloorAtEverySpawnPoint) {
+    struct Case {
+        const char* scene;
+        int portalIndex;
+    };
+    for (const Case& c : {Case{kArea, 0}, Case{kArea, 1}, Case{kHouse, 0}}) {
+        SCOPED_TRACE(std::string(c.scene) + " spawn " + std::to_string(c.portalIndex));
+        Level level;
+        level.store().setInt("PortalIndex", c.portalIndex);
+        ASSERT_NO_FATAL_FAILURE(level.enter(c.scene));
+        Vec3 spawn = level.at("SpawnPoints/SpawnPoint" + std::to_string(c.portalIndex))->transform().position();
+        level.seconds(2);
+        Vec3 p = level.playerAt();
+        EXPECT_LT(flatDistance(p, spawn), 0.3f);
+        EXPECT_NEAR(p.y, spawn.y, 0.15f) << "neither sunk nor fallen";
+        EXPECT_TRUE(level.player()->getComponent<CharacterController>()->isGrounded());
+    }
+}
+
+// Room for the antagonist: a patrol route that a person-sized walker can follow through
+// the ground floor, and the stalk zones of two rooms.
+TEST(StoryLevels, TheHouseHasAWalkablePatrolRouteAndStalkZones) {
+    Level level;
+    ASSERT_NO_FATAL_FAILURE(level.enter(kHouse));
+    const NavQuery& nav = level.rt->nav().query();
+    ASSERT_TRUE(nav.valid());
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        GameObject* w = level.at("Waypoints/W" + std::to_string(i));
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->compareTag("Waypoint"));
+        EXPECT_FALSE(w->activeSelf());
+        Vec3 here = w->transform().position();
+        Vec3 next = level.at("Waypoints/W" + std::to_string((i + 1) % 6))->transform().position();
+        EXPECT_TRUE(nav.nearestPoint(here, {0.5f, 1.5f, 0.5f})) << "on the mesh";
+        EXPECT_TRUE(nav.pathLength(here, next)) << "the next waypoint can be reached";
+    }
+    int zones = 0;
+    for (GameObject* z : level.world().findAllWithTag("StalkRadius")) zones += z->activeInHierarchy() ? 1 : 0;
+    EXPECT_EQ(zones, 2);
+}
+
+TEST(StoryLevels, TheGroundsCanBeWalkedFromTheShedToTheHouseAndTheGarage) {
+    Level level;
+    ASSERT_NO_FATAL_FAILURE(level.enter(kArea));
+    const NavQuery& nav = level.rt->nav().query();
+    ASSERT_TRUE(nav.valid());
+    const Vec3 shedYard{-14, 0, -9}, porch{-1, 0, 10.5f}, bench{16, 0, -0.8f}, garden{-12, 0, 6};
+    for (Vec3 to : {porch, bench, garden}) EXPECT_TRUE(nav.pathLength(shedYard, to)) << to.x << " " << to.z;
+}
+
+// In the shed yard: a crate carried off the stack and thrown hard at the old wall
+// smashes; one set down slowly in front of it stays whole.
+TEST(StoryLevels, ACrateThrownAtTheYardWallSmashesAndOnePutDownDoesNot) {
+    Level level;
+    ASSERT_NO_FATAL_FAILURE(level.enter(kArea));
+    auto pickUp = [&](const char* crate) {
+        Vec3 c = level.at(crate)->transform().position();
+        level.standAt({{c.x, 1, c.z - 1.3f}, 0});
+        level.at("FPSController/FirstPersonCharacter")->transform().setLocalRotation(Quat::euler(45, 0, 0));
+        level.frames(3);
+        level.press("E");
+        level.frames(2);
+    };
+    const Spot beforeWall{{-14.5f, 1, -8.0f}, -90};
+
+    auto faceWall = [&](Spot at) {
+        level.standAt(at);
+        level.at("FPSController/FirstPersonCharacter")->transform().setLocalRotation(Quat::euler(0, 0, 0));
+        level.frames(2);
+    };
+
+    pickUp("Yard/Crate2");
+    ASSERT_EQ(level.at("Yard/Crate2"), nullptr) << "taken off the yard";
+    ASSERT_NE(level.at("FPSController/GrabPoint/Crate2"), nullptr)
+        << "held at the grab anchor";
+    faceWall(beforeWall);
+    level.rt->input().beginFrame();
+    level.rt->input().keyDown("LeftAlt");
+    level.rt->frame(Harness::kDt);
+    level.rt->input().beginFrame();
+    level.rt->input().keyUp("LeftAlt");
+    level.rt->frame(Harness::kDt);
+    level.seconds(1);
+    EXPECT_EQ(level.world().find("Crate2"), nullptr) << "smashed on the wall";
+
+    pickUp("Yard/Crate0");
+    faceWall({{-16.0f, 1, -8.0f}, -90}); // close enough to set it down inside the smashing zone
+    level.at("FPSController")->getComponent<PlayerViewRay>()->Put();
+    level.seconds(1);
+    ASSERT_NE(level.world().find("Crate0"), nullptr);
+    EXPECT_LT(level.world().find("Crate0")->transform().position().x, -16.8f) << "it lies in the zone";
+    EXPECT_NE(level.world().find("Crate0"), nullptr) << "a crate set down stays whole";
+}
+
+} // namespace
+} // namespace vorgo::testing
