@@ -92,6 +92,8 @@ int main(int argc, char** argv) {
     if (cl->debugKeys) opt.settings.debugKeys = true;
     if (cl->noAds) opt.settings.adsEnabled = false;
     opt.settings.headless = cl->headless;
+    // A desktop build plays with keyboard and mouse unless told otherwise.
+    opt.settings.controls = cl->touch ? ControlScheme::Touch : ControlScheme::Desktop;
     opt.audioDevice = !cl->headless;   // a window plays sound; headless runs stay silent
     opt.seed = cl->seed ? *cl->seed
                         : (cl->headless ? 1 : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));

@@ -1,6 +1,7 @@
 // What the physics costs a frame in an arena of capsules chasing one point, as the cannon
 // arena's copies of Vorgo do: as bodies pushed along, and as character controllers.
 #include <cmath>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -122,3 +123,29 @@ void BM_StaticLevelStep(benchmark::State& state) {
 BENCHMARK(BM_StaticLevelStep)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+// One physics step with 200 loose boxes dropped in a heap on a floor: many contacts.
+// Arg 1 keeps them awake, as after an explosion; arg 0 lets the heap settle and sleep.
+void BM_Step200Boxes(benchmark::State& state) {
+    World world;
+    PhysicsSystem physics{world};
+    GameObject* floor = world.createObject("Floor");
+    floor->transform().setPosition({0, -0.5f, 0});
+    addRegistered<BoxCollider>(*floor)->size = {40, 1, 40};
+    std::vector<Rigidbody*> bodies;
+    for (int i = 0; i < 200; ++i) {
+        GameObject* o = world.createObject("Box");
+        o->transform().setPosition({float(i % 10) * 0.8f - 4, 0.5f + float(i / 50) * 0.7f, float(i / 10 % 5) * 0.8f - 2});
+        addRegistered<BoxCollider>(*o)->size = {0.5f, 0.5f, 0.5f};
+        bodies.push_back(addRegistered<Rigidbody>(*o));
+    }
+    const bool awake = state.range(0) != 0;
+    for (int i = 0; i < (awake ? 30 : 600); ++i) world.step(1.0f / 60);
+    const float step = world.time().fixedDeltaTime;
+    for (auto _ : state) {
+        if (awake)
+            for (Rigidbody* b : bodies) b->WakeUp();
+        world.step(step);
+    }
+}
+BENCHMARK(BM_Step200Boxes)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);

@@ -34,6 +34,8 @@ std::string usageText() {
            "  --debug-keys          keys that wipe progress (L, B) work\n"
            "  --window WxH          window size (default 1280x720)\n"
            "  --fullscreen          start in full screen (F11 toggles)\n"
+           "  --touch               the on-screen touch controls (joystick, look panel) instead\n"
+           "                        of keyboard and mouse; the mouse stands in for a finger\n"
            "  --screenshot FILE     save a PNG of the last frame when --frames ends\n"
            "  --help                this text\n"
            "Selectors: a path of names (UI/Menu/NewGame), tag:TAG, name:NAME, with:Component.\n";
@@ -55,6 +57,7 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
         else if (a == "--no-ads") cl.noAds = true;
         else if (a == "--debug-keys") cl.debugKeys = true;
         else if (a == "--fullscreen") cl.fullscreen = true;
+        else if (a == "--touch") cl.touch = true;
         else if (a == "--help" || a == "-h") cl.help = true;
         else if (a == "--data-dir") {
             auto v = value("a folder");

@@ -22,6 +22,7 @@ struct CommandLine {
     bool noAds = false;
     bool debugKeys = false;
     bool fullscreen = false;
+    bool touch = false;   // the on-screen touch controls instead of keyboard and mouse
     std::optional<std::pair<int, int>> window;
     std::optional<std::string> screenshot;
     bool help = false;

@@ -42,11 +42,19 @@ public:
     virtual bool isEditor() const { return false; }
 };
 
+// Which controls the player rigs use.
+enum class ControlScheme {
+    Scene,    // each rig as its scene sets it (tests, tools)
+    Desktop,  // keyboard axes and the mouse on the look panel; the joystick hidden
+    Touch,    // the on-screen joystick and look panel
+};
+
 // Switches of this installation, apart from the stored progress.
 struct RuntimeSettings {
     bool debugKeys = false;   // keys that wipe progress (L, B) only work when on
     bool adsEnabled = true;
     bool headless = false;
+    ControlScheme controls = ControlScheme::Scene;
     std::map<std::string, std::string> links; // link buttons' web pages, by operation name; empty opens nothing
 };
 

@@ -28,6 +28,22 @@ void FirstPersonController::onStart() {
     m_MouseLook.Init(transform(), camera ? camera->transform() : transform());
     // The joystick may still be hidden by its JoystickUpper.
     DJstick = world().findComponent<DinamicJoystick>(true);
+    applyControlScheme();
+}
+
+void FirstPersonController::applyControlScheme() {
+    switch (world().services().settings.controls) {
+    case ControlScheme::Scene:
+        return;
+    case ControlScheme::Desktop:
+        PcControls = true;
+        // Keys walk; a joystick ring popping up under the mouse would only be in the way.
+        if (DinamicJoystick* stick = DJstick.get()) stick->gameObject().setActive(false);
+        return;
+    case ControlScheme::Touch:
+        PcControls = false;
+        return;
+    }
 }
 
 bool FirstPersonController::grounded() const {

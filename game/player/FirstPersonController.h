@@ -65,6 +65,8 @@ public:
     void onControllerColliderHit(const ControllerColliderHit& hit) override;
 
 private:
+    // The installation's choice of controls wins over the scene's PcControls.
+    void applyControlScheme();
     float GetInput();
     void ProgressStepCycle(float speed);
     void PlayFootStepAudio();

@@ -1,6 +1,7 @@
 #include "game/player/JoystickUpper.h"
 
 #include "engine/core/reflect.h"
+#include "engine/core/world.h"
 #include "game/player/DinamicJoystick.h"
 
 namespace vorgo {
@@ -17,7 +18,9 @@ void JoystickUpper::onStart() {
 
 void JoystickUpper::onFrame() {
     if (!Activated) return;
-    if (GameObject* joystick = Joystick.get()) joystick->setActive(true);
+    // On a desktop set-up the keys walk and the joystick stays away.
+    bool desktop = world().services().settings.controls == ControlScheme::Desktop;
+    if (GameObject* joystick = Joystick.get(); joystick && !desktop) joystick->setActive(true);
     Activated = false;
 }
 

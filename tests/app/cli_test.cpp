@@ -175,5 +175,26 @@ TEST_F(Cli, BadOptionsScriptsAndScenesExitWithStatusTwoAndAClearMessage) {
     }
 }
 
+TEST_F(Cli, TouchSwapsTheKeyboardForTheOnScreenJoystick) {
+    struct Case {
+        std::vector<std::string> extra;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{}, "FPSController:FirstPersonController.PcControls=true\nPlayerUI/Controls/JoystickArea:active=false\n"},
+        {{"--touch"}, "FPSController:FirstPersonController.PcControls=false\nPlayerUI/Controls/JoystickArea:active=true\n"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--headless", "--data-dir", data(), "--scene", "Park", "--frames", "3",
+                                         "--print", "FPSController:FirstPersonController.PcControls",
+                                         "--print", "PlayerUI/Controls/JoystickArea:active"};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        Outcome r = run(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, c.says);
+    }
+    EXPECT_TRUE(run({"--help"}).outHas("--touch"));
+}
+
 } // namespace
 } // namespace vorgo

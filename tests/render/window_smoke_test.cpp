@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -105,6 +106,24 @@ TEST_F(WindowedProgram, HeadlessNeedsNoDisplayWhereAWindowFails) {
     };
     EXPECT_EQ(runWith("--headless"), 0);
     EXPECT_EQ(runWith(""), 1);
+}
+
+TEST_F(WindowedProgram, AWalkInTheParkShowsTheViewFromTheNewPlace) {
+    auto shot = [&](const std::string& name, const std::string& script) -> std::optional<Bitmap> {
+        fs::path file = dir_ / (name + ".png");
+        EXPECT_EQ(run("--scene Park --frames 150 --screenshot '" + file.string() + "'", script), 0) << output();
+        ImageResult img = loadImage(file.string());
+        if (!img.image) return std::nullopt;
+        return *img.image;
+    };
+    auto still = shot("still", "[]");
+    auto walked = shot("walked", R"([{"frame": 30, "axis": "Vertical", "value": 1}, {"frame": 120, "axis": "Vertical", "value": 0}])");
+    ASSERT_TRUE(still && walked);
+    ASSERT_EQ(still->pixels.size(), walked->pixels.size());
+    size_t differ = 0;
+    for (size_t i = 0; i + 3 < still->pixels.size(); i += 4)
+        differ += std::abs(int(still->pixels[i]) - int(walked->pixels[i])) + std::abs(int(still->pixels[i + 1]) - int(walked->pixels[i + 1])) > 24;
+    EXPECT_GT(differ, still->pixels.size() / 4 / 10) << "a tenth of the picture changes after walking some metres";
 }
 
 } // namespace
