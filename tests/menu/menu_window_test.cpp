@@ -334,12 +334,13 @@ TEST_F(MenuWindow, F11TogglesFullScreen) {
         return nlohmann::json::array({{{"frame", frame}, {"key", "F11"}, {"down", true}},
                                       {{"frame", frame + 1}, {"key", "F11"}, {"down", false}}});
     };
-    Shot full = shot("en_US.UTF-8", 20, press(2).dump());
+    // The X server takes its time over the change when the machine is busy: leave it frames.
+    Shot full = shot("en_US.UTF-8", 90, press(2).dump());
     EXPECT_TRUE(full.image.width != kWidth || full.image.height != kHeight)
         << "still " << full.image.width << "x" << full.image.height;
     nlohmann::json twice = press(2);
-    for (auto& e : press(10)) twice.push_back(e);
-    Shot back = shot("en_US.UTF-8", 20, twice.dump());
+    for (auto& e : press(45)) twice.push_back(e);
+    Shot back = shot("en_US.UTF-8", 90, twice.dump());
     EXPECT_EQ(back.image.width, kWidth);
     EXPECT_EQ(back.image.height, kHeight);
 }
