@@ -11,9 +11,10 @@ for flavour in release sanitize; do
   echo "== $flavour build"
   bash "$root/tools/build.sh" "$flavour"
   echo "== $flavour tests"
-  # Window tests need an X server; give them a virtual one when there is none.
+  # Window tests need an X server; give them a virtual one when there is none, larger
+  # than the game's window so that full screen can be seen.
   if [ -z "${DISPLAY:-}" ]; then
-    xvfb-run -a -s "-screen 0 1280x720x24" ctest --test-dir "$root/build/$flavour" --output-on-failure -j "$jobs"
+    xvfb-run -a -s "-screen 0 1920x1080x24" ctest --test-dir "$root/build/$flavour" --output-on-failure -j "$jobs"
   else
     ctest --test-dir "$root/build/$flavour" --output-on-failure -j "$jobs"
   fi
