@@ -41,7 +41,7 @@ private:
     World& world_;
 };
 
-// "SPEC=value", or "SELECTOR=missing" when no object matches, or "SPEC=missing" when the
+// "SELECTOR:WHAT=value", or "SELECTOR=missing" when no object matches, or "SELECTOR:WHAT=missing" when the
 // component or field is not there.
 std::string printValue(World& world, const ValuePath& path);
 // Sets a value; returns the reason when it cannot.
