@@ -61,7 +61,11 @@ TEST(HouseHunt, SeenInTheHallThePlayerIsChasedToTheChaseMusicAndCaughtAndTheHous
     h.seconds(2.5);
     EXPECT_EQ(h.vorgo(), nullptr) << "he is gone once he has the player";
     EXPECT_TRUE(h.world().findWithTag("ViewDirectionMarker"));
-    h.seconds(3.5);
+    // The restart shows an advert on the way; it is watched to its end.
+    for (int i = 0; i < 40 && !h.vorgo(); ++i) {
+        h.seconds(0.1);
+        if (h.ads->showing) h.ads->finish();
+    }
     EXPECT_EQ(h.scene(), "House1Floor");
     ASSERT_NE(h.vorgo(), nullptr) << "the house was loaded again, Vorgo with it";
     EXPECT_FALSE(h.brain().Stop);
