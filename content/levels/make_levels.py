@@ -416,11 +416,13 @@ def hiding_door():
 
 
 def vorgo(route):
-    # He comes in by the back door, his back to the hall, and patrols the rooms.
+    # He comes in by the back door, his back to the hall, and patrols the rooms. The house
+    # is small: 9 m of lead ends a chase once its first 15 s are over (the player runs
+    # faster than he does), and so does a wardrobe closed in time.
     return {"name": "AIThirdPersonController", "template": "templates/vorgo/vorgo.json",
             "position": r3((DOOR_X, 0.05, 23.6)), "rotation": [0, 0, 0],
             "components": [{"type": "AICharacterControl", "Waypoints": [f"Waypoints/W{i}" for i in range(len(route))],
-                            "LevelMusic": "LevelMusic", "ChaseMusic": "ChaseMusic"}]}
+                            "LevelMusic": "LevelMusic", "ChaseMusic": "ChaseMusic", "ChaseDistance": 9}]}
 
 
 def music():
