@@ -71,6 +71,24 @@ TEST(HouseHunt, SeenInTheHallThePlayerIsChasedToTheChaseMusicAndCaughtAndTheHous
     EXPECT_FALSE(h.brain().Stop);
 }
 
+// Out of the front door he cannot follow: 9 m of lead end the chase once its first
+// 15 s are over, and the level music comes back.
+TEST(HouseHunt, AChaseEndsWhenThePlayerKeepsFarEnoughAway) {
+    House h;
+    ASSERT_NO_FATAL_FAILURE(h.enter());
+    h.brain().Alarm = true;
+    h.frames(1);
+    ASSERT_TRUE(h.brain().Stop);
+    h.standAt({-1, 1, 2}, 0);
+    h.seconds(14);
+    EXPECT_TRUE(h.brain().Stop) << "at first only 50 m are far enough";
+    EXPECT_GT(h.brain().CurrentDistance, 9);
+    h.seconds(1.5);
+    EXPECT_FALSE(h.brain().Stop);
+    EXPECT_TRUE(h.at("LevelMusic")->getComponent<VolumeControler>()->MusicOn);
+    EXPECT_TRUE(h.at("ChaseMusic")->getComponent<VolumeControler>()->MusicOff);
+}
+
 TEST(HouseHunt, AWardrobeClosedOnThePlayerEndsTheChase) {
     House h;
     ASSERT_NO_FATAL_FAILURE(h.enter());
