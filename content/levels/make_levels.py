@@ -47,19 +47,19 @@ def game_manager(spawns, world_objects):
                           "components": [full_rect(), {"type": "Image", "color": "#00000000", "raycastTarget": False}]}]}
 
 
-def player_rig(pos, rot, fog):
+def player_rig(pos, rot, fog, extra=()):
     return {"name": PLAYER, "template": "templates/player/fps_controller.json", "position": r3(pos), "rotation": r3(rot),
-            "components": [{"type": "FirstPersonController", "PcControls": True}],
+            "components": [{"type": "FirstPersonController", "PcControls": True}] + list(extra),
             "edits": {"FirstPersonCharacter/MainCamera": [
                 {"type": "Camera", "fieldOfView": 65, "nearClipPlane": 0.05, "farClipPlane": 160, "backgroundColor": fog}]}}
 
 
-def common_objects(spawns, world_objects, spawn_objects, player_pos, player_rot, fog):
+def common_objects(spawns, world_objects, spawn_objects, player_pos, player_rot, fog, rig_extra=()):
     return [game_manager(spawns, world_objects),
             {"name": "LevelUI", "template": "templates/ui/level_hud.json", "edits": hud_edits()},
             {"name": "AdController", "template": "templates/ad_controller.json"},
             group("SpawnPoints", spawn_objects),
-            player_rig(player_pos, player_rot, fog),
+            player_rig(player_pos, player_rot, fog, rig_extra),
             {"name": "PlayerUI", "template": "templates/ui/touch_controls.json"}]
 
 
@@ -401,6 +401,40 @@ def shed_and_area():
 
 # ---------------------------------------------------------------- House1Floor
 
+def hiding_door():
+    # The living-room wardrobe's door, hinged at its south edge so that it swings out into
+    # the room; closed on the player standing in "HideVolume" it hides him from Vorgo.
+    w, h = 1.16, 2.0
+    return {"name": "HideDoor", "position": [-7.03, 0, 13.42], "rotation": [0, -90, 0],
+            "components": [{"type": "Doors", "Drobe": True, "HideTrigger": "LivingRoom/HideVolume"},
+                           {"type": "Animator", "controller": "anim/door.json"},
+                           # Reached from in front and from inside, looking out.
+                           trigger((1.2, 2.2, 2.4), (w / 2, 1.1, -0.4))],
+            "children": [group("Leaf", [
+                box("Panel", (w / 2, h / 2 + 0.1, 0), (w, h, 0.04), P.WOOD, solid=False),
+                part("Knob", "Sphere", (w - 0.08, 1.1, -0.04), (0.05, 0.05, 0.05), "#c9a24a", solid=False)])]}
+
+
+def vorgo(route):
+    # He comes in by the back door, his back to the hall, and patrols the rooms. The house
+    # is small: 9 m of lead ends a chase once its first 15 s are over (the player runs
+    # faster than he does), and so does a wardrobe closed in time.
+    return {"name": "AIThirdPersonController", "template": "templates/vorgo/vorgo.json",
+            "position": r3((DOOR_X, 0.05, 23.6)), "rotation": [0, 0, 0],
+            "components": [{"type": "AICharacterControl", "Waypoints": [f"Waypoints/W{i}" for i in range(len(route))],
+                            "LevelMusic": "LevelMusic", "ChaseMusic": "ChaseMusic", "ChaseDistance": 9}]}
+
+
+def music():
+    # The chase music waits switched off; the brain fades one out and the other in.
+    return [{"name": "LevelMusic", "components": [
+                {"type": "AudioSource", "clip": "music_dusk", "loop": True, "playOnAwake": True, "volume": 0.5},
+                {"type": "VolumeControler", "Volume": 0.5}]},
+            {"name": "ChaseMusic", "active": False, "components": [
+                {"type": "AudioSource", "clip": "music_chase", "loop": True, "playOnAwake": True, "volume": 0.8},
+                {"type": "VolumeControler", "Volume": 0.8}]}]
+
+
 def wall(name, kind, x, z, along_z=False):
     return inst(name, tpl(kind), (x, 0, z), rot=(0, 90, 0) if along_z else None)
 
@@ -413,7 +447,10 @@ def house_floor():
          "OwnerRoomDoorClose": "OwnerRoom/DoorClosed", "OwnerRoomDoorOpen": "OwnerRoom/DoorOpen",
          "GarageKey": "Kitchen/GarageKey"},
         [spawn("SpawnPoint0", (DOOR_X, 1.0, 14.7), 0)],
-        (DOOR_X, 1.0, 14.7), (0, 0, 0), fog)
+        (DOOR_X, 1.0, 14.7), (0, 0, 0), fog,
+        # Caught by Vorgo: frozen, turned to where he stood, the level restarts (the
+        # manager is found by its tag; naming it too would restart twice).
+        [{"type": "LosePlayer"}])
     objs.append(moon(yaw=200, pitch=40, intensity=0.18))
 
     # Floors and ceiling on the 2 m grid; the kitchen is tiled, the stairwell open above.
@@ -455,7 +492,11 @@ def house_floor():
     fz = 13.0
     objs.append(group("Hall", [
         inst("FrontDoorLeaf", tpl("door_leaf"), (DOOR_X - LEAF_HALF, 0, fz + 0.13)),
-        inst("BackDoor", tpl("door_leaf"), (DOOR_X + LEAF_HALF, 0, 25 - 0.13), rot=(0, 180, 0)),
+        # Locked; its key is not in this house, so only the hint answers.
+        inst("BackDoor", tpl("door_leaf"), (DOOR_X + LEAF_HALF, 0, 25 - 0.13), rot=(0, 180, 0),
+             components=[{"type": "Doors", "Locked": True, "Hint": HINT_LOCKED},
+                         {"type": "Animator", "controller": "anim/door.json"},
+                         trigger((1.4, 2.2, 1.6), (LEAF_HALF, 1.1, 0.3))]),
         inst("Stairs", tpl("stairs"), (1.25, 0, 19.4)),
         box("Landing", (1.25, 1.2, 24.0), (1.3, 2.4, 2.0), P.WOOD_LIGHT, tag="WoodFloor"),
         box("WellWest", (0.0, 4.75, 22.0), (0.2, 3.5, 6.0), P.PLASTER_IN),
@@ -486,7 +527,10 @@ def house_floor():
         {"name": "CoffeeTable", "template": tpl("table"), "position": [-3.4, 0, 16.3], "scale": [0.8, 0.6, 0.8]},
         inst("Armchair", tpl("armchair"), (-6.6, 0, 16.2), rot=(0, 90, 0)),
         inst("Bookshelf", tpl("bookshelf"), (-7.7, 0, 18.1), rot=(0, 90, 0)),
-        inst("Wardrobe", tpl("wardrobe"), (-7.45, 0, 14.0), rot=(0, 90, 0)),
+        inst("Wardrobe", tpl("wardrobe_hollow"), (-7.45, 0, 14.0), rot=(0, 90, 0)),
+        hiding_door(),
+        {"name": "HideVolume", "layer": 2, "position": [-7.45, 1.0, 14.0],
+         "components": [{"type": "HideTrigger"}, trigger((0.7, 2.0, 1.0))]},
         inst("FloorLamp", tpl("floor_lamp"), (-6.9, 0, 18.4)),
         inst("Lamp", tpl("ceiling_lamp"), (-5.0, 0, 16.0)),
         inst("Picture", tpl("picture"), (-4.6, 1.7, 18.88), rot=(0, 180, 0)),
@@ -552,13 +596,21 @@ def house_floor():
     # For the antagonist: a patrol route through the rooms, room volumes for stalking,
     # and the spot by the back door where he comes in.
     route = [(DOOR_X + 0.3, 15.2), (-4.8, 15.0), (-5.3, 17.2), (-0.6, 22.8), (4.6, 17.3), (6.2, 14.0)]
-    objs.append(group("Waypoints", [
-        {"name": f"W{i}", "tag": "Waypoint", "active": False, "position": r3((x, 1, z)),
-         "components": [trigger((1, 2, 1))]} for i, (x, z) in enumerate(route)]))
+    # Triggers are on the "Ignore Raycast" layer, out of his sight's way.
+    def waypoint(name, pos):
+        return {"name": name, "tag": "Waypoint", "layer": 2, "active": False, "position": r3(pos),
+                "components": [trigger((1, 2, 1))]}
+    objs.append(group("Waypoints", [waypoint(f"W{i}", (x, 1, z)) for i, (x, z) in enumerate(route)]))
+    # A zone's children are the route he takes once the player walks in.
+    zones = [("LivingRoom", (-5.0, 1.5, 16.0), (6, 3, 6), [(-4.0, 14.6), (-5.8, 17.0), (-3.0, 16.9)]),
+             ("Kitchen", (5.0, 1.5, 16.0), (6, 3, 6), [(3.4, 17.4), (6.0, 16.6), (5.6, 14.2)])]
     objs.append(group("StalkZones", [
-        {"name": n, "tag": "StalkRadius", "position": r3(p), "components": [trigger(s)]}
-        for n, p, s in [("LivingRoom", (-5.0, 1.5, 16.0), (6, 3, 6)), ("Kitchen", (5.0, 1.5, 16.0), (6, 3, 6))]]))
+        {"name": n, "tag": "StalkRadius", "layer": 2, "position": r3(p), "components": [{"type": "StalkZones"}, trigger(s)],
+         "children": [waypoint(f"Z{i}", (x - p[0], 1 - p[1], z - p[2])) for i, (x, z) in enumerate(ws)]}
+        for n, p, s, ws in zones]))
     objs.append({"name": "VorgoSpot", "position": r3((DOOR_X, 0, 24.0)), "rotation": [0, 180, 0]})
+    objs.append(vorgo(route))
+    objs += music()
 
     return {"settings": {"ambient": "#3a3c4cff", "fog": {"on": True, "color": fog + "ff", "start": 8, "end": 40},
                          "navigation": nav_settings(0.1)},

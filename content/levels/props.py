@@ -147,17 +147,20 @@ def bed(blanket=FABRIC_RED):
     ])
 
 
-def wardrobe():
-    # Hollow, room for one person: sides, back, top, base, and two doors that a hiding
-    # place can swing later.
+def wardrobe(doors=True):
+    # Hollow, room for one person: sides, back, top, base, and two doors. The hiding place
+    # is built without them: its door is a scene object that swings.
     w, h, d = 1.2, 2.2, 0.8
-    return group("Wardrobe", [
+    shell = [
         box("Back", (0, h / 2, -d / 2 + 0.03), (w, h, 0.06), WOOD_DARK),
         box("SideL", (-w / 2 + 0.03, h / 2, 0), (0.06, h, d), WOOD),
         box("SideR", (w / 2 - 0.03, h / 2, 0), (0.06, h, d), WOOD),
         box("Top", (0, h - 0.04, 0), (w + 0.06, 0.08, d + 0.04), WOOD_DARK),
         box("Base", (0, 0.05, 0), (w, 0.1, d), WOOD_DARK),
-        box("Cornice", (0, h + 0.04, 0.02), (w + 0.12, 0.08, d + 0.1), WOOD_DARK, solid=False),
+        box("Cornice", (0, h + 0.04, 0.02), (w + 0.12, 0.08, d + 0.1), WOOD_DARK, solid=False)]
+    if not doors:
+        return group("Wardrobe", shell)
+    return group("Wardrobe", shell + [
         group("DoorL", [box("Panel", (w / 4, 0, 0), (w / 2 - 0.02, h - 0.2, 0.04), WOOD),
                         box("Inset", (w / 4, 0.2, 0.015), (w / 2 - 0.2, h * 0.5, 0.03), WOOD_LIGHT, solid=False),
                         part("Knob", "Sphere", (w / 2 - 0.08, 0, 0.04), (0.05, 0.05, 0.05), "#c9a24a", solid=False)],
@@ -563,7 +566,7 @@ def all_props():
         "wall_panel": wall_panel(), "wall_door": wall_door(), "wall_window": wall_window(),
         "floor_wood": floor_tile("WoodFloor", "#7a5434", "#5a3c24"),
         "floor_tiles": floor_tile("StoneFloor", "#b8b2a4", "#8a8478"), "ceiling": ceiling_tile(),
-        "table": table(), "chair": chair(), "bed": bed(), "wardrobe": wardrobe(), "closet": closet(),
+        "table": table(), "chair": chair(), "bed": bed(), "wardrobe": wardrobe(), "wardrobe_hollow": wardrobe(doors=False), "closet": closet(),
         "fence": fence(), "tree_fir": tree_fir(LEAVES[0]), "tree_round": tree_round(LEAVES[1]),
         "lamp_post": lamp_post(), "car": car(), "garage": garage(), "house_exterior": house_exterior(),
         "stairs": stairs(), "counter": counter(), "stove": stove(), "fridge": fridge(), "sofa": sofa(),

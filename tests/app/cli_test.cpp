@@ -140,6 +140,24 @@ TEST_F(Cli, TheGarageKeyTakenInTheHouseIsStoredByItsFrontDoor) {
     EXPECT_TRUE(r.errHas("scene: Shed and Area (2)\n")) << r.err;
 }
 
+// The hunt, as a script plays it: the player stands in the hall in front of Vorgo's sight.
+// He raises the alarm and chases (Stop is his chase flag) within a second; the player
+// stays put, is caught, and the house loads again.
+TEST_F(Cli, VorgoSeesThePlayerInTheHallChasesAndCatchesHimAndTheHouseRestarts) {
+    auto script = file("hunt.json", R"([{"frame": 1, "set": "tag:Enemy:position", "value": [-1, 0.05, 22.5]}, {"frame": 1, "set": "tag:Enemy:rotation", "value": [0, 180, 0]}, {"frame": 1, "set": "tag:Player:position", "value": [-1, 1, 15]}, {"frame": 1, "set": "tag:Player:rotation", "value": [0, 0, 0]}])");
+    Outcome r = run({"--headless", "--data-dir", data(), "--scene", "House1Floor", "--input", script, "--frames", "60",
+                     "--print", "tag:Enemy:AICharacterControl.Stop"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "tag:Enemy:AICharacterControl.Stop=true\n");
+
+    r = run({"--headless", "--data-dir", data(), "--scene", "House1Floor", "--input", script, "--frames", "600"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string loaded = "scene: House1Floor (3)\n";
+    size_t first = r.err.find(loaded);
+    ASSERT_NE(first, std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(loaded, first + loaded.size()), std::string::npos) << r.err;
+}
+
 TEST_F(Cli, BadOptionsScriptsAndScenesExitWithStatusTwoAndAClearMessage) {
     struct Case {
         std::vector<std::string> args;

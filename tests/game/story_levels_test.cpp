@@ -10,6 +10,7 @@
 #include "engine/nav/nav_system.h"
 #include "engine/physics/character_controller.h"
 #include "engine/ui/button.h"
+#include "game/antagonist/AICharacterControl.h"
 #include "game/flow/LevelPortal.h"
 #include "game/flow/SaveWorldCondition.h"
 #include "game/items/Inventory.h"
@@ -78,6 +79,8 @@ struct Level : Harness {
         if (ads->showing) ads->finish();
         frames(2);
     }
+    // Vorgo, who patrols the house, out of a test about something else (the hunt has its own).
+    void leaveVorgoOut() { at("AIThirdPersonController")->setActive(false); }
     void walkForward(double s) {
         rt->input().setAxis("Vertical", 1);
         seconds(s);
@@ -204,6 +207,7 @@ TEST(StoryLevels, AChangeToTheHouseOpensAWayAndIsThereAfterAReload) {
         SCOPED_TRACE(c.name);
         Level level;
         ASSERT_NO_FATAL_FAILURE(level.enter(kHouse));
+        level.leaveVorgoOut();
         EXPECT_TRUE(level.shown(c.standing));
         EXPECT_FALSE(level.shown(c.after));
 
@@ -270,12 +274,13 @@ TEST(StoryLevels, TheHouseHasAWalkablePatrolRouteAndStalkZones) {
     ASSERT_NO_FATAL_FAILURE(level.enter(kHouse));
     const NavQuery& nav = level.rt->nav().query();
     ASSERT_TRUE(nav.valid());
+    const AICharacterControl& brain = *level.at("AIThirdPersonController")->getComponent<AICharacterControl>();
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
         GameObject* w = level.at("Waypoints/W" + std::to_string(i));
         ASSERT_NE(w, nullptr);
         EXPECT_TRUE(w->compareTag("Waypoint"));
-        EXPECT_FALSE(w->activeSelf());
+        EXPECT_EQ(w->activeSelf(), w == brain.target.get()) << "only where Vorgo is heading";
         Vec3 here = w->transform().position();
         Vec3 next = level.at("Waypoints/W" + std::to_string((i + 1) % 6))->transform().position();
         EXPECT_TRUE(nav.nearestPoint(here, {0.5f, 1.5f, 0.5f})) << "on the mesh";
