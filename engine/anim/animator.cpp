@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/world.h"
+#include "engine/core/world_paths.h"
 
 namespace vorgo {
 
@@ -20,23 +21,6 @@ const Registration reg = registerComponent<Animator>("Animator", [](auto& t) {
     t.op("Play", &Animator::Play);
 });
 
-// Event arguments name objects by their path from the roots of the world.
-class WorldPaths : public BindContext {
-  public:
-    explicit WorldPaths(World& w) : w_(w) {}
-    GameObject* resolveObject(std::string_view path, std::string& error) const override {
-        GameObject* o = w_.findPath(path);
-        if (!o) error = "no object at path '" + std::string(path) + "'";
-        return o;
-    }
-    TemplateRef loadTemplate(std::string_view, std::string& error) const override {
-        error = "templates cannot be passed by an animation event";
-        return nullptr;
-    }
-
-  private:
-    World& w_;
-};
 
 // A pass through a looping clip never takes more than this many loops at once.
 constexpr int kMaxLoopsPerStep = 64;
@@ -295,7 +279,7 @@ void Animator::runEvents(const AnimState& s, double t0, double t1, bool fromStar
             if (due(e.time)) fire.push_back(&e);
     }
     if (fire.empty()) return;
-    WorldPaths paths(world());
+    WorldPaths paths(world(), "an animation event");
     ObjectRef self = gameObject().ref();
     for (const ClipEvent* e : fire) {
         GameObject* o = self.get();

@@ -3,30 +3,13 @@
 #include <string_view>
 
 #include "engine/core/world.h"
+#include "engine/core/world_paths.h"
 
 namespace vorgo {
 
 namespace {
 
 constexpr std::string_view kSetActive = "GameObject.SetActive";
-
-// Run-time references: paths from the roots of the world.
-class WorldPaths : public BindContext {
-public:
-    explicit WorldPaths(World& w) : w_(w) {}
-    GameObject* resolveObject(std::string_view path, std::string& error) const override {
-        GameObject* o = w_.findPath(path);
-        if (!o) error = "no object at path '" + std::string(path) + "'";
-        return o;
-    }
-    TemplateRef loadTemplate(std::string_view, std::string& error) const override {
-        error = "templates cannot be passed to a UI call";
-        return nullptr;
-    }
-
-private:
-    World& w_;
-};
 
 struct Split {
     std::string_view type, op;
@@ -126,7 +109,7 @@ void invoke(const UiCall& call, World& world, const Json& value) {
         const OpInfo* op = c->type()->op(split->op);
         if (op && !op->arg.empty()) arg = value;
     }
-    WorldPaths paths(world);
+    WorldPaths paths(world, "a UI call");
     if (auto e = callOp(*c, split->op, arg, paths)) fail("on '" + target->path() + "': " + *e);
 }
 
