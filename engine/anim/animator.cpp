@@ -21,7 +21,6 @@ const Registration reg = registerComponent<Animator>("Animator", [](auto& t) {
     t.op("Play", &Animator::Play);
 });
 
-
 // A pass through a looping clip never takes more than this many loops at once.
 constexpr int kMaxLoopsPerStep = 64;
 
