@@ -11,7 +11,6 @@
 #include <fstream>
 #include <memory>
 #include <optional>
-#include <random>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
@@ -21,6 +20,7 @@
 #include "engine/app/runtime.h"
 #include "engine/core/services.h"
 #include "engine/render/image.h"
+#include "tests/support/temp_dir.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -133,13 +133,8 @@ protected:
     void SetUp() override {
         const char* display = std::getenv("DISPLAY");
         if (!display || !*display) GTEST_SKIP() << "no display";
-        std::random_device rd;
-        dir_ = fs::temp_directory_path() / ("vorgo-menu-" + std::to_string(rd()) + std::to_string(rd()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        if (!dir_.empty()) fs::remove_all(dir_, ec);
+        tmp_.emplace();
+        dir_ = tmp_->path();
     }
     fs::path data() const { return dir_ / "data"; }
 
@@ -177,6 +172,7 @@ protected:
         return {img.image ? std::move(*img.image) : Bitmap{}};
     }
 
+    std::optional<testing::TempDir> tmp_;  // removed with the fixture
     fs::path dir_;
 };
 

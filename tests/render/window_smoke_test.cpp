@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <random>
 #include <set>
 #include <string>
 #include <sys/wait.h>
 
 #include "engine/render/image.h"
+#include "tests/support/temp_dir.h"
 
 namespace vorgo {
 namespace {
@@ -24,13 +24,8 @@ protected:
     void SetUp() override {
         const char* display = std::getenv("DISPLAY");
         if (!display || !*display) GTEST_SKIP() << "no display";
-        std::random_device rd;
-        dir_ = fs::temp_directory_path() / ("vorgo-window-" + std::to_string(rd()) + std::to_string(rd()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        if (!dir_.empty()) fs::remove_all(dir_, ec);
+        tmp_.emplace();
+        dir_ = tmp_->path();
     }
 
     // Runs the program with a fixed frame time and a store of its own; returns its exit code.
@@ -55,6 +50,7 @@ protected:
         return {std::istreambuf_iterator<char>(in), {}};
     }
 
+    std::optional<testing::TempDir> tmp_;  // removed with the fixture
     fs::path dir_;
 };
 
