@@ -11,15 +11,8 @@ namespace vorgo {
 namespace {
 
 TEST(ContentScenes, EverySceneDrawsCleanly) {
-    WindowSettings ws;
-    ws.title = "content scenes test";
-    ws.width = 320;
-    ws.height = 180;
-    ws.vsync = false;
-    testing::quietGlDriver();
-    WindowResult w = GlWindow::create(ws);
+    WindowResult w = testing::openTestWindow("content scenes test", 320, 180);
     if (!w.window) GTEST_SKIP() << "no OpenGL 3.3 window here (" << w.error << ")";
-    testing::pinGlDriver();
     RendererSettings rs;
     rs.checkGlErrors = true;
     FrameDrawerResult d = FrameDrawer::create(VORGO_TEST_CONTENT_DIR, rs);

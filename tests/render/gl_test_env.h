@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/gl_window.h"
+
 namespace vorgo::testing {
 
 // Before the first window: no shader cache. Its disk thread, still winding down at exit,
@@ -30,6 +32,21 @@ inline void pinGlDriver() {
         &names);
     // Outside the walk: dlopen takes the loader's lock.
     for (const std::string& n : names) dlopen(n.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
+// A fixed-size test window without vsync, the driver quietened before and pinned after;
+// no window (no display, no GL 3.3) leaves `window` null with the reason.
+inline WindowResult openTestWindow(const char* title, int width, int height) {
+    WindowSettings ws;
+    ws.title = title;
+    ws.width = width;
+    ws.height = height;
+    ws.vsync = false;
+    ws.resizable = false;
+    quietGlDriver();
+    WindowResult w = GlWindow::create(ws);
+    if (w.window) pinGlDriver();
+    return w;
 }
 
 } // namespace vorgo::testing

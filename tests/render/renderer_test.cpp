@@ -37,17 +37,9 @@ std::string str(Color c) {
 class Drawing : public ::testing::Test {
 protected:
     void SetUp() override {
-        WindowSettings ws;
-        ws.title = "render test";
-        ws.width = kWidth;
-        ws.height = kHeight;
-        ws.vsync = false;
-        ws.resizable = false;
-        testing::quietGlDriver();
-        WindowResult w = GlWindow::create(ws);
+        WindowResult w = testing::openTestWindow("render test", kWidth, kHeight);
         if (!w.window) GTEST_SKIP() << "no OpenGL 3.3 window here (" << w.error << ")";
         window_ = std::move(w.window);
-        testing::pinGlDriver();
         RendererSettings rs;
         rs.checkGlErrors = true;
         RendererResult r = Renderer::create(rs);

@@ -38,17 +38,9 @@ float brightness(Color c) { return (c.r + c.g + c.b) / 3; }
 class WorldDrawing : public ::testing::Test {
 protected:
     void SetUp() override {
-        WindowSettings ws;
-        ws.title = "world drawing test";
-        ws.width = kWidth;
-        ws.height = kHeight;
-        ws.vsync = false;
-        ws.resizable = false;
-        testing::quietGlDriver();
-        WindowResult w = GlWindow::create(ws);
+        WindowResult w = testing::openTestWindow("world drawing test", kWidth, kHeight);
         if (!w.window) GTEST_SKIP() << "no OpenGL 3.3 window here (" << w.error << ")";
         window_ = std::move(w.window);
-        testing::pinGlDriver();
         RendererSettings rs;
         rs.checkGlErrors = true;
         FrameDrawerResult d = FrameDrawer::create(VORGO_TEST_OUTPUT_DIR, rs);
