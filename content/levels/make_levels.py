@@ -75,9 +75,11 @@ def nav_settings(cell):
 
 
 def sound_template(clip):
-    # A one-shot: plays where it is spawned and switches itself off when done.
+    # A one-shot: plays where it is spawned, switches itself off when done and is
+    # removed a little later (the clips are under a second).
     return {"name": clip, "components": [{"type": "AudioSource", "clip": clip, "playOnAwake": True, "spatialBlend": 1},
-                                         {"type": "SoundEnder", "SelfSound": True}]}
+                                         {"type": "SoundEnder", "SelfSound": True},
+                                         {"type": "ObjDestroyer", "TimeToDestroy": 2}]}
 
 
 PICKUP_SOUND = "templates/sfx/pickup.json"
