@@ -96,8 +96,9 @@ def pickup(name, pos, model, doors=(), size=(0.8, 0.8, 0.8), rot=None):
 
 
 def checkpoint(name, pos, yaw, size=(4, 2.5, 1.5)):
-    # On the ground: a teleporter puts the player 1.8 m above it.
-    return {"name": name, "position": r3((pos[0], 0, pos[2])), "rotation": [0, yaw, 0],
+    # On the ground: a teleporter puts the player 1.8 m above it. On "Ignore Raycast", so
+    # that it does not block Vorgo's sight across the path.
+    return {"name": name, "layer": 2, "position": r3((pos[0], 0, pos[2])), "rotation": [0, yaw, 0],
             "components": [{"type": "Checkpoints"}, trigger(size, (0, size[1] / 2, 0))]}
 
 
@@ -246,7 +247,7 @@ def shed_and_area():
         {"ShedWakeUpScene": "ShedWakeUpScene", "ShedDoor": "ShedDoor", "ShedTable": "ShedTable"},
         [spawn("SpawnPoint0", (sx + 1.0, 1.0, sz - 1.1), 0),
          spawn("SpawnPoint1", (DOOR_X, 1.0, 10.6), 180)],
-        (sx + 1.0, 1.0, sz - 1.1), (0, 0, 0), fog)
+        (sx + 1.0, 1.0, sz - 1.1), (0, 0, 0), fog, [{"type": "LosePlayer"}])
 
     objs.append(moon())
     # The shed yard: crates to carry and throw, and an old stone wall that smashes a
@@ -259,8 +260,6 @@ def shed_and_area():
         {"name": "SmashZone", "tag": "BreakThrowing", "position": r3((sx - 3.3, 1.1, sz + 6.0)),
          "components": [trigger((1.0, 2.2, 3.2))]},
     ]))
-    objs.append({"name": "Ambience", "components": [{"type": "AudioSource", "clip": "music_fields", "playOnAwake": True,
-                                                      "loop": True, "volume": 0.35}]})
     # The ground, with a hole for the pond in the south-west corner.
     px0, px1, pz0, pz1 = POND
     g = "#3e5a34"
@@ -375,7 +374,7 @@ def shed_and_area():
     objs.append(inst("Garage", tpl("garage"), GARAGE, rot=(0, -90, 0)))
     objs.append(inst("Car", tpl("car"), (GARAGE[0] + 0.3, 0, GARAGE[2]), rot=(0, -90, 0)))
     objs.append(inst("Workbench", tpl("table"), (GARAGE[0], 0, GARAGE[2] - 3.6)))
-    objs.append(inst("Woodpile", tpl("woodpile"), (GARAGE[0] + 3.0, 0, GARAGE[2] - 3.8)))
+    objs.append(inst("Woodpile", tpl("woodpile"), (GARAGE[0] + 4.6, 0, GARAGE[2] - 4.3)))
     objs.append(point_light("BenchLight", (GARAGE[0], 2.4, GARAGE[2] - 3.3), intensity=1.6, rng=6))
     objs.append(box("BenchLamp", (GARAGE[0], 2.5, GARAGE[2] - 3.1), (0.3, 0.15, 0.2), "#ffd9a0", emissive="#ffb050", solid=False))
     objs.append(pickup("CrowBar", (GARAGE[0] - 0.1, 0.8, GARAGE[2] - 3.6), "crowbar", size=(1.2, 1.6, 1.2), rot=(0, 70, 0)))
@@ -394,6 +393,8 @@ def shed_and_area():
                 (POND[0] - 1, POND[2] - 1, POND[1] + 3, POND[3] + 1)]
     objs.append(group("Woods", trees(rng, keep_out, 16, (-30, 30), (-30, 30), "Yard") +
                       trees(rng, keep_out, 50, (-46, 46), (-46, 46), "Edge", ring=31)))
+    objs += area_vorgo()
+    objs += music("music_fields", 0.35)
     return {"settings": {"ambient": "#4a5680ff", "fog": {"on": True, "color": fog + "ff", "start": 14, "end": 62},
                          "navigation": nav_settings(0.2)},
             "objects": objs}
@@ -415,21 +416,60 @@ def hiding_door():
                 part("Knob", "Sphere", (w - 0.08, 1.1, -0.04), (0.05, 0.05, 0.05), "#c9a24a", solid=False)])]}
 
 
-def vorgo(route):
-    # He comes in by the back door, his back to the hall, and patrols the rooms. The house
-    # is small: 9 m of lead ends a chase once its first 15 s are over (the player runs
+def vorgo(route, pos=(DOOR_X, 0.05, 23.6), chase_distance=9):
+    # The spawner puts him at one of its points before the first frame. The house is
+    # small: 9 m of lead ends a chase once its first 15 s are over (the player runs
     # faster than he does), and so does a wardrobe closed in time.
     return {"name": "AIThirdPersonController", "template": "templates/vorgo/vorgo.json",
-            "position": r3((DOOR_X, 0.05, 23.6)), "rotation": [0, 0, 0],
+            "position": r3(pos), "rotation": [0, 0, 0],
             "components": [{"type": "AICharacterControl", "Waypoints": [f"Waypoints/W{i}" for i in range(len(route))],
-                            "LevelMusic": "LevelMusic", "ChaseMusic": "ChaseMusic", "ChaseDistance": 9}]}
+                            "LevelMusic": "LevelMusic", "ChaseMusic": "ChaseMusic", "ChaseDistance": chase_distance}]}
 
 
-def music():
+def waypoint(name, pos):
+    # Triggers are on the "Ignore Raycast" layer, out of his sight's way.
+    return {"name": name, "tag": "Waypoint", "layer": 2, "active": False, "position": r3(pos),
+            "components": [trigger((1, 2, 1))]}
+
+
+def stalk_zones(zones):
+    # A zone's children are the route he takes once the player walks in.
+    return group("StalkZones", [
+        {"name": n, "tag": "StalkRadius", "layer": 2, "position": r3(p), "components": [{"type": "StalkZones"}, trigger(sz)],
+         "children": [waypoint(f"Z{i}", (x - p[0], 1 - p[1], z - p[2])) for i, (x, z) in enumerate(ws)]}
+        for n, p, sz, ws in zones])
+
+
+def enemy_spawner(points, door):
+    # Vorgo starts at a random one of `points`; `door` is where a release lets him in.
+    return group("VorgoSpawns", [spawn(f"Spawn{i}", (x, 0.05, z), yaw) for i, (x, z, yaw) in enumerate(points)] +
+                 [spawn("Door", (door[0], 0.05, door[1]), door[2])],
+                 components=[{"type": "RegularEnemySpawner",
+                              "SpawnPoints": [f"VorgoSpawns/Spawn{i}" for i in range(len(points))],
+                              "DoorSpawnPoint": "VorgoSpawns/Door", "SaveWorldCond": "GameManager", "Inventory": PLAYER}])
+
+
+def area_vorgo():
+    # Vorgo roams the grounds from the first visit: a round of the yard, garden, porch,
+    # garage and road; he stalks the player in the garden, by the porch and at the garage.
+    # Outdoors there is room to run: 14 m of lead shakes him off.
+    route = [(-10.0, -7.0), (-15.5, 4.5), (-6.0, 8.0), (3.0, 9.5), (10.0, 2.5), (6.5, -12.0), (-4.0, -17.0)]
+    gx, _, gz = GARDEN
+    zones = [("Garden", (gx, 1.5, gz), (12, 3, 9), [(gx - 4.5, gz - 2.8), (gx + 1.6, gz + 3.6), (gx + 4.8, gz - 0.5)]),
+             ("Porch", (DOOR_X, 1.5, 8.5), (10, 3, 7), [(-5.0, 9.8), (3.5, 10.0), (DOOR_X, 5.5)]),
+             ("GarageFront", (10.0, 1.5, 2.5), (8, 3, 10), [(10.5, 6.5), (9.5, -1.0), (15.5, 2.0)])]
+    return [group("Waypoints", [waypoint(f"W{i}", (x, 1, z)) for i, (x, z) in enumerate(route)]),
+            stalk_zones(zones),
+            {"name": "VorgoSpot", "position": r3((20.0, 0, -20.0))},
+            vorgo(route, (20.0, 0.05, -20.0), chase_distance=14),
+            enemy_spawner([(20.0, -20.0, -40), (22.0, 17.0, 200), (14.0, -24.0, 0), (4.0, 9.5, 180)], (20.0, -20.0, -40))]
+
+
+def music(clip="music_dusk", volume=0.5):
     # The chase music waits switched off; the brain fades one out and the other in.
     return [{"name": "LevelMusic", "components": [
-                {"type": "AudioSource", "clip": "music_dusk", "loop": True, "playOnAwake": True, "volume": 0.5},
-                {"type": "VolumeControler", "Volume": 0.5}]},
+                {"type": "AudioSource", "clip": clip, "loop": True, "playOnAwake": True, "volume": volume},
+                {"type": "VolumeControler", "Volume": volume}]},
             {"name": "ChaseMusic", "active": False, "components": [
                 {"type": "AudioSource", "clip": "music_chase", "loop": True, "playOnAwake": True, "volume": 0.8},
                 {"type": "VolumeControler", "Volume": 0.8}]}]
@@ -596,20 +636,15 @@ def house_floor():
     # For the antagonist: a patrol route through the rooms, room volumes for stalking,
     # and the spot by the back door where he comes in.
     route = [(DOOR_X + 0.3, 15.2), (-4.8, 15.0), (-5.3, 17.2), (-0.6, 22.8), (4.6, 17.3), (6.2, 14.0)]
-    # Triggers are on the "Ignore Raycast" layer, out of his sight's way.
-    def waypoint(name, pos):
-        return {"name": name, "tag": "Waypoint", "layer": 2, "active": False, "position": r3(pos),
-                "components": [trigger((1, 2, 1))]}
     objs.append(group("Waypoints", [waypoint(f"W{i}", (x, 1, z)) for i, (x, z) in enumerate(route)]))
-    # A zone's children are the route he takes once the player walks in.
-    zones = [("LivingRoom", (-5.0, 1.5, 16.0), (6, 3, 6), [(-4.0, 14.6), (-5.8, 17.0), (-3.0, 16.9)]),
-             ("Kitchen", (5.0, 1.5, 16.0), (6, 3, 6), [(3.4, 17.4), (6.0, 16.6), (5.6, 14.2)])]
-    objs.append(group("StalkZones", [
-        {"name": n, "tag": "StalkRadius", "layer": 2, "position": r3(p), "components": [{"type": "StalkZones"}, trigger(s)],
-         "children": [waypoint(f"Z{i}", (x - p[0], 1 - p[1], z - p[2])) for i, (x, z) in enumerate(ws)]}
-        for n, p, s, ws in zones]))
+    objs.append(stalk_zones([("LivingRoom", (-5.0, 1.5, 16.0), (6, 3, 6), [(-4.0, 14.6), (-5.8, 17.0), (-3.0, 16.9)]),
+                             ("Kitchen", (5.0, 1.5, 16.0), (6, 3, 6), [(3.4, 17.4), (6.0, 16.6), (5.6, 14.2)])]))
     objs.append({"name": "VorgoSpot", "position": r3((DOOR_X, 0, 24.0)), "rotation": [0, 180, 0]})
     objs.append(vorgo(route))
+    # He starts by the back door, deep in the living room or in the kitchen, out of sight
+    # of the front door (the owner's room and the storeroom are shut at first); once the
+    # garage key is held he stays out until he is let in at the back door.
+    objs.append(enemy_spawner([(DOOR_X, 23.6, 0), (-6.0, 18.0, 90), (5.5, 17.6, 180)], (DOOR_X, 24.2, 180)))
     objs += music()
 
     return {"settings": {"ambient": "#3a3c4cff", "fog": {"on": True, "color": fog + "ff", "start": 8, "end": 40},

@@ -1,6 +1,7 @@
 // The shed and its grounds and the house's ground floor, played headless on the game's
 // own content: the rig walks and looks, takes things with E and uses doors with the
 // action button, as a player would.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "engine/physics/character_controller.h"
 #include "engine/ui/button.h"
 #include "game/antagonist/AICharacterControl.h"
+#include "game/antagonist/RegularEnemySpawner.h"
 #include "game/flow/LevelPortal.h"
 #include "game/flow/SaveWorldCondition.h"
 #include "game/items/Inventory.h"
@@ -289,6 +291,96 @@ TEST(StoryLevels, TheHouseHasAWalkablePatrolRouteAndStalkZones) {
     int zones = 0;
     for (GameObject* z : level.world().findAllWithTag("StalkRadius")) zones += z->activeInHierarchy() ? 1 : 0;
     EXPECT_EQ(zones, 2);
+}
+
+// Vorgo's grounds: from the first visit he walks a round that a person-sized walker can
+// follow, and the garden, the porch and the garage front each have a route of their own.
+TEST(StoryLevels, VorgoRoamsTheGroundsOnAWalkableRoundFromTheFirstVisit) {
+    Level level;
+    ASSERT_NO_FATAL_FAILURE(level.enter(kArea));
+    GameObject* vorgo = level.at("AIThirdPersonController");
+    ASSERT_TRUE(vorgo->activeSelf()) << "the grounds are his area from the first visit";
+    const NavQuery& nav = level.rt->nav().query();
+    ASSERT_TRUE(nav.valid());
+    const AICharacterControl& brain = *vorgo->getComponent<AICharacterControl>();
+    ASSERT_EQ(brain.Waypoints.size(), 7u);
+    for (size_t i = 0; i < brain.Waypoints.size(); ++i) {
+        SCOPED_TRACE(i);
+        Vec3 here = brain.Waypoints[i]->transform().position();
+        Vec3 next = brain.Waypoints[(i + 1) % brain.Waypoints.size()]->transform().position();
+        EXPECT_TRUE(nav.nearestPoint(here, {0.5f, 1.5f, 0.5f})) << "on the mesh";
+        EXPECT_TRUE(nav.pathLength(here, next)) << "the next waypoint can be reached";
+    }
+    std::vector<GameObject*> zones = level.world().findAllWithTag("StalkRadius");
+    EXPECT_EQ(zones.size(), 3u);
+    const Vec3 shedYard{-14, 0, -9};
+    for (GameObject* z : zones)
+        for (GameObject* w : z->children()) {
+            SCOPED_TRACE(z->name() + "/" + w->name());
+            EXPECT_TRUE(nav.pathLength(shedYard, w->transform().position()));
+        }
+}
+
+// The shed and the garage: roof and cladding seen from outside, ceiling, furnishing and
+// light from inside, swapped as the player steps in and out.
+TEST(StoryLevels, TheShedAndTheGarageShowTheirInsideOnlyWhileThePlayerIsIn) {
+    struct Case {
+        const char* building;
+        Spot inside, outside;
+    };
+    const Case cases[] = {
+        {"Shed", {{-13.0f, 1, -15.0f}}, {{-14.0f, 1, -9.0f}}},
+        {"Garage", {{17.6f, 1, 2.6f}}, {{17.6f, 1, -2.5f}}},
+    };
+    Level level;
+    ASSERT_NO_FATAL_FAILURE(level.enter(kArea));
+    level.leaveVorgoOut();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.building);
+        const std::string b = c.building;
+        level.standAt(c.outside);
+        EXPECT_TRUE(level.shown(b + "/Outside"));
+        EXPECT_FALSE(level.shown(b + "/Inside"));
+        level.standAt(c.inside);
+        EXPECT_FALSE(level.shown(b + "/Outside"));
+        EXPECT_TRUE(level.shown(b + "/Inside"));
+        EXPECT_TRUE(level.at(b + "/Inside/Light")->activeInHierarchy()) << "lit inside";
+        level.standAt(c.outside);
+        EXPECT_TRUE(level.shown(b + "/Outside"));
+        EXPECT_FALSE(level.shown(b + "/Inside"));
+    }
+}
+
+// Both story levels place their Vorgo through the spawner: at one of its points, and in
+// the house not at all once the garage key is held, until he is let in at the back door.
+TEST(StoryLevels, VorgoStartsAtASpawnPointAndTheHouseKeepsHimOutOnceTheKeyIsHeld) {
+    struct Case {
+        const char* scene;
+        bool garageKey;
+        bool present;
+    };
+    for (const Case& c : {Case{kArea, false, true}, Case{kHouse, false, true}, Case{kHouse, true, false}}) {
+        SCOPED_TRACE(std::string(c.scene) + (c.garageKey ? " with the key" : ""));
+        Level level;
+        if (c.garageKey) level.store().setInt("GarageKey", 1);
+        ASSERT_NO_FATAL_FAILURE(level.enter(c.scene));
+        GameObject* vorgo = level.at("AIThirdPersonController");
+        ASSERT_EQ(vorgo->activeSelf(), c.present);
+        RegularEnemySpawner* spawner = level.at("VorgoSpawns")->getComponent<RegularEnemySpawner>();
+        ASSERT_NE(spawner, nullptr);
+        if (c.present) {
+            float nearest = 1e9f;
+            for (const ObjectRef& s : spawner->SpawnPoints)
+                nearest = std::min(nearest, flatDistance(vorgo->transform().position(), s->transform().position()));
+            EXPECT_LT(nearest, 0.3f);
+            continue;
+        }
+        spawner->ReleaseVorgo1Starter();
+        level.frames(2);
+        ASSERT_TRUE(vorgo->activeSelf());
+        EXPECT_LT(flatDistance(vorgo->transform().position(), level.at("VorgoSpawns/Door")->transform().position()), 0.3f);
+        EXPECT_EQ(level.at("GameManager")->getComponent<SaveWorldCondition>()->VorgoReleased1, 1);
+    }
 }
 
 TEST(StoryLevels, TheGroundsCanBeWalkedFromTheShedToTheHouseAndTheGarage) {
