@@ -619,6 +619,61 @@ def clock():
                            box("Minute", (-0.02, 0.08, 0.03), (0.015, 0.16, 0.01), DARK, rot=(0, 0, 15), solid=False)])
 
 
+def bathtub():
+    w, d = 0.8, 1.7
+    white = "#e8e6df"
+    return group("Bathtub", [box("Base", (0, 0.25, 0), (w, 0.5, d), white),
+                             box("Water", (0, 0.46, 0), (w - 0.16, 0.02, d - 0.16), "#3a5a70", solid=False),
+                             box("RimL", (-w / 2 + 0.04, 0.52, 0), (0.08, 0.06, d), white, solid=False),
+                             box("RimR", (w / 2 - 0.04, 0.52, 0), (0.08, 0.06, d), white, solid=False),
+                             cyl("Tap", (0, 0.65, -d / 2 + 0.08), 0.05, 0.25, METAL, solid=False)])
+
+
+def toilet():
+    white = "#ecebe6"
+    return group("Toilet", [cyl("Bowl", (0, 0.2, 0.1), 0.42, 0.4, white),
+                            box("Seat", (0, 0.42, 0.1), (0.42, 0.04, 0.48), "#f4f2ee", solid=False),
+                            box("Tank", (0, 0.62, -0.18), (0.44, 0.45, 0.18), white)])
+
+
+def sink():
+    white = "#ecebe6"
+    return group("Sink", [box("Stand", (0, 0.4, 0), (0.18, 0.8, 0.18), white),
+                          box("Basin", (0, 0.85, 0.05), (0.6, 0.14, 0.45), white),
+                          cyl("Tap", (0, 1.0, -0.12), 0.04, 0.16, METAL, solid=False),
+                          box("Mirror", (0, 1.55, -0.2), (0.55, 0.7, 0.02), "#8fa0b0", emissive="#1a2028", solid=False)])
+
+
+def toy_box():
+    return group("ToyBox", [box("Box", (0, 0.25, 0), (0.8, 0.5, 0.5), "#3d78a8"),
+                            part("Ball", "Sphere", (0.2, 0.62, 0.05), (0.22, 0.22, 0.22), "#c8402a", solid=False),
+                            box("Block", (-0.2, 0.58, 0), (0.15, 0.15, 0.15), "#e8c040", rot=(0, 20, 0), solid=False)])
+
+
+def attic_hatch():
+    # Closed: a board in the ceiling with a pull cord.
+    return group("AtticHatch", [box("Frame", (0, 2.99, 0), (1.0, 0.04, 1.4), WOOD_DARK, solid=False),
+                                box("Board", (0, 2.97, 0), (0.9, 0.04, 1.3), WOOD_LIGHT, solid=False),
+                                cyl("Cord", (0.3, 2.6, 0.55), 0.015, 0.7, "#d8d0c0", solid=False),
+                                part("Handle", "Sphere", (0.3, 2.24, 0.55), (0.06, 0.06, 0.06), WOOD_DARK, solid=False)])
+
+
+def attic_ladder():
+    # Pulled down: the hatch hangs open, a ladder runs from the dark opening to the floor.
+    rise, run = 3.0, 1.6
+    length = math.hypot(rise, run)
+    ang = math.degrees(math.atan2(run, rise))
+    kids = [box("Opening", (0, 3.02, 0), (0.9, 0.02, 1.3), "#0c0c10", solid=False),
+            box("HatchOpen", (0, 2.4, -0.66), (0.9, 1.3, 0.04), WOOD_LIGHT, solid=False)]
+    for side, x in (("L", -0.35), ("R", 0.35)):
+        kids.append(box(f"Rail{side}", (x, rise / 2, -0.1 + run / 2), (0.06, length, 0.08), WOOD, rot=(-ang, 0, 0),
+                        solid=False))
+    for i in range(8):
+        t = (i + 0.5) / 8
+        kids.append(box(f"Rung{i}", (0, rise * t, -0.1 + run * (1 - t)), (0.7, 0.04, 0.08), WOOD_LIGHT, solid=False))
+    return group("AtticLadder", kids)
+
+
 def all_props():
     p = {
         "shed": shed(), "door_leaf": door_leaf(), "door_frame": door_frame(),
@@ -634,6 +689,8 @@ def all_props():
         "garden_bed": garden_bed(), "woodpile": woodpile(), "crowbar": crowbar(), "hairpin": hairpin(),
         "bush": bush(), "bench": bench(), "rock": rock(), "mailbox": mailbox(),
         "picture": picture(), "potted_plant": potted_plant(), "wall_cabinet": wall_cabinet(), "clock": clock(),
+        "bathtub": bathtub(), "toilet": toilet(), "sink": sink(), "toy_box": toy_box(), "attic_hatch": attic_hatch(),
+        "attic_ladder": attic_ladder(), "bed_blue": bed(FABRIC_BLUE),
     }
     for name, doc in p.items():
         write(f"templates/props/{name}.json", doc)

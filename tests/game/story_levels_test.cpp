@@ -25,6 +25,7 @@ namespace {
 
 constexpr const char* kArea = "Shed and Area";
 constexpr const char* kHouse = "House1Floor";
+constexpr const char* kUpper = "House2Floor";
 constexpr const char* kButton = "PlayerUI/InteractiveControls/ActionButton";
 
 // Where the player stands to use things, looking along `heading` (degrees from +z
@@ -39,6 +40,8 @@ const Spot kBeforeHairPin{{-10.08f, 1, 8.2f}, 0, 10};
 const Spot kBeforeCrowBar{{15.9f, 1, -0.9f}, 0, 35};
 const Spot kBeforeCloset{{5, 1, 17.0f}, 0};
 const Spot kBeforeOwnerDoor{{-0.7f, 1, 22.0f}, -90};
+const Spot kOnTheLanding{{1.25f, 3.4f, 23.6f}, 0};
+const Spot kBeforeAtticHatch{{-1.0f, 1, 23.6f}, 180};
 
 struct Level : Harness {
     Level() : Harness(ContentFolder{}, defaultContentDir()) {}
@@ -255,7 +258,7 @@ TEST(StoryLevels, ThePlayerStandsOnTheFloorAtEverySpawnPoint) {
         const char* scene;
         int portalIndex;
     };
-    for (const Case& c : {Case{kArea, 0}, Case{kArea, 1}, Case{kHouse, 0}}) {
+    for (const Case& c : {Case{kArea, 0}, Case{kArea, 1}, Case{kHouse, 0}, Case{kHouse, 1}, Case{kUpper, 0}}) {
         SCOPED_TRACE(std::string(c.scene) + " spawn " + std::to_string(c.portalIndex));
         Level level;
         level.store().setInt("PortalIndex", c.portalIndex);
@@ -270,27 +273,88 @@ TEST(StoryLevels, ThePlayerStandsOnTheFloorAtEverySpawnPoint) {
 }
 
 // Room for the antagonist: a patrol route that a person-sized walker can follow through
-// the ground floor, and the stalk zones of two rooms.
+// each floor of the house, and the stalk zones of its rooms.
 TEST(StoryLevels, TheHouseHasAWalkablePatrolRouteAndStalkZones) {
+    struct Case {
+        const char* scene;
+        int zones;
+    };
+    for (const Case& c : {Case{kHouse, 2}, Case{kUpper, 4}}) {
+        SCOPED_TRACE(c.scene);
+        Level level;
+        ASSERT_NO_FATAL_FAILURE(level.enter(c.scene));
+        const NavQuery& nav = level.rt->nav().query();
+        ASSERT_TRUE(nav.valid());
+        const AICharacterControl& brain = *level.at("AIThirdPersonController")->getComponent<AICharacterControl>();
+        for (int i = 0; i < 6; ++i) {
+            SCOPED_TRACE(i);
+            GameObject* w = level.at("Waypoints/W" + std::to_string(i));
+            ASSERT_NE(w, nullptr);
+            EXPECT_TRUE(w->compareTag("Waypoint"));
+            EXPECT_EQ(w->activeSelf(), w == brain.target.get()) << "only where Vorgo is heading";
+            Vec3 here = w->transform().position();
+            Vec3 next = level.at("Waypoints/W" + std::to_string((i + 1) % 6))->transform().position();
+            EXPECT_TRUE(nav.nearestPoint(here, {0.5f, 1.5f, 0.5f})) << "on the mesh";
+            EXPECT_TRUE(nav.pathLength(here, next)) << "the next waypoint can be reached";
+        }
+        int zones = 0;
+        for (GameObject* z : level.world().findAllWithTag("StalkRadius")) {
+            zones += z->activeInHierarchy() ? 1 : 0;
+            Vec3 first = level.at("Waypoints/W0")->transform().position();
+            for (GameObject* w : z->children()) {
+                SCOPED_TRACE(z->name() + "/" + w->name());
+                EXPECT_TRUE(nav.pathLength(first, w->transform().position()));
+            }
+        }
+        EXPECT_EQ(zones, c.zones);
+    }
+}
+
+// Up the stairs to the upper floor and down again to the stair foot.
+TEST(StoryLevels, TheStairsJoinTheFloorsBothWays) {
     Level level;
     ASSERT_NO_FATAL_FAILURE(level.enter(kHouse));
-    const NavQuery& nav = level.rt->nav().query();
-    ASSERT_TRUE(nav.valid());
-    const AICharacterControl& brain = *level.at("AIThirdPersonController")->getComponent<AICharacterControl>();
-    for (int i = 0; i < 6; ++i) {
-        SCOPED_TRACE(i);
-        GameObject* w = level.at("Waypoints/W" + std::to_string(i));
-        ASSERT_NE(w, nullptr);
-        EXPECT_TRUE(w->compareTag("Waypoint"));
-        EXPECT_EQ(w->activeSelf(), w == brain.target.get()) << "only where Vorgo is heading";
-        Vec3 here = w->transform().position();
-        Vec3 next = level.at("Waypoints/W" + std::to_string((i + 1) % 6))->transform().position();
-        EXPECT_TRUE(nav.nearestPoint(here, {0.5f, 1.5f, 0.5f})) << "on the mesh";
-        EXPECT_TRUE(nav.pathLength(here, next)) << "the next waypoint can be reached";
-    }
-    int zones = 0;
-    for (GameObject* z : level.world().findAllWithTag("StalkRadius")) zones += z->activeInHierarchy() ? 1 : 0;
-    EXPECT_EQ(zones, 2);
+    level.leaveVorgoOut();
+    level.standAt(kOnTheLanding);
+    ASSERT_TRUE(level.buttonShown()) << "at the door on the landing";
+    level.goThroughDoor();
+    ASSERT_EQ(level.scene(), kUpper);
+    EXPECT_LT(flatDistance(level.playerAt(), level.at("SpawnPoints/SpawnPoint0")->transform().position()), 0.3f);
+    EXPECT_EQ(level.store().getInt("PortalIndex"), 0);
+
+    level.leaveVorgoOut();
+    level.standAt({level.at("SpawnPoints/SpawnPoint0")->transform().position(), 180});
+    ASSERT_TRUE(level.buttonShown()) << "at the top of the stairs";
+    level.goThroughDoor();
+    ASSERT_EQ(level.scene(), kHouse);
+    EXPECT_LT(flatDistance(level.playerAt(), level.at("SpawnPoints/SpawnPoint1")->transform().position()), 0.3f)
+        << "at the foot of the stairs";
+}
+
+// The attic stair pulled down stays down; with the garage key held, the next visit has
+// Vorgo come up the stairs 8 s after the player arrived.
+TEST(StoryLevels, TheAtticStairStaysDownAndWithTheGarageKeyVorgoComesUpTheStairs) {
+    Level level;
+    level.store().setInt("GarageKey", 1);
+    ASSERT_NO_FATAL_FAILURE(level.enter(kUpper));
+    level.leaveVorgoOut();
+    EXPECT_TRUE(level.shown("Corridor/AtticHatch"));
+    EXPECT_FALSE(level.shown("Corridor/AtticLadder"));
+    ASSERT_NO_FATAL_FAILURE(level.takeWithE(kBeforeAtticHatch));
+    EXPECT_FALSE(level.shown("Corridor/AtticHatch"));
+    EXPECT_TRUE(level.shown("Corridor/AtticLadder"));
+    EXPECT_EQ(level.store().getInt("StairAtticDowned"), 1);
+
+    ASSERT_NO_FATAL_FAILURE(level.enter(kUpper));
+    EXPECT_TRUE(level.shown("Corridor/AtticLadder"));
+    GameObject* vorgo = level.at("AIThirdPersonController");
+    EXPECT_FALSE(vorgo->activeSelf()) << "not yet";
+    level.seconds(7.5);
+    EXPECT_FALSE(vorgo->activeSelf());
+    level.seconds(0.7);
+    ASSERT_TRUE(vorgo->activeSelf()) << "in 8 s later";
+    EXPECT_LT(flatDistance(vorgo->transform().position(), level.at("VorgoSpawns/Door")->transform().position()), 1.0f);
+    EXPECT_EQ(level.at("GameManager")->getComponent<SaveWorldCondition>()->VorgoReleased, 1);
 }
 
 // Vorgo's grounds: from the first visit he walks a round that a person-sized walker can
