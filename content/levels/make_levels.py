@@ -98,8 +98,9 @@ def pickup(name, pos, model, doors=(), size=(0.8, 0.8, 0.8), rot=None):
 
 
 def checkpoint(name, pos, yaw, size=(4, 2.5, 1.5)):
-    # On the ground: a teleporter puts the player 1.8 m above it.
-    return {"name": name, "position": r3((pos[0], 0, pos[2])), "rotation": [0, yaw, 0],
+    # On the ground: a teleporter puts the player 1.8 m above it. On "Ignore Raycast", so
+    # that it does not block Vorgo's sight across the path.
+    return {"name": name, "layer": 2, "position": r3((pos[0], 0, pos[2])), "rotation": [0, yaw, 0],
             "components": [{"type": "Checkpoints"}, trigger(size, (0, size[1] / 2, 0))]}
 
 
@@ -248,7 +249,7 @@ def shed_and_area():
         {"ShedWakeUpScene": "ShedWakeUpScene", "ShedDoor": "ShedDoor", "ShedTable": "ShedTable"},
         [spawn("SpawnPoint0", (sx + 1.0, 1.0, sz - 1.1), 0),
          spawn("SpawnPoint1", (DOOR_X, 1.0, 10.6), 180)],
-        (sx + 1.0, 1.0, sz - 1.1), (0, 0, 0), fog)
+        (sx + 1.0, 1.0, sz - 1.1), (0, 0, 0), fog, [{"type": "LosePlayer"}])
 
     objs.append(moon())
     # The shed yard: crates to carry and throw, and an old stone wall that smashes a
@@ -261,8 +262,6 @@ def shed_and_area():
         {"name": "SmashZone", "tag": "BreakThrowing", "position": r3((sx - 3.3, 1.1, sz + 6.0)),
          "components": [trigger((1.0, 2.2, 3.2))]},
     ]))
-    objs.append({"name": "Ambience", "components": [{"type": "AudioSource", "clip": "music_fields", "playOnAwake": True,
-                                                      "loop": True, "volume": 0.35}]})
     # The ground, with a hole for the pond in the south-west corner.
     px0, px1, pz0, pz1 = POND
     g = "#3e5a34"
@@ -377,7 +376,7 @@ def shed_and_area():
     objs.append(inst("Garage", tpl("garage"), GARAGE, rot=(0, -90, 0)))
     objs.append(inst("Car", tpl("car"), (GARAGE[0] + 0.3, 0, GARAGE[2]), rot=(0, -90, 0)))
     objs.append(inst("Workbench", tpl("table"), (GARAGE[0], 0, GARAGE[2] - 3.6)))
-    objs.append(inst("Woodpile", tpl("woodpile"), (GARAGE[0] + 3.0, 0, GARAGE[2] - 3.8)))
+    objs.append(inst("Woodpile", tpl("woodpile"), (GARAGE[0] + 4.6, 0, GARAGE[2] - 4.3)))
     objs.append(point_light("BenchLight", (GARAGE[0], 2.4, GARAGE[2] - 3.3), intensity=1.6, rng=6))
     objs.append(box("BenchLamp", (GARAGE[0], 2.5, GARAGE[2] - 3.1), (0.3, 0.15, 0.2), "#ffd9a0", emissive="#ffb050", solid=False))
     objs.append(pickup("CrowBar", (GARAGE[0] - 0.1, 0.8, GARAGE[2] - 3.6), "crowbar", size=(1.2, 1.6, 1.2), rot=(0, 70, 0)))
@@ -396,6 +395,8 @@ def shed_and_area():
                 (POND[0] - 1, POND[2] - 1, POND[1] + 3, POND[3] + 1)]
     objs.append(group("Woods", trees(rng, keep_out, 16, (-30, 30), (-30, 30), "Yard") +
                       trees(rng, keep_out, 50, (-46, 46), (-46, 46), "Edge", ring=31)))
+    objs += area_vorgo()
+    objs += music("music_fields", 0.35)
     return {"settings": {"ambient": "#4a5680ff", "fog": {"on": True, "color": fog + "ff", "start": 14, "end": 62},
                          "navigation": nav_settings(0.2)},
             "objects": objs}
@@ -403,35 +404,82 @@ def shed_and_area():
 
 # ---------------------------------------------------------------- House1Floor
 
-def hiding_door():
-    # The living-room wardrobe's door, hinged at its south edge so that it swings out into
-    # the room; closed on the player standing in "HideVolume" it hides him from Vorgo.
+def hiding_wardrobe(pos, yaw, volume_name="HideVolume", door_name="HideDoor", wardrobe_name="Wardrobe", parent=""):
+    # A hollow wardrobe and its one door, hinged so that it swings out into the room;
+    # closed on the player standing in the hide volume it hides him from Vorgo. `parent`
+    # is the path of the group the three objects go into.
     w, h = 1.16, 2.0
-    return {"name": "HideDoor", "position": [-7.03, 0, 13.42], "rotation": [0, -90, 0],
-            "components": [{"type": "Doors", "Drobe": True, "HideTrigger": "LivingRoom/HideVolume"},
+    c, s_ = math.cos(math.radians(yaw)), math.sin(math.radians(yaw))
+    def at(lx, lz):
+        return (pos[0] + lx * c + lz * s_, 0, pos[2] - lx * s_ + lz * c)
+    volume_path = f"{parent}/{volume_name}" if parent else volume_name
+    door = {"name": door_name, "position": r3(at(0.58, 0.42)), "rotation": r3((0, yaw - 180, 0)),
+            "components": [{"type": "Doors", "Drobe": True, "HideTrigger": volume_path},
                            {"type": "Animator", "controller": "anim/door.json"},
                            # Reached from in front and from inside, looking out.
                            trigger((1.2, 2.2, 2.4), (w / 2, 1.1, -0.4))],
             "children": [group("Leaf", [
                 box("Panel", (w / 2, h / 2 + 0.1, 0), (w, h, 0.04), P.WOOD, solid=False),
                 part("Knob", "Sphere", (w - 0.08, 1.1, -0.04), (0.05, 0.05, 0.05), "#c9a24a", solid=False)])]}
+    volume = {"name": volume_name, "layer": 2, "position": r3((pos[0], 1.0, pos[2])), "rotation": r3((0, yaw, 0)),
+              "components": [{"type": "HideTrigger"}, trigger((1.0, 2.0, 0.7))]}
+    return [inst(wardrobe_name, tpl("wardrobe_hollow"), pos, rot=(0, yaw, 0)), door, volume]
 
 
-def vorgo(route):
-    # He comes in by the back door, his back to the hall, and patrols the rooms. The house
-    # is small: 9 m of lead ends a chase once its first 15 s are over (the player runs
+def vorgo(route, pos=(DOOR_X, 0.05, 23.6), chase_distance=9):
+    # The spawner puts him at one of its points before the first frame. The house is
+    # small: 9 m of lead ends a chase once its first 15 s are over (the player runs
     # faster than he does), and so does a wardrobe closed in time.
     return {"name": "AIThirdPersonController", "template": "templates/vorgo/vorgo.json",
-            "position": r3((DOOR_X, 0.05, 23.6)), "rotation": [0, 0, 0],
+            "position": r3(pos), "rotation": [0, 0, 0],
             "components": [{"type": "AICharacterControl", "Waypoints": [f"Waypoints/W{i}" for i in range(len(route))],
-                            "LevelMusic": "LevelMusic", "ChaseMusic": "ChaseMusic", "ChaseDistance": 9}]}
+                            "LevelMusic": "LevelMusic", "ChaseMusic": "ChaseMusic", "ChaseDistance": chase_distance}]}
 
 
-def music():
+def waypoint(name, pos):
+    # Triggers are on the "Ignore Raycast" layer, out of his sight's way.
+    return {"name": name, "tag": "Waypoint", "layer": 2, "active": False, "position": r3(pos),
+            "components": [trigger((1, 2, 1))]}
+
+
+def stalk_zones(zones):
+    # A zone's children are the route he takes once the player walks in.
+    return group("StalkZones", [
+        {"name": n, "tag": "StalkRadius", "layer": 2, "position": r3(p), "components": [{"type": "StalkZones"}, trigger(sz)],
+         "children": [waypoint(f"Z{i}", (x - p[0], 1 - p[1], z - p[2])) for i, (x, z) in enumerate(ws)]}
+        for n, p, sz, ws in zones])
+
+
+def enemy_spawner(points, door):
+    # Vorgo starts at a random one of `points`; `door` is where a release lets him in.
+    return group("VorgoSpawns", [spawn(f"Spawn{i}", (x, 0.05, z), yaw) for i, (x, z, yaw) in enumerate(points)] +
+                 [spawn("Door", (door[0], 0.05, door[1]) if len(door) == 3 else door[:3], door[-1])],
+                 components=[{"type": "RegularEnemySpawner",
+                              "SpawnPoints": [f"VorgoSpawns/Spawn{i}" for i in range(len(points))],
+                              "DoorSpawnPoint": "VorgoSpawns/Door", "SaveWorldCond": "GameManager", "Inventory": PLAYER}])
+
+
+def area_vorgo():
+    # Vorgo roams the grounds from the first visit: a round of the yard, garden, porch,
+    # garage and road; he stalks the player in the garden, by the porch and at the garage.
+    # Outdoors there is room to run: 14 m of lead shakes him off.
+    route = [(-10.0, -7.0), (-15.5, 4.5), (-6.0, 8.0), (3.0, 9.5), (10.0, 2.5), (6.5, -12.0), (-4.0, -17.0)]
+    gx, _, gz = GARDEN
+    zones = [("Garden", (gx, 1.5, gz), (12, 3, 9), [(gx - 4.5, gz - 2.8), (gx + 1.6, gz + 3.6), (gx + 4.8, gz - 0.5)]),
+             ("Porch", (DOOR_X, 1.5, 8.5), (10, 3, 7), [(-5.0, 9.8), (3.5, 10.0), (DOOR_X, 5.5)]),
+             ("GarageFront", (10.0, 1.5, 2.5), (8, 3, 10), [(10.5, 6.5), (9.5, -1.0), (15.5, 2.0)])]
+    return [group("Waypoints", [waypoint(f"W{i}", (x, 1, z)) for i, (x, z) in enumerate(route)]),
+            stalk_zones(zones),
+            {"name": "VorgoSpot", "position": r3((20.0, 0, -20.0))},
+            vorgo(route, (20.0, 0.05, -20.0), chase_distance=14),
+            enemy_spawner([(20.0, -20.0, -40), (22.0, 17.0, 200), (14.0, -24.0, 0), (4.0, 9.5, 180)], (20.0, -20.0, -40))]
+
+
+def music(clip="music_dusk", volume=0.5):
     # The chase music waits switched off; the brain fades one out and the other in.
     return [{"name": "LevelMusic", "components": [
-                {"type": "AudioSource", "clip": "music_dusk", "loop": True, "playOnAwake": True, "volume": 0.5},
-                {"type": "VolumeControler", "Volume": 0.5}]},
+                {"type": "AudioSource", "clip": clip, "loop": True, "playOnAwake": True, "volume": volume},
+                {"type": "VolumeControler", "Volume": volume}]},
             {"name": "ChaseMusic", "active": False, "components": [
                 {"type": "AudioSource", "clip": "music_chase", "loop": True, "playOnAwake": True, "volume": 0.8},
                 {"type": "VolumeControler", "Volume": 0.8}]}]
@@ -444,11 +492,13 @@ def wall(name, kind, x, z, along_z=False):
 def house_floor():
     fog = "#202838"
     objs = common_objects(
-        ["SpawnPoints/SpawnPoint0"],
+        ["SpawnPoints/SpawnPoint0", "SpawnPoints/SpawnPoint1"],
         {"ClosetFall": "Kitchen/ClosetFall", "ClosetExit": "Kitchen/ClosetExit",
          "OwnerRoomDoorClose": "OwnerRoom/DoorClosed", "OwnerRoomDoorOpen": "OwnerRoom/DoorOpen",
          "GarageKey": "Kitchen/GarageKey"},
-        [spawn("SpawnPoint0", (DOOR_X, 1.0, 14.7), 0)],
+        [spawn("SpawnPoint0", (DOOR_X, 1.0, 14.7), 0),
+         # At the foot of the stairs, coming down from the upper floor.
+         spawn("SpawnPoint1", (0.6, 1.0, 18.4), 180)],
         (DOOR_X, 1.0, 14.7), (0, 0, 0), fog,
         # Caught by Vorgo: frozen, turned to where he stood, the level restarts (the
         # manager is found by its tag; naming it too would restart twice).
@@ -529,10 +579,7 @@ def house_floor():
         {"name": "CoffeeTable", "template": tpl("table"), "position": [-3.4, 0, 16.3], "scale": [0.8, 0.6, 0.8]},
         inst("Armchair", tpl("armchair"), (-6.6, 0, 16.2), rot=(0, 90, 0)),
         inst("Bookshelf", tpl("bookshelf"), (-7.7, 0, 18.1), rot=(0, 90, 0)),
-        inst("Wardrobe", tpl("wardrobe_hollow"), (-7.45, 0, 14.0), rot=(0, 90, 0)),
-        hiding_door(),
-        {"name": "HideVolume", "layer": 2, "position": [-7.45, 1.0, 14.0],
-         "components": [{"type": "HideTrigger"}, trigger((0.7, 2.0, 1.0))]},
+    ] + hiding_wardrobe((-7.45, 0, 14.0), 90, parent="LivingRoom") + [
         inst("FloorLamp", tpl("floor_lamp"), (-6.9, 0, 18.4)),
         inst("Lamp", tpl("ceiling_lamp"), (-5.0, 0, 16.0)),
         inst("Picture", tpl("picture"), (-4.6, 1.7, 18.88), rot=(0, 180, 0)),
@@ -598,23 +645,158 @@ def house_floor():
     # For the antagonist: a patrol route through the rooms, room volumes for stalking,
     # and the spot by the back door where he comes in.
     route = [(DOOR_X + 0.3, 15.2), (-4.8, 15.0), (-5.3, 17.2), (-0.6, 22.8), (4.6, 17.3), (6.2, 14.0)]
-    # Triggers are on the "Ignore Raycast" layer, out of his sight's way.
-    def waypoint(name, pos):
-        return {"name": name, "tag": "Waypoint", "layer": 2, "active": False, "position": r3(pos),
-                "components": [trigger((1, 2, 1))]}
     objs.append(group("Waypoints", [waypoint(f"W{i}", (x, 1, z)) for i, (x, z) in enumerate(route)]))
-    # A zone's children are the route he takes once the player walks in.
-    zones = [("LivingRoom", (-5.0, 1.5, 16.0), (6, 3, 6), [(-4.0, 14.6), (-5.8, 17.0), (-3.0, 16.9)]),
-             ("Kitchen", (5.0, 1.5, 16.0), (6, 3, 6), [(3.4, 17.4), (6.0, 16.6), (5.6, 14.2)])]
-    objs.append(group("StalkZones", [
-        {"name": n, "tag": "StalkRadius", "layer": 2, "position": r3(p), "components": [{"type": "StalkZones"}, trigger(s)],
-         "children": [waypoint(f"Z{i}", (x - p[0], 1 - p[1], z - p[2])) for i, (x, z) in enumerate(ws)]}
-        for n, p, s, ws in zones]))
+    objs.append(stalk_zones([("LivingRoom", (-5.0, 1.5, 16.0), (6, 3, 6), [(-4.0, 14.6), (-5.8, 17.0), (-3.0, 16.9)]),
+                             ("Kitchen", (5.0, 1.5, 16.0), (6, 3, 6), [(3.4, 17.4), (6.0, 16.6), (5.6, 14.2)])]))
     objs.append({"name": "VorgoSpot", "position": r3((DOOR_X, 0, 24.0)), "rotation": [0, 180, 0]})
     objs.append(vorgo(route))
+    # He starts by the back door, deep in the living room or in the kitchen, out of sight
+    # of the front door (the owner's room and the storeroom are shut at first); once the
+    # garage key is held he stays out until he is let in at the back door.
+    objs.append(enemy_spawner([(DOOR_X, 23.6, 0), (-6.0, 18.0, 90), (5.5, 17.6, 180)], (DOOR_X, 24.2, 180)))
     objs += music()
 
     return {"settings": {"ambient": "#3a3c4cff", "fog": {"on": True, "color": fog + "ff", "start": 8, "end": 40},
+                         "navigation": nav_settings(0.1)},
+            "objects": objs}
+
+
+# ---------------------------------------------------------------- House2Floor
+
+def house_upper_floor():
+    # The same 16 m by 12 m as the ground floor: the stairs arrive on the landing in the
+    # north-east of the corridor; the owner's bedroom and the bathroom lie west, the
+    # child's room and the study east. The attic hatch is in the corridor ceiling.
+    fog = "#1c2232"
+    objs = common_objects(
+        ["SpawnPoints/SpawnPoint0"],
+        {"StairAttic": "Corridor/AtticHatch", "StairAtticDown": "Corridor/AtticLadder"},
+        # Up from the stairs, facing along the corridor past the attic hatch.
+        [spawn("SpawnPoint0", (1.0, 1.0, 24.1), -90)],
+        (1.0, 1.0, 24.1), (0, -90, 0), fog, [{"type": "LosePlayer"}])
+    objs.append(moon(yaw=160, pitch=40, intensity=0.15))
+
+    floor, ceiling = [], []
+    for ix in range(8):
+        for iz in range(6):
+            x, z = -7 + 2 * ix, 14 + 2 * iz
+            ceiling.append(inst(f"C{ix}_{iz}", tpl("ceiling"), (x, 0, z)))
+            if x == 1 and z in (20, 22):
+                continue  # the stairwell
+            kind = "floor_tiles" if (x < -2 and z < 19) else "floor_wood"
+            floor.append(inst(f"F{ix}_{iz}", tpl(kind), (x, 0, z)))
+    objs.append(group("Floor", floor))
+    objs.append(group("Ceiling", ceiling))
+
+    W, D, N = "wall_panel", "wall_door", "wall_window"
+    walls = []
+    for i, (x, k) in enumerate(zip(range(-7, 8, 2), [N, W, N, W, W, N, W, N])):
+        walls.append(wall(f"Front{i}", k, x, 13))
+    for i, (x, k) in enumerate(zip(range(-7, 8, 2), [N, W, N, W, W, W, N, W])):
+        walls.append(wall(f"Back{i}", k, x, 25))
+    for i, (z, k) in enumerate(zip(range(14, 25, 2), [W, N, W, W, N, W])):
+        walls.append(wall(f"West{i}", k, -8, z, True))
+    for i, (z, k) in enumerate(zip(range(14, 25, 2), [N, W, W, W, N, W])):
+        walls.append(wall(f"East{i}", k, 8, z, True))
+    for i, (z, k) in enumerate(zip(range(14, 25, 2), [W, D, W, W, D, W])):
+        walls.append(wall(f"HallWest{i}", k, -2, z, True))
+    for i, (z, k) in enumerate(zip(range(14, 25, 2), [W, D, W, W, W, D])):
+        walls.append(wall(f"HallEast{i}", k, 2, z, True))
+    for i, x in enumerate((-7, -5, -3)):
+        walls.append(wall(f"WestMiddle{i}", W, x, 19))
+    for i, x in enumerate((3, 5, 7)):
+        walls.append(wall(f"EastMiddle{i}", W, x, 19))
+    walls += [box(f"Corner{i}", (x, 1.5, z), (0.24, 3, 0.24), P.PLASTER_IN)
+              for i, (x, z) in enumerate([(-8, 13), (8, 13), (-8, 25), (8, 25), (-2, 19), (2, 19)])]
+    objs.append(group("Walls", walls))
+
+    # The stairwell: the top flight going down into the dark, a railing round the hole,
+    # and the portal to the ground floor's stair foot on the top step.
+    objs.append(group("Corridor", [
+        inst("StairsDown", tpl("stairs"), (1.0, -2.4, 19.4)),
+        box("WellFloor", (1.0, -2.45, 21.0), (2.0, 0.1, 4.0), "#1a1610"),
+        box("WellSouth", (1.0, -1.2, 19.05), (2.0, 2.4, 0.1), "#14110c"),
+        box("WellWest", (0.0, -1.2, 21.0), (0.1, 2.4, 4.0), "#14110c"),
+        box("WellEast", (2.0, -1.2, 21.0), (0.1, 2.4, 4.0), "#14110c"),
+        box("RailWest", (0.02, 0.95, 21.0), (0.06, 0.06, 4.0), P.WOOD_DARK),
+        box("RailSouth", (1.0, 0.95, 19.03), (2.0, 0.06, 0.06), P.WOOD_DARK),
+        box("GuardWest", (0.02, 0.5, 21.0), (0.04, 1.0, 4.0), P.WOOD),
+        box("GuardSouth", (1.0, 0.5, 19.03), (2.0, 1.0, 0.04), P.WOOD),
+        {"name": "ToGroundFloor", "position": r3((1.0, 0.6, 22.7)),
+         "components": [{"type": "LevelPortal", "LevelManager": 3, "PortalIndex": 1, "Player": PLAYER, "OpenSound": DOOR_SOUND},
+                        trigger((1.6, 2.0, 1.0))]},
+        inst("Runner", tpl("rug"), (-1.0, 0, 16.0), rot=(0, 90, 0)),
+        inst("Lamp", tpl("ceiling_lamp"), (-1.0, 0, 15.5)),
+        inst("LandingLamp", tpl("ceiling_lamp"), (0.0, 0, 23.6)),
+        inst("Picture", tpl("picture"), (-1.88, 1.7, 20.0), rot=(0, 90, 0)),
+        inst("Plant", tpl("potted_plant"), (1.6, 0, 13.6)),
+        # The attic hatch: pulled down once, the ladder stays down (also after a reload).
+        {"name": "AtticHatch", "position": [-1.0, 0, 21.6],
+         "components": [{"type": "SaveWorldConditionActivator", "Player": PLAYER, "StairAtticDown": True},
+                        {"type": "Collectables", "Player": PLAYER, "ActionButton": BUTTON, "notCollect": True, "Trigger": True},
+                        {"type": "TriggerAction", "Obj1": "Corridor/AtticLadder", "Obj2": "Corridor/AtticHatch"},
+                        trigger((1.6, 3.0, 1.8), (0, 1.5, 0))],
+         "children": [inst("Model", tpl("attic_hatch"))]},
+        {"name": "AtticLadder", "active": False, "position": [-1.0, 0, 21.6],
+         "children": [inst("Model", tpl("attic_ladder"))]},
+    ]))
+
+    objs.append(group("Bedroom", [
+        inst("Bed", tpl("bed"), (-5.0, 0, 23.85), rot=(0, 180, 0)),
+        inst("NightstandL", tpl("nightstand"), (-6.0, 0, 24.5)),
+        inst("NightstandR", tpl("nightstand"), (-4.0, 0, 24.5)),
+        inst("Rug", tpl("rug", ), (-5.0, 0, 22.0)),
+        inst("Dresser", tpl("counter"), (-7.6, 0, 21.0), rot=(0, 90, 0)),
+        inst("Lamp", tpl("ceiling_lamp"), (-5.0, 0, 22.0)),
+        inst("Picture", tpl("picture"), (-5.0, 1.8, 24.88), rot=(0, 180, 0)),
+        inst("Plant", tpl("potted_plant"), (-7.5, 0, 19.6)),
+    ] + hiding_wardrobe((-3.0, 0, 19.45), 0, parent="Bedroom")))
+
+    objs.append(group("Bathroom", [
+        inst("Bathtub", tpl("bathtub"), (-7.5, 0, 17.6)),
+        inst("Toilet", tpl("toilet"), (-7.6, 0, 14.2), rot=(0, 90, 0)),
+        inst("Sink", tpl("sink"), (-5.2, 0, 13.3)),
+        inst("Mat", tpl("rug", ), (-5.5, 0, 16.0), rot=(0, 90, 0), scale=[0.4, 1, 0.5]),
+        inst("Lamp", tpl("ceiling_lamp"), (-5.0, 0, 16.0)),
+    ]))
+
+    objs.append(group("ChildRoom", [
+        inst("Bed", tpl("bed_blue"), (7.3, 0, 15.0), scale=[0.9, 0.9, 0.85]),
+        inst("ToyBox", tpl("toy_box"), (5.0, 0, 13.5)),
+        inst("Desk", tpl("table"), (7.5, 0, 17.9), rot=(0, 90, 0), scale=[0.8, 0.85, 0.8]),
+        inst("Chair", tpl("chair"), (6.7, 0, 17.9), rot=(0, -90, 0)),
+        inst("Rug", tpl("rug"), (5.0, 0, 16.0), rot=(0, 90, 0)),
+        inst("Lamp", tpl("ceiling_lamp"), (5.0, 0, 16.0)),
+        inst("Picture", tpl("picture", ), (2.12, 1.7, 14.2), rot=(0, -90, 0)),
+    ] + hiding_wardrobe((3.0, 0, 18.55), 180, parent="ChildRoom")))
+
+    objs.append(group("Study", [
+        inst("Bookshelf", tpl("bookshelf"), (7.7, 0, 21.0), rot=(0, -90, 0)),
+        inst("Bookshelf2", tpl("bookshelf"), (7.7, 0, 22.3), rot=(0, -90, 0)),
+        inst("Desk", tpl("table"), (5.0, 0, 21.0)),
+        inst("Chair", tpl("chair"), (5.0, 0, 20.2)),
+        inst("Armchair", tpl("armchair"), (6.8, 0, 24.2), rot=(0, 200, 0)),
+        box("BoxA", (3.2, 0.3, 19.6), (0.6, 0.6, 0.6), P.WOOD_LIGHT),
+        box("BoxB", (3.3, 0.8, 19.7), (0.4, 0.4, 0.4), P.WOOD, rot=(0, 25, 0)),
+        inst("Lamp", tpl("ceiling_lamp"), (5.0, 0, 22.0)),
+        inst("Clock", tpl("clock"), (4.5, 2.1, 24.88), rot=(0, 180, 0)),
+    ]))
+
+    # Vorgo's round of the floor and the rooms he searches when the player is in them.
+    route = [(-0.8, 14.8), (-5.0, 21.0), (-1.0, 23.6), (4.8, 22.5), (5.4, 15.8), (-4.6, 15.4)]
+    objs.append(group("Waypoints", [waypoint(f"W{i}", (x, 1, z)) for i, (x, z) in enumerate(route)]))
+    objs.append(stalk_zones([
+        ("Bedroom", (-5.0, 1.5, 22.0), (6, 3, 6), [(-6.4, 21.0), (-3.6, 22.4), (-5.6, 20.0)]),
+        ("Bathroom", (-5.0, 1.5, 16.0), (6, 3, 6), [(-5.6, 17.6), (-4.0, 14.6), (-6.2, 15.6)]),
+        ("ChildRoom", (5.0, 1.5, 16.0), (6, 3, 6), [(4.0, 17.2), (6.0, 14.2), (5.6, 16.6)]),
+        ("Study", (5.0, 1.5, 22.0), (6, 3, 6), [(3.8, 22.6), (6.4, 20.2), (5.2, 23.6)])]))
+    objs.append(vorgo(route, (-1.0, 0.05, 15.0)))
+    # He starts in the bathroom, the child's room or the study; with the attic stair down
+    # and the garage key held he comes up the stairs 8 s after the player arrives.
+    objs.append(enemy_spawner([(-4.6, 15.4, 90), (5.4, 15.8, -90), (6.4, 20.0, 90)], (1.0, -2.35, 19.9, 0)))
+    objs += music()
+
+    return {"settings": {"ambient": "#34364aff", "fog": {"on": True, "color": fog + "ff", "start": 8, "end": 40},
                          "navigation": nav_settings(0.1)},
             "objects": objs}
 
@@ -627,4 +809,5 @@ if __name__ == "__main__":
     write(DOOR_SOUND, sound_template("door_open"))
     write("scenes/Shed and Area.json", shed_and_area())
     write("scenes/House1Floor.json", house_floor())
+    write("scenes/House2Floor.json", house_upper_floor())
     print("written")

@@ -245,26 +245,77 @@ def car():
     return group("Car", kids, components=[{"type": "BoxCollider", "size": [1.9, 1.4, 4.3], "center": [0, 0.7, 0]}])
 
 
+def blocker(name, pos, size):
+    """A collider without a mesh: keeps a piece solid while its look is switched off."""
+    return {"name": name, "position": [round(float(x), 4) for x in pos],
+            "components": [{"type": "BoxCollider", "size": [round(float(x), 4) for x in size]}]}
+
+
+def inside_volume(size, center):
+    # While the player is inside, the building's outside (roof, cladding) gives way to
+    # its inside (ceiling, furnishing, light). On "Ignore Raycast", out of Vorgo's sight.
+    return {"name": "InsideVolume", "layer": 2, "position": [round(float(x), 4) for x in center],
+            "components": [{"type": "HauseHider", "HideObject": "Outside", "InnerObjects": "Inside"},
+                           {"type": "BoxCollider", "isTrigger": True, "size": [round(float(x), 4) for x in size]}]}
+
+
 def garage():
-    # 6 m wide, 7 m deep; the rolling door on the +z side is its own child.
+    # 6 m wide, 7 m deep; the rolling door on the +z side is its own child, a side door
+    # in the -x wall lets the player in.
     w, d, h = 6.0, 7.0, 3.0
     wall = "#b9ae99"
-    kids = [box("Floor", (0, 0.02, 0), (w, 0.04, d), CONCRETE, tag="StoneFloor", solid=False),
-            box("Back", (0, h / 2, -d / 2 + 0.1), (w, h, 0.2), wall),
-            box("SideL", (-w / 2 + 0.1, h / 2, 0), (0.2, h, d), wall),
-            box("SideR", (w / 2 - 0.1, h / 2, 0), (0.2, h, d), wall),
-            box("FrontL", (-2.55, h / 2, d / 2 - 0.1), (0.9, h, 0.2), wall),
-            box("FrontR", (2.55, h / 2, d / 2 - 0.1), (0.9, h, 0.2), wall),
-            box("FrontTop", (0, 2.75, d / 2 - 0.1), (4.2, 0.5, 0.2), wall),
-            box("Plinth", (0, 0.15, 0), (w + 0.06, 0.3, d + 0.06), "#6c675e", solid=False),
-            box("Window", (-w / 2 - 0.005, 1.7, -1.0), (0.04, 0.7, 1.2), "#2a2418", emissive="#4a3418", solid=False),
-            group("GarageDoor", [box("Panel", (0, 1.2, 0), (4.2, 2.4, 0.08), "#7c8088")] +
-                  [box(f"Rib{i}", (0, 0.3 + i * 0.45, 0.05), (4.1, 0.05, 0.03), "#5e6168", solid=False) for i in range(5)] +
-                  [box("Handle", (0, 0.5, 0.08), (0.4, 0.05, 0.05), DARK, solid=False)],
-                  pos=(0, 0, d / 2 - 0.1))]
+    inner = "#a39a88"
+    door_z = -1.6                        # the side door's middle
+    a0, a1 = door_z - DOOR_W / 2, door_z + DOOR_W / 2
+    x_side = -w / 2 + 0.1
+    structure = [
+        box("Floor", (0, 0.02, 0), (w, 0.04, d), CONCRETE, tag="StoneFloor", solid=False),
+        box("Back", (0, h / 2, -d / 2 + 0.1), (w, h, 0.2), wall),
+        box("SideLBack", (x_side, h / 2, (-d / 2 + a0) / 2), (0.2, h, a0 + d / 2), wall),
+        box("SideLFront", (x_side, h / 2, (a1 + d / 2) / 2), (0.2, h, d / 2 - a1), wall),
+        box("SideLTop", (x_side, (h + DOOR_H) / 2, door_z), (0.2, h - DOOR_H, DOOR_W), wall),
+        box("SideR", (w / 2 - 0.1, h / 2, 0), (0.2, h, d), wall),
+        box("FrontL", (-2.55, h / 2, d / 2 - 0.1), (0.9, h, 0.2), wall),
+        box("FrontR", (2.55, h / 2, d / 2 - 0.1), (0.9, h, 0.2), wall),
+        box("FrontTop", (0, 2.75, d / 2 - 0.1), (4.2, 0.5, 0.2), wall),
+        blocker("RoofSeal", (0, h + 0.05, 0), (w, 0.1, d)),
+        blocker("ShelvesSolid", (w / 2 - 0.5, 1.0, -1.5), (0.6, 2.0, 2.6)),
+        blocker("BarrelSolid", (-w / 2 + 0.6, 0.45, -d / 2 + 0.6), (0.6, 0.9, 0.6)),
+        group("GarageDoor", [box("Panel", (0, 1.2, 0), (4.2, 2.4, 0.08), "#7c8088")] +
+              [box(f"Rib{i}", (0, 0.3 + i * 0.45, 0.05), (4.1, 0.05, 0.03), "#5e6168", solid=False) for i in range(5)] +
+              [box("Handle", (0, 0.5, 0.08), (0.4, 0.05, 0.05), DARK, solid=False)],
+              pos=(0, 0, d / 2 - 0.1)),
+        group("SideDoorFrame", [
+            box("JambA", (x_side - 0.02, DOOR_H / 2, a0 - 0.04), (0.26, DOOR_H, 0.08), TRIM, solid=False),
+            box("JambB", (x_side - 0.02, DOOR_H / 2, a1 + 0.04), (0.26, DOOR_H, 0.08), TRIM, solid=False),
+            box("Head", (x_side - 0.02, DOOR_H + 0.05, door_z), (0.26, 0.1, DOOR_W + 0.16), TRIM, solid=False)]),
+    ]
     # The ridge runs along z: the roof is built along x and turned a quarter round.
-    roof = group("Roof", gable_roof(d, w, h, 1.2, ROOF_SLATE, wall, overhang=0.3, inset=0.4), rot=(0, 90, 0))
-    return group("Garage", kids + [roof])
+    outside = [group("Roof", gable_roof(d, w, h, 1.2, ROOF_SLATE, wall, overhang=0.3, inset=0.4), rot=(0, 90, 0)),
+               box("Plinth", (0, 0.15, 0), (w + 0.06, 0.3, d + 0.06), "#6c675e", solid=False),
+               box("Window", (-w / 2 - 0.005, 1.7, 1.4), (0.04, 0.7, 1.2), "#2a2418", emissive="#4a3418", solid=False),
+               box("Sign", (-w / 2 - 0.01, 2.5, door_z), (0.03, 0.3, 0.9), "#3a3c40", solid=False)]
+    inside = [box("Ceiling", (0, h - 0.03, 0), (w - 0.4, 0.04, d - 0.4), "#8a8070", solid=False),
+              box("Beam0", (0, h - 0.12, -1.5), (w - 0.4, 0.14, 0.14), WOOD_DARK, solid=False),
+              box("Beam1", (0, h - 0.12, 1.5), (w - 0.4, 0.14, 0.14), WOOD_DARK, solid=False),
+              box("Lining", (0, 1.0, -d / 2 + 0.21), (w - 0.4, 0.02, 0.02), inner, solid=False),
+              box("InnerWindow", (-w / 2 + 0.21, 1.7, 1.4), (0.02, 0.7, 1.2), "#141c2c", emissive="#070a12", solid=False),
+              box("Shelves", (w / 2 - 0.5, 1.0, -1.5), (0.6, 2.0, 2.6), WOOD_DARK, solid=False),
+              box("ShelfBoards", (w / 2 - 0.52, 1.3, -1.5), (0.62, 0.05, 2.5), WOOD_LIGHT, solid=False),
+              cyl("Can0", (w / 2 - 0.5, 1.45, -2.3), 0.25, 0.3, "#a83a2a", solid=False),
+              cyl("Can1", (w / 2 - 0.5, 1.45, -1.9), 0.22, 0.26, "#3a6aa8", solid=False),
+              box("Toolbox", (w / 2 - 0.5, 0.8, -0.9), (0.5, 0.25, 0.3), "#b03020", solid=False),
+              cyl("Tyre0", (w / 2 - 0.5, 0.15, 1.5), 0.7, 0.25, DARK, solid=False),
+              cyl("Tyre1", (w / 2 - 0.5, 0.4, 1.5), 0.7, 0.25, DARK, solid=False),
+              cyl("Barrel", (-w / 2 + 0.6, 0.45, -d / 2 + 0.6), 0.6, 0.9, "#4a6a3a", solid=False),
+              box("Pegboard", (0, 1.6, -d / 2 + 0.22), (2.4, 1.0, 0.03), "#9a8a6a", solid=False)]
+    inside += [box(f"Tool{i}", (-0.9 + i * 0.45, 1.6, -d / 2 + 0.26), (0.06, 0.55, 0.03), METAL, rot=(0, 0, (-1) ** i * 10),
+                   solid=False) for i in range(5)]
+    inside += [cyl("Cord", (0, h - 0.25, 0), 0.02, 0.4, DARK, solid=False),
+               part("Bulb", "Sphere", (0, h - 0.5, 0), (0.16, 0.16, 0.16), "#fff0c8", unlit=True, solid=False),
+               point_light("Light", (0, h - 0.6, 0), intensity=1.5, rng=7.0)]
+    return group("Garage", structure + [group("Outside", outside), group("Inside", inside),
+                                        inside_volume((w - 0.5, 2.6, d - 0.5), (0, 1.3, 0))])
 
 
 def house_exterior():
@@ -420,38 +471,46 @@ def shed():
     # 4 m square, 2.6 m walls, the door opening (1.2 m) in the +z wall.
     s, h, t = 4.0, 2.6, 0.12
     side = (s - DOOR_W) / 2
-    kids = [box("Floor", (0, 0.05, 0), (s, 0.1, s), "#5e4530", tag="WoodFloor"),
-            box("Back", (0, h / 2, -s / 2 + t / 2), (s, h, t), PLANK),
-            box("Left", (-s / 2 + t / 2, h / 2, 0), (t, h, s), PLANK),
-            box("Right", (s / 2 - t / 2, h / 2, 0), (t, h, s), PLANK),
-            box("FrontL", (-s / 2 + side / 2, h / 2, s / 2 - t / 2), (side, h, t), PLANK),
-            box("FrontR", (s / 2 - side / 2, h / 2, s / 2 - t / 2), (side, h, t), PLANK),
-            box("Lintel", (0, (h + DOOR_H) / 2, s / 2 - t / 2), (DOOR_W, h - DOOR_H, t), PLANK),
-            box("Roof", (0, h + 0.15, 0), (s + 0.6, 0.12, s + 0.7), ROOF_SLATE, rot=(6, 0, 0)),
-            box("Boards", (0, h - 0.03, 0), (s - 0.1, 0.04, s - 0.1), WOOD, solid=False),
-            box("Window", (s / 2 + 0.005, 1.6, -0.6), (0.04, 0.5, 0.7), "#2a2418", emissive="#3a2812", solid=False),
-            box("Shelf", (-s / 2 + 0.3, 1.5, -0.4), (0.4, 0.04, 1.6), WOOD_LIGHT),
-            cyl("Jar1", (-s / 2 + 0.3, 1.62, -0.9), 0.14, 0.2, "#7a8a6a", solid=False),
-            cyl("Jar2", (-s / 2 + 0.3, 1.64, -0.6), 0.12, 0.24, "#8a6a4a", solid=False),
-            box("Crate", (-s / 2 + 0.45, 0.35, 1.2), (0.6, 0.5, 0.6), WOOD_LIGHT),
-            box("Straw", (1.2, 0.2, -0.9), (1.2, 0.2, 2.0), "#b89a58", solid=False),
-            box("Blanket", (1.2, 0.32, -0.5), (1.0, 0.06, 1.1), FABRIC_BLUE, solid=False),
-            box("Rake", (s / 2 - 0.1, 1.2, 1.0), (0.04, 1.8, 0.04), WOOD_LIGHT, rot=(8, 0, 0), solid=False),
-            cyl("Bucket", (-s / 2 + 0.35, 0.25, -s / 2 + 0.4), 0.36, 0.4, METAL),
-            part("Sack", "Sphere", (s / 2 - 0.45, 0.3, 1.4), (0.6, 0.55, 0.5), "#8a7650", solid=False),
-            part("Sack2", "Sphere", (s / 2 - 0.5, 0.22, 0.85), (0.5, 0.42, 0.45), "#7a6848", solid=False),
-            box("Plank1", (0.0, 1.02, -s / 2 + 0.34), (0.2, 2.1, 0.04), WOOD_LIGHT, rot=(-12, 0, 4), solid=False),
-            box("Plank2", (0.3, 0.98, -s / 2 + 0.37), (0.18, 2.0, 0.04), WOOD, rot=(-14, 0, -3), solid=False),
-            box("Chain", (s / 2 - 0.08, 1.1, -1.5), (0.03, 0.9, 0.05), "#3a3c40", solid=False),
-            cyl("Ring", (s / 2 - 0.09, 1.55, -1.5), 0.12, 0.03, "#3a3c40", rot=(0, 0, 90), solid=False),
-            cyl("Cord", (0, 2.4, 0), 0.02, 0.4, DARK, solid=False),
-            part("Bulb", "Sphere", (0, 2.15, 0), (0.14, 0.14, 0.14), "#fff0c8", unlit=True, solid=False),
-            point_light("Light", (0, 2.0, 0), intensity=1.9, rng=6.0)]
+    structure = [
+        box("Floor", (0, 0.05, 0), (s, 0.1, s), "#5e4530", tag="WoodFloor"),
+        box("Back", (0, h / 2, -s / 2 + t / 2), (s, h, t), PLANK),
+        box("Left", (-s / 2 + t / 2, h / 2, 0), (t, h, s), PLANK),
+        box("Right", (s / 2 - t / 2, h / 2, 0), (t, h, s), PLANK),
+        box("FrontL", (-s / 2 + side / 2, h / 2, s / 2 - t / 2), (side, h, t), PLANK),
+        box("FrontR", (s / 2 - side / 2, h / 2, s / 2 - t / 2), (side, h, t), PLANK),
+        box("Lintel", (0, (h + DOOR_H) / 2, s / 2 - t / 2), (DOOR_W, h - DOOR_H, t), PLANK),
+        blocker("RoofSeal", (0, h + 0.05, 0), (s, 0.1, s)),
+        blocker("ShelfSolid", (-s / 2 + 0.3, 1.5, -0.4), (0.4, 0.04, 1.6)),
+        blocker("CrateSolid", (-s / 2 + 0.45, 0.35, 1.2), (0.6, 0.5, 0.6)),
+        blocker("BucketSolid", (-s / 2 + 0.35, 0.25, -s / 2 + 0.4), (0.36, 0.4, 0.36)),
+    ]
+    outside = [box("Roof", (0, h + 0.15, 0), (s + 0.6, 0.12, s + 0.7), ROOF_SLATE, rot=(6, 0, 0), solid=False),
+               box("Window", (s / 2 + 0.005, 1.6, -0.6), (0.04, 0.5, 0.7), "#2a2418", emissive="#3a2812", solid=False)]
     for i, (x, z) in enumerate([(-s / 2, -s / 2), (s / 2, -s / 2), (-s / 2, s / 2), (s / 2, s / 2)]):
-        kids.append(box(f"Corner{i}", (x, h / 2, z), (0.16, h, 0.16), WOOD_DARK, solid=False))
+        outside.append(box(f"Corner{i}", (x, h / 2, z), (0.16, h, 0.16), WOOD_DARK, solid=False))
     for i in range(5):
-        kids.append(box(f"Batten{i}", (-1.6 + i * 0.8, h / 2, -s / 2 - 0.01), (0.06, h, 0.03), WOOD_DARK, solid=False))
-    return group("Shed", kids)
+        outside.append(box(f"Batten{i}", (-1.6 + i * 0.8, h / 2, -s / 2 - 0.01), (0.06, h, 0.03), WOOD_DARK, solid=False))
+    inside = [box("Boards", (0, h - 0.03, 0), (s - 0.1, 0.04, s - 0.1), WOOD, solid=False),
+              box("InnerWindow", (s / 2 - t - 0.005, 1.6, -0.6), (0.02, 0.5, 0.7), "#141c2c", emissive="#070a12", solid=False),
+              box("Shelf", (-s / 2 + 0.3, 1.5, -0.4), (0.4, 0.04, 1.6), WOOD_LIGHT, solid=False),
+              cyl("Jar1", (-s / 2 + 0.3, 1.62, -0.9), 0.14, 0.2, "#7a8a6a", solid=False),
+              cyl("Jar2", (-s / 2 + 0.3, 1.64, -0.6), 0.12, 0.24, "#8a6a4a", solid=False),
+              box("Crate", (-s / 2 + 0.45, 0.35, 1.2), (0.6, 0.5, 0.6), WOOD_LIGHT, solid=False),
+              box("Straw", (1.2, 0.2, -0.9), (1.2, 0.2, 2.0), "#b89a58", solid=False),
+              box("Blanket", (1.2, 0.32, -0.5), (1.0, 0.06, 1.1), FABRIC_BLUE, solid=False),
+              box("Rake", (s / 2 - 0.1, 1.2, 1.0), (0.04, 1.8, 0.04), WOOD_LIGHT, rot=(8, 0, 0), solid=False),
+              cyl("Bucket", (-s / 2 + 0.35, 0.25, -s / 2 + 0.4), 0.36, 0.4, METAL, solid=False),
+              part("Sack", "Sphere", (s / 2 - 0.45, 0.3, 1.4), (0.6, 0.55, 0.5), "#8a7650", solid=False),
+              part("Sack2", "Sphere", (s / 2 - 0.5, 0.22, 0.85), (0.5, 0.42, 0.45), "#7a6848", solid=False),
+              box("Plank1", (0.0, 1.02, -s / 2 + 0.34), (0.2, 2.1, 0.04), WOOD_LIGHT, rot=(-12, 0, 4), solid=False),
+              box("Plank2", (0.3, 0.98, -s / 2 + 0.37), (0.18, 2.0, 0.04), WOOD, rot=(-14, 0, -3), solid=False),
+              box("Chain", (s / 2 - 0.08, 1.1, -1.5), (0.03, 0.9, 0.05), "#3a3c40", solid=False),
+              cyl("Ring", (s / 2 - 0.09, 1.55, -1.5), 0.12, 0.03, "#3a3c40", rot=(0, 0, 90), solid=False),
+              cyl("Cord", (0, 2.4, 0), 0.02, 0.4, DARK, solid=False),
+              part("Bulb", "Sphere", (0, 2.15, 0), (0.14, 0.14, 0.14), "#fff0c8", unlit=True, solid=False),
+              point_light("Light", (0, 2.0, 0), intensity=1.9, rng=6.0)]
+    return group("Shed", structure + [group("Outside", outside), group("Inside", inside),
+                                      inside_volume((s - 0.3, 2.4, s - 0.3), (0, 1.2, 0))])
 
 
 def bird_house():
@@ -560,6 +619,61 @@ def clock():
                            box("Minute", (-0.02, 0.08, 0.03), (0.015, 0.16, 0.01), DARK, rot=(0, 0, 15), solid=False)])
 
 
+def bathtub():
+    w, d = 0.8, 1.7
+    white = "#e8e6df"
+    return group("Bathtub", [box("Base", (0, 0.25, 0), (w, 0.5, d), white),
+                             box("Water", (0, 0.46, 0), (w - 0.16, 0.02, d - 0.16), "#3a5a70", solid=False),
+                             box("RimL", (-w / 2 + 0.04, 0.52, 0), (0.08, 0.06, d), white, solid=False),
+                             box("RimR", (w / 2 - 0.04, 0.52, 0), (0.08, 0.06, d), white, solid=False),
+                             cyl("Tap", (0, 0.65, -d / 2 + 0.08), 0.05, 0.25, METAL, solid=False)])
+
+
+def toilet():
+    white = "#ecebe6"
+    return group("Toilet", [cyl("Bowl", (0, 0.2, 0.1), 0.42, 0.4, white),
+                            box("Seat", (0, 0.42, 0.1), (0.42, 0.04, 0.48), "#f4f2ee", solid=False),
+                            box("Tank", (0, 0.62, -0.18), (0.44, 0.45, 0.18), white)])
+
+
+def sink():
+    white = "#ecebe6"
+    return group("Sink", [box("Stand", (0, 0.4, 0), (0.18, 0.8, 0.18), white),
+                          box("Basin", (0, 0.85, 0.05), (0.6, 0.14, 0.45), white),
+                          cyl("Tap", (0, 1.0, -0.12), 0.04, 0.16, METAL, solid=False),
+                          box("Mirror", (0, 1.55, -0.2), (0.55, 0.7, 0.02), "#8fa0b0", emissive="#1a2028", solid=False)])
+
+
+def toy_box():
+    return group("ToyBox", [box("Box", (0, 0.25, 0), (0.8, 0.5, 0.5), "#3d78a8"),
+                            part("Ball", "Sphere", (0.2, 0.62, 0.05), (0.22, 0.22, 0.22), "#c8402a", solid=False),
+                            box("Block", (-0.2, 0.58, 0), (0.15, 0.15, 0.15), "#e8c040", rot=(0, 20, 0), solid=False)])
+
+
+def attic_hatch():
+    # Closed: a board in the ceiling with a pull cord.
+    return group("AtticHatch", [box("Frame", (0, 2.99, 0), (1.0, 0.04, 1.4), WOOD_DARK, solid=False),
+                                box("Board", (0, 2.97, 0), (0.9, 0.04, 1.3), WOOD_LIGHT, solid=False),
+                                cyl("Cord", (0.3, 2.6, 0.55), 0.015, 0.7, "#d8d0c0", solid=False),
+                                part("Handle", "Sphere", (0.3, 2.24, 0.55), (0.06, 0.06, 0.06), WOOD_DARK, solid=False)])
+
+
+def attic_ladder():
+    # Pulled down: the hatch hangs open, a ladder runs from the dark opening to the floor.
+    rise, run = 3.0, 1.6
+    length = math.hypot(rise, run)
+    ang = math.degrees(math.atan2(run, rise))
+    kids = [box("Opening", (0, 3.02, 0), (0.9, 0.02, 1.3), "#0c0c10", solid=False),
+            box("HatchOpen", (0, 2.4, -0.66), (0.9, 1.3, 0.04), WOOD_LIGHT, solid=False)]
+    for side, x in (("L", -0.35), ("R", 0.35)):
+        kids.append(box(f"Rail{side}", (x, rise / 2, -0.1 + run / 2), (0.06, length, 0.08), WOOD, rot=(-ang, 0, 0),
+                        solid=False))
+    for i in range(8):
+        t = (i + 0.5) / 8
+        kids.append(box(f"Rung{i}", (0, rise * t, -0.1 + run * (1 - t)), (0.7, 0.04, 0.08), WOOD_LIGHT, solid=False))
+    return group("AtticLadder", kids)
+
+
 def all_props():
     p = {
         "shed": shed(), "door_leaf": door_leaf(), "door_frame": door_frame(),
@@ -575,6 +689,8 @@ def all_props():
         "garden_bed": garden_bed(), "woodpile": woodpile(), "crowbar": crowbar(), "hairpin": hairpin(),
         "bush": bush(), "bench": bench(), "rock": rock(), "mailbox": mailbox(),
         "picture": picture(), "potted_plant": potted_plant(), "wall_cabinet": wall_cabinet(), "clock": clock(),
+        "bathtub": bathtub(), "toilet": toilet(), "sink": sink(), "toy_box": toy_box(), "attic_hatch": attic_hatch(),
+        "attic_ladder": attic_ladder(), "bed_blue": bed(FABRIC_BLUE),
     }
     for name, doc in p.items():
         write(f"templates/props/{name}.json", doc)

@@ -113,7 +113,9 @@ private:
             rt_.frame(dt);
             if (rt_.world().quitRequested()) return 0;
 
-            drawer_->draw(rt_.world(), rt_.ui(), rt_.renderSettings(), &rt_.debugDraw(), size.width, size.height,
+            // Debug lines (sight rays and the like) belong to the F3 view, not to play.
+            drawer_->draw(rt_.world(), rt_.ui(), rt_.renderSettings(), showStats_ ? &rt_.debugDraw() : nullptr,
+                          size.width, size.height,
                           showStats_ ? statsText_ : std::string());
             for (auto& p : drawer_->takeProblems()) rt_.world().log().diag(p);
             bool final = o_.frames && frame + 1 == *o_.frames;

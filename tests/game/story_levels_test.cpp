@@ -1,6 +1,7 @@
 // The shed and its grounds and the house's ground floor, played headless on the game's
 // own content: the rig walks and looks, takes things with E and uses doors with the
 // action button, as a player would.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "engine/physics/character_controller.h"
 #include "engine/ui/button.h"
 #include "game/antagonist/AICharacterControl.h"
+#include "game/antagonist/RegularEnemySpawner.h"
 #include "game/flow/LevelPortal.h"
 #include "game/flow/SaveWorldCondition.h"
 #include "game/items/Inventory.h"
@@ -23,6 +25,7 @@ namespace {
 
 constexpr const char* kArea = "Shed and Area";
 constexpr const char* kHouse = "House1Floor";
+constexpr const char* kUpper = "House2Floor";
 constexpr const char* kButton = "PlayerUI/InteractiveControls/ActionButton";
 
 // Where the player stands to use things, looking along `heading` (degrees from +z
@@ -37,6 +40,8 @@ const Spot kBeforeHairPin{{-10.08f, 1, 8.2f}, 0, 10};
 const Spot kBeforeCrowBar{{15.9f, 1, -0.9f}, 0, 35};
 const Spot kBeforeCloset{{5, 1, 17.0f}, 0};
 const Spot kBeforeOwnerDoor{{-0.7f, 1, 22.0f}, -90};
+const Spot kOnTheLanding{{1.25f, 3.4f, 23.6f}, 0};
+const Spot kBeforeAtticHatch{{-1.0f, 1, 23.6f}, 180};
 
 struct Level : Harness {
     Level() : Harness(ContentFolder{}, defaultContentDir()) {}
@@ -253,7 +258,7 @@ TEST(StoryLevels, ThePlayerStandsOnTheFloorAtEverySpawnPoint) {
         const char* scene;
         int portalIndex;
     };
-    for (const Case& c : {Case{kArea, 0}, Case{kArea, 1}, Case{kHouse, 0}}) {
+    for (const Case& c : {Case{kArea, 0}, Case{kArea, 1}, Case{kHouse, 0}, Case{kHouse, 1}, Case{kUpper, 0}}) {
         SCOPED_TRACE(std::string(c.scene) + " spawn " + std::to_string(c.portalIndex));
         Level level;
         level.store().setInt("PortalIndex", c.portalIndex);
@@ -268,27 +273,178 @@ TEST(StoryLevels, ThePlayerStandsOnTheFloorAtEverySpawnPoint) {
 }
 
 // Room for the antagonist: a patrol route that a person-sized walker can follow through
-// the ground floor, and the stalk zones of two rooms.
+// each floor of the house, and the stalk zones of its rooms.
 TEST(StoryLevels, TheHouseHasAWalkablePatrolRouteAndStalkZones) {
+    struct Case {
+        const char* scene;
+        int zones;
+    };
+    for (const Case& c : {Case{kHouse, 2}, Case{kUpper, 4}}) {
+        SCOPED_TRACE(c.scene);
+        Level level;
+        ASSERT_NO_FATAL_FAILURE(level.enter(c.scene));
+        const NavQuery& nav = level.rt->nav().query();
+        ASSERT_TRUE(nav.valid());
+        const AICharacterControl& brain = *level.at("AIThirdPersonController")->getComponent<AICharacterControl>();
+        for (int i = 0; i < 6; ++i) {
+            SCOPED_TRACE(i);
+            GameObject* w = level.at("Waypoints/W" + std::to_string(i));
+            ASSERT_NE(w, nullptr);
+            EXPECT_TRUE(w->compareTag("Waypoint"));
+            EXPECT_EQ(w->activeSelf(), w == brain.target.get()) << "only where Vorgo is heading";
+            Vec3 here = w->transform().position();
+            Vec3 next = level.at("Waypoints/W" + std::to_string((i + 1) % 6))->transform().position();
+            EXPECT_TRUE(nav.nearestPoint(here, {0.5f, 1.5f, 0.5f})) << "on the mesh";
+            EXPECT_TRUE(nav.pathLength(here, next)) << "the next waypoint can be reached";
+        }
+        int zones = 0;
+        for (GameObject* z : level.world().findAllWithTag("StalkRadius")) {
+            zones += z->activeInHierarchy() ? 1 : 0;
+            Vec3 first = level.at("Waypoints/W0")->transform().position();
+            for (GameObject* w : z->children()) {
+                SCOPED_TRACE(z->name() + "/" + w->name());
+                EXPECT_TRUE(nav.pathLength(first, w->transform().position()));
+            }
+        }
+        EXPECT_EQ(zones, c.zones);
+    }
+}
+
+// Up the stairs to the upper floor and down again to the stair foot.
+TEST(StoryLevels, TheStairsJoinTheFloorsBothWays) {
     Level level;
     ASSERT_NO_FATAL_FAILURE(level.enter(kHouse));
+    level.leaveVorgoOut();
+    level.standAt(kOnTheLanding);
+    ASSERT_TRUE(level.buttonShown()) << "at the door on the landing";
+    level.goThroughDoor();
+    ASSERT_EQ(level.scene(), kUpper);
+    EXPECT_LT(flatDistance(level.playerAt(), level.at("SpawnPoints/SpawnPoint0")->transform().position()), 0.3f);
+    EXPECT_EQ(level.store().getInt("PortalIndex"), 0);
+
+    level.leaveVorgoOut();
+    level.standAt({level.at("SpawnPoints/SpawnPoint0")->transform().position(), 180});
+    ASSERT_TRUE(level.buttonShown()) << "at the top of the stairs";
+    level.goThroughDoor();
+    ASSERT_EQ(level.scene(), kHouse);
+    EXPECT_LT(flatDistance(level.playerAt(), level.at("SpawnPoints/SpawnPoint1")->transform().position()), 0.3f)
+        << "at the foot of the stairs";
+}
+
+// The attic stair pulled down stays down; with the garage key held, the next visit has
+// Vorgo come up the stairs 8 s after the player arrived.
+TEST(StoryLevels, TheAtticStairStaysDownAndWithTheGarageKeyVorgoComesUpTheStairs) {
+    Level level;
+    level.store().setInt("GarageKey", 1);
+    ASSERT_NO_FATAL_FAILURE(level.enter(kUpper));
+    level.leaveVorgoOut();
+    EXPECT_TRUE(level.shown("Corridor/AtticHatch"));
+    EXPECT_FALSE(level.shown("Corridor/AtticLadder"));
+    ASSERT_NO_FATAL_FAILURE(level.takeWithE(kBeforeAtticHatch));
+    EXPECT_FALSE(level.shown("Corridor/AtticHatch"));
+    EXPECT_TRUE(level.shown("Corridor/AtticLadder"));
+    EXPECT_EQ(level.store().getInt("StairAtticDowned"), 1);
+
+    ASSERT_NO_FATAL_FAILURE(level.enter(kUpper));
+    EXPECT_TRUE(level.shown("Corridor/AtticLadder"));
+    GameObject* vorgo = level.at("AIThirdPersonController");
+    EXPECT_FALSE(vorgo->activeSelf()) << "not yet";
+    level.seconds(7.5);
+    EXPECT_FALSE(vorgo->activeSelf());
+    level.seconds(0.7);
+    ASSERT_TRUE(vorgo->activeSelf()) << "in 8 s later";
+    EXPECT_LT(flatDistance(vorgo->transform().position(), level.at("VorgoSpawns/Door")->transform().position()), 1.0f);
+    EXPECT_EQ(level.at("GameManager")->getComponent<SaveWorldCondition>()->VorgoReleased, 1);
+}
+
+// Vorgo's grounds: from the first visit he walks a round that a person-sized walker can
+// follow, and the garden, the porch and the garage front each have a route of their own.
+TEST(StoryLevels, VorgoRoamsTheGroundsOnAWalkableRoundFromTheFirstVisit) {
+    Level level;
+    ASSERT_NO_FATAL_FAILURE(level.enter(kArea));
+    GameObject* vorgo = level.at("AIThirdPersonController");
+    ASSERT_TRUE(vorgo->activeSelf()) << "the grounds are his area from the first visit";
     const NavQuery& nav = level.rt->nav().query();
     ASSERT_TRUE(nav.valid());
-    const AICharacterControl& brain = *level.at("AIThirdPersonController")->getComponent<AICharacterControl>();
-    for (int i = 0; i < 6; ++i) {
+    const AICharacterControl& brain = *vorgo->getComponent<AICharacterControl>();
+    ASSERT_EQ(brain.Waypoints.size(), 7u);
+    for (size_t i = 0; i < brain.Waypoints.size(); ++i) {
         SCOPED_TRACE(i);
-        GameObject* w = level.at("Waypoints/W" + std::to_string(i));
-        ASSERT_NE(w, nullptr);
-        EXPECT_TRUE(w->compareTag("Waypoint"));
-        EXPECT_EQ(w->activeSelf(), w == brain.target.get()) << "only where Vorgo is heading";
-        Vec3 here = w->transform().position();
-        Vec3 next = level.at("Waypoints/W" + std::to_string((i + 1) % 6))->transform().position();
+        Vec3 here = brain.Waypoints[i]->transform().position();
+        Vec3 next = brain.Waypoints[(i + 1) % brain.Waypoints.size()]->transform().position();
         EXPECT_TRUE(nav.nearestPoint(here, {0.5f, 1.5f, 0.5f})) << "on the mesh";
         EXPECT_TRUE(nav.pathLength(here, next)) << "the next waypoint can be reached";
     }
-    int zones = 0;
-    for (GameObject* z : level.world().findAllWithTag("StalkRadius")) zones += z->activeInHierarchy() ? 1 : 0;
-    EXPECT_EQ(zones, 2);
+    std::vector<GameObject*> zones = level.world().findAllWithTag("StalkRadius");
+    EXPECT_EQ(zones.size(), 3u);
+    const Vec3 shedYard{-14, 0, -9};
+    for (GameObject* z : zones)
+        for (GameObject* w : z->children()) {
+            SCOPED_TRACE(z->name() + "/" + w->name());
+            EXPECT_TRUE(nav.pathLength(shedYard, w->transform().position()));
+        }
+}
+
+// The shed and the garage: roof and cladding seen from outside, ceiling, furnishing and
+// light from inside, swapped as the player steps in and out.
+TEST(StoryLevels, TheShedAndTheGarageShowTheirInsideOnlyWhileThePlayerIsIn) {
+    struct Case {
+        const char* building;
+        Spot inside, outside;
+    };
+    const Case cases[] = {
+        {"Shed", {{-13.0f, 1, -15.0f}}, {{-14.0f, 1, -9.0f}}},
+        {"Garage", {{17.6f, 1, 2.6f}}, {{17.6f, 1, -2.5f}}},
+    };
+    Level level;
+    ASSERT_NO_FATAL_FAILURE(level.enter(kArea));
+    level.leaveVorgoOut();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.building);
+        const std::string b = c.building;
+        level.standAt(c.outside);
+        EXPECT_TRUE(level.shown(b + "/Outside"));
+        EXPECT_FALSE(level.shown(b + "/Inside"));
+        level.standAt(c.inside);
+        EXPECT_FALSE(level.shown(b + "/Outside"));
+        EXPECT_TRUE(level.shown(b + "/Inside"));
+        EXPECT_TRUE(level.at(b + "/Inside/Light")->activeInHierarchy()) << "lit inside";
+        level.standAt(c.outside);
+        EXPECT_TRUE(level.shown(b + "/Outside"));
+        EXPECT_FALSE(level.shown(b + "/Inside"));
+    }
+}
+
+// Both story levels place their Vorgo through the spawner: at one of its points, and in
+// the house not at all once the garage key is held, until he is let in at the back door.
+TEST(StoryLevels, VorgoStartsAtASpawnPointAndTheHouseKeepsHimOutOnceTheKeyIsHeld) {
+    struct Case {
+        const char* scene;
+        bool garageKey;
+        bool present;
+    };
+    for (const Case& c : {Case{kArea, false, true}, Case{kHouse, false, true}, Case{kHouse, true, false}}) {
+        SCOPED_TRACE(std::string(c.scene) + (c.garageKey ? " with the key" : ""));
+        Level level;
+        if (c.garageKey) level.store().setInt("GarageKey", 1);
+        ASSERT_NO_FATAL_FAILURE(level.enter(c.scene));
+        GameObject* vorgo = level.at("AIThirdPersonController");
+        ASSERT_EQ(vorgo->activeSelf(), c.present);
+        RegularEnemySpawner* spawner = level.at("VorgoSpawns")->getComponent<RegularEnemySpawner>();
+        ASSERT_NE(spawner, nullptr);
+        if (c.present) {
+            float nearest = 1e9f;
+            for (const ObjectRef& s : spawner->SpawnPoints)
+                nearest = std::min(nearest, flatDistance(vorgo->transform().position(), s->transform().position()));
+            EXPECT_LT(nearest, 0.3f);
+            continue;
+        }
+        spawner->ReleaseVorgo1Starter();
+        level.frames(2);
+        ASSERT_TRUE(vorgo->activeSelf());
+        EXPECT_LT(flatDistance(vorgo->transform().position(), level.at("VorgoSpawns/Door")->transform().position()), 0.3f);
+        EXPECT_EQ(level.at("GameManager")->getComponent<SaveWorldCondition>()->VorgoReleased1, 1);
+    }
 }
 
 TEST(StoryLevels, TheGroundsCanBeWalkedFromTheShedToTheHouseAndTheGarage) {
