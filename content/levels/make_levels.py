@@ -477,7 +477,7 @@ def kitchen_drawer():
     counter = P.counter_drawer(1.6, contents=[crowbar])
     counter.update(name="CounterB", position=[7.6, 0, 16.7], rotation=[0, -90, 0])
     counter["components"] += [{"type": "OpenSmn", "Filled": True, "Object": "Kitchen/CounterB/Drawer/CrowBar"},
-                              trigger((1.2, 1.0, 1.0), (0, 0.8, 0.7))]
+                              trigger((1.2, 1.6, 1.0), (0, 1.1, 0.7))]
     return counter
 
 
