@@ -433,10 +433,15 @@ SAFE_W, SAFE_H, SAFE_D = 0.6, 0.6, 0.5
 
 
 def keypad_button(digit, pos):
-    # Tagged for the look-at ray, which keys in its digit; the cap dips in on "Do" and
-    # the beep plays once.
+    # Tagged for the look-at ray, which keys in its digit (shown as that many pips, read
+    # from the front); the cap dips in on "Do" and the beep plays once.
     press = {"tracks": [{"path": "Cap", "property": "position",
                          "keys": [[0, [0, 0, 0]], [0.06, [0, 0, -0.008]], [0.15, [0, 0, 0]]]}]}
+    cap = box("Cap", (0, 0, 0), (0.065, 0.065, 0.02), "#c8c8c0", solid=False)
+    # On the cap's face, in its unit space (scaled by the cap's size): 18 mm apart.
+    step, pip = 0.018 / 0.065, 0.009 / 0.065
+    cap["children"] = [box(f"Pip{i}", ((1 - i % 3) * step, (1 - i // 3) * step, 0.55), (pip, pip, 0.1), DARK, solid=False)
+                       for i in range(digit)]
     return {"name": f"Btn{digit}", "tag": "PasswordButton", "position": [round(float(x), 4) for x in pos],
             "components": [{"type": "BoxCollider", "size": [0.07, 0.07, 0.02]},
                            {"type": "Animator", "controller": {
@@ -445,10 +450,10 @@ def keypad_button(digit, pos):
                                           {"name": "Press", "clip": press, "transitions": [{"to": "Idle", "exitTime": 1}]}],
                                "anyState": [{"to": "Press", "when": [{"trigger": "Do"}], "toSelf": True}]}},
                            {"type": "SoundEnder", "Sound": f"Door/Keypad/Btn{digit}/Beep"}],
-            "children": [box("Cap", (0, 0, 0), (0.065, 0.065, 0.02), "#c8c8c0", solid=False),
-                         box("Digit", (0, 0, 0.011), (0.012 + 0.002 * digit, 0.03, 0.002), DARK, solid=False),
+            "children": [cap,
                          {"name": "Beep", "active": False,
-                          "components": [{"type": "AudioSource", "clip": "keypad_beep", "playOnAwake": True, "spatialBlend": 1}]}]}
+                          "components": [{"type": "AudioSource", "clip": "keypad_beep", "playOnAwake": True,
+                                          "spatialBlend": 1}]}]}
 
 
 def keypad_safe():
