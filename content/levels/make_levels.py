@@ -310,21 +310,13 @@ def shed_and_area():
     # The house's front; its door is the way in, locked until the hairpin is found.
     objs.append(inst("House", tpl("house_exterior"), HOUSE))
     front_z = HOUSE[2] - 6.0
-    # Until a lock-picking unlocker exists, the lock is an object named "HairPin": its
-    # pickup logic hides it at load when the hairpin is held, and with it the closed door,
-    # which opens the niche to the portal at its back.
-    objs.append(group("FrontDoor", [
-        {"name": "HairPin", "position": r3((DOOR_X, 0, front_z)),
-         "components": [{"type": "LevelPortal", "Hint": HINT_LOCKED, "Locked": True, "LevelManager": 3, "PortalIndex": 0,
-                         "Player": PLAYER},
-                        {"type": "Collectables", "Player": PLAYER, "ActionButton": BUTTON, "notCollect": True},
-                        trigger((1.6, 2.2, 1.6), (0, 1.1, -0.8))],
-         "children": [inst("Leaf", tpl("door_leaf"), (-LEAF_HALF, 0, -0.04)),
-                      {"name": "Blocker", "position": [0, 1.2, -0.05], "components": [{"type": "BoxCollider", "size": [1.6, 2.4, 0.1]}]}]},
-        inst("Frame", tpl("door_frame"), (DOOR_X, 0, front_z - 0.05)),
-        {"name": "Open", "position": r3((DOOR_X, 1.1, front_z + P.NICHE_DEPTH + 1.0)),
-         "components": [{"type": "LevelPortal", "LevelManager": 3, "PortalIndex": 0, "Player": PLAYER, "OpenSound": DOOR_SOUND},
-                        trigger((1.6, 2.2, 1.0))]}]))
+    # The front door: a locked portal into the house. The hairpin picked in the garden
+    # opens it at once (its pickup names the door); held on a later visit, the unlocker
+    # clears the lock at load.
+    objs.append(inst("FrontDoor", "templates/items/level_portal_door.json", (DOOR_X, 0, front_z - 0.05), rot=(0, 180, 0),
+                     components=[{"type": "LevelPortal", "Hint": HINT_LOCKED, "Locked": True, "LevelManager": 3,
+                                  "PortalIndex": 0, "Player": PLAYER},
+                                 {"type": "Unlocker", "HairPin": True}]))
 
     # Paths between shed, house and garage, lamps along them.
     objs.append(group("Paths", [
@@ -369,17 +361,16 @@ def shed_and_area():
     bird = (gx + 4.0, 0, gz + 3.0)
     yaw = math.radians(200)
     front = (math.sin(yaw) * 0.22, math.cos(yaw) * 0.22)
-    objs.append(pickup("HairPin", (bird[0] + front[0], 1.47, bird[2] + front[1]), "hairpin", doors=["FrontDoor/HairPin"],
+    objs.append(pickup("HairPin", (bird[0] + front[0], 1.47, bird[2] + front[1]), "hairpin", doors=["FrontDoor"],
                        rot=(0, 200, 0)))
 
-    # The garage with the car; the crowbar lies on the bench beside it.
+    # The garage with the car and a workbench beside it.
     objs.append(inst("Garage", tpl("garage"), GARAGE, rot=(0, -90, 0)))
     objs.append(inst("Car", tpl("car"), (GARAGE[0] + 0.3, 0, GARAGE[2]), rot=(0, -90, 0)))
     objs.append(inst("Workbench", tpl("table"), (GARAGE[0], 0, GARAGE[2] - 3.6)))
     objs.append(inst("Woodpile", tpl("woodpile"), (GARAGE[0] + 4.6, 0, GARAGE[2] - 4.3)))
     objs.append(point_light("BenchLight", (GARAGE[0], 2.4, GARAGE[2] - 3.3), intensity=1.6, rng=6))
     objs.append(box("BenchLamp", (GARAGE[0], 2.5, GARAGE[2] - 3.1), (0.3, 0.15, 0.2), "#ffd9a0", emissive="#ffb050", solid=False))
-    objs.append(pickup("CrowBar", (GARAGE[0] - 0.1, 0.8, GARAGE[2] - 3.6), "crowbar", size=(1.2, 1.6, 1.2), rot=(0, 70, 0)))
 
     objs.append(mine_entrance((24, 0, 25)))
 
@@ -489,6 +480,17 @@ def wall(name, kind, x, z, along_z=False):
     return inst(name, tpl(kind), (x, 0, z), rot=(0, 90, 0) if along_z else None)
 
 
+def kitchen_drawer():
+    # The counter by the stove: its drawer holds the crowbar, shown once it slides open
+    # and then taken like any pickup; opened, the drawer stays open.
+    crowbar = dict(pickup("CrowBar", (0, 0.68, 0.05), "crowbar", size=(0.8, 0.6, 0.8), rot=(0, 90, 0)), active=False)
+    counter = P.counter_drawer(1.6, contents=[crowbar])
+    counter.update(name="CounterB", position=[7.6, 0, 16.7], rotation=[0, -90, 0])
+    counter["components"] += [{"type": "OpenSmn", "Filled": True, "Object": "Kitchen/CounterB/Drawer/CrowBar"},
+                              trigger((1.2, 1.6, 1.0), (0, 1.1, 0.7))]
+    return counter
+
+
 def house_floor():
     fog = "#202838"
     objs = common_objects(
@@ -593,7 +595,7 @@ def house_floor():
     objs.append(group("Kitchen", [
         inst("CounterA", tpl("counter"), (7.6, 0, 14.2), rot=(0, -90, 0)),
         inst("Stove", tpl("stove"), (7.58, 0, 15.55), rot=(0, -90, 0)),
-        {"name": "CounterB", "template": tpl("counter"), "position": [7.6, 0, 16.7], "rotation": [0, -90, 0], "scale": [0.8, 1, 1]},
+        kitchen_drawer(),
         inst("Fridge", tpl("fridge"), (7.55, 0, 18.3), rot=(0, -90, 0)),
         inst("Table", tpl("table"), (4.4, 0, 15.2)),
         # The garage key, left on the kitchen table; once held it stays hidden here.

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/anim/animator.h"
 #include "engine/core/math.h"
 #include "engine/nav/nav_system.h"
 #include "engine/physics/character_controller.h"
@@ -37,7 +38,7 @@ struct Spot {
 
 const Spot kBeforeFrontDoor{{-1, 1, 11.0f}, 0};
 const Spot kBeforeHairPin{{-10.08f, 1, 8.2f}, 0, 10};
-const Spot kBeforeCrowBar{{15.9f, 1, -0.9f}, 0, 35};
+const Spot kBeforeDrawer{{6.5f, 1, 16.7f}, 90, 35};
 const Spot kBeforeCloset{{5, 1, 17.0f}, 0};
 const Spot kBeforeOwnerDoor{{-0.7f, 1, 22.0f}, -90};
 const Spot kOnTheLanding{{1.25f, 3.4f, 23.6f}, 0};
@@ -69,6 +70,7 @@ struct Level : Harness {
         ForCamRotate* look = p->getComponent<ForCamRotate>();
         look->_RotatingX = s.pitch;
         look->_RotatingY = -s.heading;
+        p->findChild("FirstPersonCharacter")->transform().setLocalRotation(Quat::euler(s.pitch, 0, 0));
         frames(10);
     }
     bool buttonShown() { return shown(kButton); }
@@ -120,8 +122,10 @@ TEST(StoryLevels, TheFrontDoorStaysShutWithoutTheHairpinAndShowsWhy) {
     EXPECT_FALSE(level.shown("LevelUI/Hints/Locked")) << "the hint goes after five seconds";
 }
 
-// The hairpin from the bird house opens the front door; what was taken outside is held
-// inside, and the way back out leads to the porch, where nothing lies about again.
+// The hairpin from the bird house opens the front door at once; what was taken outside
+// is held inside, and what was taken inside (the crowbar from the kitchen drawer) is held
+// outside again. The way back out leads to the porch, where nothing lies about again, and
+// with the hairpin held the door is unlocked from the load on.
 TEST(StoryLevels, TheHairpinOpensTheHouseAndTheItemsGoIn) {
     Level level;
     ASSERT_NO_FATAL_FAILURE(level.enter(kArea));
@@ -129,10 +133,9 @@ TEST(StoryLevels, TheHairpinOpensTheHouseAndTheItemsGoIn) {
     level.frames(1);
     EXPECT_EQ(level.inventory().HairPin, 1);
     EXPECT_EQ(level.at("HairPin"), nullptr) << "the pickup is gone";
-    EXPECT_TRUE(level.at("FrontDoor/HairPin")->getComponent<LevelPortal>()->pickedKey);
-    ASSERT_NO_FATAL_FAILURE(level.takeWithE(kBeforeCrowBar));
-    level.frames(1);
-    EXPECT_EQ(level.inventory().CrowBar, 1);
+    const LevelPortal* door = level.at("FrontDoor")->getComponent<LevelPortal>();
+    EXPECT_TRUE(door->pickedKey);
+    EXPECT_TRUE(door->Locked) << "the unlocker looks only at load; the pickup's mark opens it";
 
     level.standAt(kBeforeFrontDoor);
     ASSERT_TRUE(level.buttonShown());
@@ -140,10 +143,16 @@ TEST(StoryLevels, TheHairpinOpensTheHouseAndTheItemsGoIn) {
     ASSERT_EQ(level.scene(), kHouse);
     EXPECT_EQ(level.store().getInt("levelmanager"), 2);
     EXPECT_EQ(level.inventory().HairPin, 1);
-    EXPECT_EQ(level.inventory().CrowBar, 1);
+    EXPECT_EQ(level.inventory().CrowBar, 0);
     EXPECT_EQ(level.inventory().GarageKey, 0);
     EXPECT_LT(flatDistance(level.playerAt(), level.at("SpawnPoints/SpawnPoint0")->transform().position()), 0.3f)
         << "in at the front door";
+
+    level.leaveVorgoOut();
+    ASSERT_NO_FATAL_FAILURE(level.takeWithE(kBeforeDrawer)); // opens it
+    ASSERT_NO_FATAL_FAILURE(level.takeWithE(kBeforeDrawer)); // takes the crowbar
+    level.frames(1);
+    EXPECT_EQ(level.inventory().CrowBar, 1);
 
     // Out again through the same door, from the inside.
     level.standAt({level.at("SpawnPoints/SpawnPoint0")->transform().position(), 180});
@@ -153,16 +162,57 @@ TEST(StoryLevels, TheHairpinOpensTheHouseAndTheItemsGoIn) {
     Vec3 porch = level.at("SpawnPoints/SpawnPoint1")->transform().position();
     EXPECT_LT(flatDistance(level.playerAt(), porch), 0.3f) << "back on the porch";
     EXPECT_FALSE(level.shown("HairPin"));
-    EXPECT_FALSE(level.shown("CrowBar"));
     EXPECT_EQ(level.inventory().HairPin, 1);
+    EXPECT_EQ(level.inventory().CrowBar, 1);
 
-    // With the hairpin held the lock is gone at load: the niche leads in again.
-    EXPECT_FALSE(level.shown("FrontDoor/HairPin"));
+    EXPECT_FALSE(level.at("FrontDoor")->getComponent<LevelPortal>()->Locked) << "unlocked at load";
     level.standAt(kBeforeFrontDoor);
-    level.walkForward(2);
-    ASSERT_TRUE(level.buttonShown()) << "at the door in the niche";
-    level.goThroughDoor();
+    ASSERT_TRUE(level.buttonShown());
+    level.clickButton();
+    EXPECT_FALSE(level.shown("LevelUI/Hints/Locked"));
+    level.seconds(1.2);
+    if (level.ads->showing) level.ads->finish();
+    level.frames(2);
     EXPECT_EQ(level.scene(), kHouse);
+}
+
+// The crowbar lies in the counter drawer by the stove, hidden while it is shut: opened,
+// the drawer shows it, and it is taken with the action button like any pickup. The
+// drawer then stays open. Held on a later visit, the crowbar is not in it again.
+TEST(StoryLevels, TheKitchenDrawerHoldsTheCrowbarAndStaysOpenOnceEmptied) {
+    constexpr const char* kDrawer = "Kitchen/CounterB";
+    constexpr const char* kCrowBar = "Kitchen/CounterB/Drawer/CrowBar";
+    Level level;
+    ASSERT_NO_FATAL_FAILURE(level.enter(kHouse));
+    level.leaveVorgoOut();
+    EXPECT_FALSE(level.shown(kCrowBar));
+    auto drawerState = [&] { return level.at(kDrawer)->getComponent<Animator>()->stateName(); };
+
+    level.standAt(kBeforeDrawer);
+    ASSERT_TRUE(level.buttonShown()) << "the drawer offers the button";
+    level.clickButton();
+    level.seconds(0.6);
+    EXPECT_EQ(drawerState(), "Open");
+    EXPECT_TRUE(level.shown(kCrowBar)) << "shown in the open drawer";
+    EXPECT_EQ(level.inventory().CrowBar, 0) << "opening does not take it";
+    EXPECT_GT(level.at(kDrawer + std::string("/Drawer"))->transform().localPosition().z, 0.3f) << "slid out";
+
+    ASSERT_TRUE(level.buttonShown()) << "the crowbar offers the button";
+    level.clickButton();
+    EXPECT_EQ(level.inventory().CrowBar, 1);
+    level.frames(1);
+    EXPECT_EQ(level.at(kCrowBar), nullptr);
+    level.press("E");
+    level.seconds(1);
+    EXPECT_EQ(drawerState(), "Open") << "an emptied drawer does not close";
+
+    level.store().setInt("CrowBar", 1);
+    ASSERT_NO_FATAL_FAILURE(level.enter(kHouse));
+    level.leaveVorgoOut();
+    ASSERT_NO_FATAL_FAILURE(level.takeWithE(kBeforeDrawer));
+    level.seconds(0.6);
+    EXPECT_EQ(drawerState(), "Open");
+    EXPECT_FALSE(level.shown(kCrowBar)) << "already held: not in the drawer again";
 }
 
 // The first visit shows the wake-up; at its end the shed's own door and table are there
