@@ -99,7 +99,12 @@ protected:
         fs::remove(shot);
         std::ofstream(dir_ / "input.json") << script.dump();
         const char* asan = std::getenv("ASAN_OPTIONS");
-        std::string cmd = "SDL_AUDIODRIVER=dummy MESA_SHADER_CACHE_DISABLE=true ASAN_OPTIONS='" + std::string(asan ? asan : "") +
+        // A display of its own where there can be one: another test's window opening on a
+        // shared display takes the focus, and a lost focus rightly frees the mouse.
+        std::string cmd = std::system("command -v xvfb-run > /dev/null 2>&1") == 0
+                              ? "xvfb-run -a -s '-screen 0 " + std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24' "
+                              : std::string();
+        cmd += "env SDL_AUDIODRIVER=dummy MESA_SHADER_CACHE_DISABLE=true ASAN_OPTIONS='" + std::string(asan ? asan : "") +
                           ":detect_leaks=0' '" + VORGO_PROGRAM + "' --scene Park --no-ads --dt 0.016667 --data-dir '" +
                           (dir_ / "data").string() + "' --window " + std::to_string(kWidth) + "x" + std::to_string(kHeight) +
                           " --frames 40 --screenshot '" + shot.string() + "' --input '" + (dir_ / "input.json").string() +
