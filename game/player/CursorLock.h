@@ -3,7 +3,8 @@
 // a left click on the game view (not on a button or a menu) locks the cursor; Escape,
 // a lost focus and a paused game (time scale 0, the pause menu) free it. While locked the
 // lock holds the capture every frame; a level entered with the mouse captured keeps it.
-// Headless runs cannot capture, so there the lock stays free.
+// The rig turns lockCursor on for desktop play where the window can capture; headless
+// runs cannot, so there it stays off.
 #pragma once
 
 #include <cstdint>

@@ -37,13 +37,16 @@ void FirstPersonController::applyControlScheme() {
     switch (world().services().settings.controls) {
     case ControlScheme::Scene:
         return;
-    case ControlScheme::Desktop:
+    case ControlScheme::Desktop: {
         PcControls = true;
-        // A click on the view captures the mouse for looking, where the window can.
-        m_MouseLook.SetCursorLock(true);
+        // Where the window can capture the mouse, a click on the view captures it for
+        // looking; headless runs keep the lock off and play as they always did.
+        const Input* input = world().services().input;
+        m_MouseLook.SetCursorLock(input && input->cursor().supported());
         // Keys walk; a joystick ring popping up under the mouse would only be in the way.
         if (DinamicJoystick* stick = DJstick.get()) stick->gameObject().setActive(false);
         return;
+    }
     case ControlScheme::Touch:
         PcControls = false;
         m_MouseLook.SetCursorLock(false);

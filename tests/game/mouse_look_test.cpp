@@ -179,8 +179,10 @@ TEST(MouseLook, TouchPlayAndHeadlessRunsNeverCaptureAndKeepTheTouchParts) {
         if (c.controls == ControlScheme::Desktop) {
             EXPECT_FALSE(park.at("PlayerUI/Controls/JoystickArea")->activeInHierarchy());
         }
+        bool captures = c.controls == ControlScheme::Desktop && c.window;
+        EXPECT_EQ(park.player()->getComponent<FirstPersonController>()->m_MouseLook.lockCursor, captures);
         park.click(kOpenView);
-        EXPECT_EQ(park.captured(), c.controls == ControlScheme::Desktop && c.window);
+        EXPECT_EQ(park.captured(), captures);
     }
 }
 
