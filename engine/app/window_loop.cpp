@@ -264,7 +264,14 @@ private:
                     break;
                 case SDL_MOUSEBUTTONDOWN:
                 case SDL_MOUSEBUTTONUP:
-                    if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                    if (e.button.which == SDL_TOUCH_MOUSEID) break;
+                    // The right button is a key to the game ("Mouse1"), not a pointer.
+                    if (e.button.button == SDL_BUTTON_RIGHT) {
+                        if (e.type == SDL_MOUSEBUTTONDOWN) rt_.input().keyDown("Mouse1");
+                        else rt_.input().keyUp("Mouse1");
+                        break;
+                    }
+                    if (e.button.button != SDL_BUTTON_LEFT) break;
                     mouseHeld_ = e.type == SDL_MOUSEBUTTONDOWN;
                     // A captured cursor has no place of its own: it stays in the middle.
                     mousePos_ = captured_ ? viewCentre()

@@ -8,6 +8,7 @@
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/button.h"
+#include "engine/ui/event_trigger.h"
 #include "game/common/tags.h"
 #include "game/items/ActionButton.h"
 #include "game/player/DinamicJoystick.h"
@@ -77,7 +78,15 @@ void FirstPersonController::onFrame() {
     if (m_MouseLook.lockCursor) {
         m_MouseLook.UpdateCursorLock(world());
         if (m_MouseLook.clickedWhileLocked()) pressActionButton();
+        if (m_MouseLook.cursorIsLocked() && input && input->getKeyDown("Mouse1")) pressPutButton();
     }
+}
+
+void FirstPersonController::pressPutButton() {
+    GameObject* panel = world().find(names::InteractiveControls, true);
+    GameObject* put = panel ? panel->findChild("Put") : nullptr;
+    EventTrigger* trigger = put ? put->getComponent<EventTrigger>() : nullptr;
+    if (trigger && put->activeInHierarchy()) trigger->onPointerDown(PointerData{});
 }
 
 void FirstPersonController::pressActionButton() {

@@ -69,6 +69,9 @@ private:
     void applyControlScheme();
     // A click with the mouse captured presses the shared action button, if it is shown.
     void pressActionButton();
+    // A right click with the mouse captured sets down what the player carries, as the Put
+    // button does, if it is shown.
+    void pressPutButton();
     float GetInput();
     void ProgressStepCycle(float speed);
     void PlayFootStepAudio();

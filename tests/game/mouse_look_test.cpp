@@ -282,6 +282,16 @@ TEST(MouseLook, AClickWhileCapturedPressesTheShownActionButtonOnly) {
     EXPECT_EQ(presses, 1);
     EXPECT_TRUE(ray->Grabed);
     EXPECT_TRUE(park.captured()) << "acting keeps the mouse";
+
+    // The right button sets it down again, as the Put button would; free, it does not.
+    park.key("Escape");
+    park.key("Mouse1");
+    EXPECT_TRUE(ray->Grabed) << "a free right click is no Put";
+    park.click(kOpenView);
+    park.frames(1);
+    park.key("Mouse1");
+    EXPECT_FALSE(ray->Grabed);
+    EXPECT_TRUE(park.captured());
 }
 
 TEST(MouseLook, APortalTakesTheCapturedClickAndTheNextLevelKeepsTheMouse) {
