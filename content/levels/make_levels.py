@@ -75,9 +75,11 @@ def nav_settings(cell):
 
 
 def sound_template(clip):
-    # A one-shot: plays where it is spawned and switches itself off when done.
+    # A one-shot: plays where it is spawned, switches itself off when done and is
+    # removed a little later (the clips are under a second).
     return {"name": clip, "components": [{"type": "AudioSource", "clip": clip, "playOnAwake": True, "spatialBlend": 1},
-                                         {"type": "SoundEnder", "SelfSound": True}]}
+                                         {"type": "SoundEnder", "SelfSound": True},
+                                         {"type": "ObjDestroyer", "TimeToDestroy": 2}]}
 
 
 PICKUP_SOUND = "templates/sfx/pickup.json"
@@ -308,21 +310,13 @@ def shed_and_area():
     # The house's front; its door is the way in, locked until the hairpin is found.
     objs.append(inst("House", tpl("house_exterior"), HOUSE))
     front_z = HOUSE[2] - 6.0
-    # Until a lock-picking unlocker exists, the lock is an object named "HairPin": its
-    # pickup logic hides it at load when the hairpin is held, and with it the closed door,
-    # which opens the niche to the portal at its back.
-    objs.append(group("FrontDoor", [
-        {"name": "HairPin", "position": r3((DOOR_X, 0, front_z)),
-         "components": [{"type": "LevelPortal", "Hint": HINT_LOCKED, "Locked": True, "LevelManager": 3, "PortalIndex": 0,
-                         "Player": PLAYER},
-                        {"type": "Collectables", "Player": PLAYER, "ActionButton": BUTTON, "notCollect": True},
-                        trigger((1.6, 2.2, 1.6), (0, 1.1, -0.8))],
-         "children": [inst("Leaf", tpl("door_leaf"), (-LEAF_HALF, 0, -0.04)),
-                      {"name": "Blocker", "position": [0, 1.2, -0.05], "components": [{"type": "BoxCollider", "size": [1.6, 2.4, 0.1]}]}]},
-        inst("Frame", tpl("door_frame"), (DOOR_X, 0, front_z - 0.05)),
-        {"name": "Open", "position": r3((DOOR_X, 1.1, front_z + P.NICHE_DEPTH + 1.0)),
-         "components": [{"type": "LevelPortal", "LevelManager": 3, "PortalIndex": 0, "Player": PLAYER, "OpenSound": DOOR_SOUND},
-                        trigger((1.6, 2.2, 1.0))]}]))
+    # The front door: a locked portal into the house. The hairpin picked in the garden
+    # opens it at once (its pickup names the door); held on a later visit, the unlocker
+    # clears the lock at load.
+    objs.append(inst("FrontDoor", "templates/items/level_portal_door.json", (DOOR_X, 0, front_z - 0.05), rot=(0, 180, 0),
+                     components=[{"type": "LevelPortal", "Hint": HINT_LOCKED, "Locked": True, "LevelManager": 3,
+                                  "PortalIndex": 0, "Player": PLAYER},
+                                 {"type": "Unlocker", "HairPin": True}]))
 
     # Paths between shed, house and garage, lamps along them.
     objs.append(group("Paths", [
@@ -367,17 +361,16 @@ def shed_and_area():
     bird = (gx + 4.0, 0, gz + 3.0)
     yaw = math.radians(200)
     front = (math.sin(yaw) * 0.22, math.cos(yaw) * 0.22)
-    objs.append(pickup("HairPin", (bird[0] + front[0], 1.47, bird[2] + front[1]), "hairpin", doors=["FrontDoor/HairPin"],
+    objs.append(pickup("HairPin", (bird[0] + front[0], 1.47, bird[2] + front[1]), "hairpin", doors=["FrontDoor"],
                        rot=(0, 200, 0)))
 
-    # The garage with the car; the crowbar lies on the bench beside it.
+    # The garage with the car and a workbench beside it.
     objs.append(inst("Garage", tpl("garage"), GARAGE, rot=(0, -90, 0)))
     objs.append(inst("Car", tpl("car"), (GARAGE[0] + 0.3, 0, GARAGE[2]), rot=(0, -90, 0)))
     objs.append(inst("Workbench", tpl("table"), (GARAGE[0], 0, GARAGE[2] - 3.6)))
     objs.append(inst("Woodpile", tpl("woodpile"), (GARAGE[0] + 4.6, 0, GARAGE[2] - 4.3)))
     objs.append(point_light("BenchLight", (GARAGE[0], 2.4, GARAGE[2] - 3.3), intensity=1.6, rng=6))
     objs.append(box("BenchLamp", (GARAGE[0], 2.5, GARAGE[2] - 3.1), (0.3, 0.15, 0.2), "#ffd9a0", emissive="#ffb050", solid=False))
-    objs.append(pickup("CrowBar", (GARAGE[0] - 0.1, 0.8, GARAGE[2] - 3.6), "crowbar", size=(1.2, 1.6, 1.2), rot=(0, 70, 0)))
 
     objs.append(mine_entrance((24, 0, 25)))
 
@@ -402,18 +395,26 @@ def shed_and_area():
 
 # ---------------------------------------------------------------- House1Floor
 
-def hiding_door():
-    # The living-room wardrobe's door, hinged at its south edge so that it swings out into
-    # the room; closed on the player standing in "HideVolume" it hides him from Vorgo.
+def hiding_wardrobe(pos, yaw, volume_name="HideVolume", door_name="HideDoor", wardrobe_name="Wardrobe", parent=""):
+    # A hollow wardrobe and its one door, hinged so that it swings out into the room;
+    # closed on the player standing in the hide volume it hides him from Vorgo. `parent`
+    # is the path of the group the three objects go into.
     w, h = 1.16, 2.0
-    return {"name": "HideDoor", "position": [-7.03, 0, 13.42], "rotation": [0, -90, 0],
-            "components": [{"type": "Doors", "Drobe": True, "HideTrigger": "LivingRoom/HideVolume"},
+    c, s_ = math.cos(math.radians(yaw)), math.sin(math.radians(yaw))
+    def at(lx, lz):
+        return (pos[0] + lx * c + lz * s_, 0, pos[2] - lx * s_ + lz * c)
+    volume_path = f"{parent}/{volume_name}" if parent else volume_name
+    door = {"name": door_name, "position": r3(at(0.58, 0.42)), "rotation": r3((0, yaw - 180, 0)),
+            "components": [{"type": "Doors", "Drobe": True, "HideTrigger": volume_path},
                            {"type": "Animator", "controller": "anim/door.json"},
                            # Reached from in front and from inside, looking out.
                            trigger((1.2, 2.2, 2.4), (w / 2, 1.1, -0.4))],
             "children": [group("Leaf", [
                 box("Panel", (w / 2, h / 2 + 0.1, 0), (w, h, 0.04), P.WOOD, solid=False),
                 part("Knob", "Sphere", (w - 0.08, 1.1, -0.04), (0.05, 0.05, 0.05), "#c9a24a", solid=False)])]}
+    volume = {"name": volume_name, "layer": 2, "position": r3((pos[0], 1.0, pos[2])), "rotation": r3((0, yaw, 0)),
+              "components": [{"type": "HideTrigger"}, trigger((1.0, 2.0, 0.7))]}
+    return [inst(wardrobe_name, tpl("wardrobe_hollow"), pos, rot=(0, yaw, 0)), door, volume]
 
 
 def vorgo(route, pos=(DOOR_X, 0.05, 23.6), chase_distance=9):
@@ -443,7 +444,7 @@ def stalk_zones(zones):
 def enemy_spawner(points, door):
     # Vorgo starts at a random one of `points`; `door` is where a release lets him in.
     return group("VorgoSpawns", [spawn(f"Spawn{i}", (x, 0.05, z), yaw) for i, (x, z, yaw) in enumerate(points)] +
-                 [spawn("Door", (door[0], 0.05, door[1]), door[2])],
+                 [spawn("Door", (door[0], 0.05, door[1]) if len(door) == 3 else door[:3], door[-1])],
                  components=[{"type": "RegularEnemySpawner",
                               "SpawnPoints": [f"VorgoSpawns/Spawn{i}" for i in range(len(points))],
                               "DoorSpawnPoint": "VorgoSpawns/Door", "SaveWorldCond": "GameManager", "Inventory": PLAYER}])
@@ -479,14 +480,27 @@ def wall(name, kind, x, z, along_z=False):
     return inst(name, tpl(kind), (x, 0, z), rot=(0, 90, 0) if along_z else None)
 
 
+def kitchen_drawer():
+    # The counter by the stove: its drawer holds the crowbar, shown once it slides open
+    # and then taken like any pickup; opened, the drawer stays open.
+    crowbar = dict(pickup("CrowBar", (0, 0.68, 0.05), "crowbar", size=(0.8, 0.6, 0.8), rot=(0, 90, 0)), active=False)
+    counter = P.counter_drawer(1.6, contents=[crowbar])
+    counter.update(name="CounterB", position=[7.6, 0, 16.7], rotation=[0, -90, 0])
+    counter["components"] += [{"type": "OpenSmn", "Filled": True, "Object": "Kitchen/CounterB/Drawer/CrowBar"},
+                              trigger((1.2, 1.6, 1.0), (0, 1.1, 0.7))]
+    return counter
+
+
 def house_floor():
     fog = "#202838"
     objs = common_objects(
-        ["SpawnPoints/SpawnPoint0"],
+        ["SpawnPoints/SpawnPoint0", "SpawnPoints/SpawnPoint1"],
         {"ClosetFall": "Kitchen/ClosetFall", "ClosetExit": "Kitchen/ClosetExit",
          "OwnerRoomDoorClose": "OwnerRoom/DoorClosed", "OwnerRoomDoorOpen": "OwnerRoom/DoorOpen",
          "GarageKey": "Kitchen/GarageKey"},
-        [spawn("SpawnPoint0", (DOOR_X, 1.0, 14.7), 0)],
+        [spawn("SpawnPoint0", (DOOR_X, 1.0, 14.7), 0),
+         # At the foot of the stairs, coming down from the upper floor.
+         spawn("SpawnPoint1", (0.6, 1.0, 18.4), 180)],
         (DOOR_X, 1.0, 14.7), (0, 0, 0), fog,
         # Caught by Vorgo: frozen, turned to where he stood, the level restarts (the
         # manager is found by its tag; naming it too would restart twice).
@@ -567,10 +581,7 @@ def house_floor():
         {"name": "CoffeeTable", "template": tpl("table"), "position": [-3.4, 0, 16.3], "scale": [0.8, 0.6, 0.8]},
         inst("Armchair", tpl("armchair"), (-6.6, 0, 16.2), rot=(0, 90, 0)),
         inst("Bookshelf", tpl("bookshelf"), (-7.7, 0, 18.1), rot=(0, 90, 0)),
-        inst("Wardrobe", tpl("wardrobe_hollow"), (-7.45, 0, 14.0), rot=(0, 90, 0)),
-        hiding_door(),
-        {"name": "HideVolume", "layer": 2, "position": [-7.45, 1.0, 14.0],
-         "components": [{"type": "HideTrigger"}, trigger((0.7, 2.0, 1.0))]},
+    ] + hiding_wardrobe((-7.45, 0, 14.0), 90, parent="LivingRoom") + [
         inst("FloorLamp", tpl("floor_lamp"), (-6.9, 0, 18.4)),
         inst("Lamp", tpl("ceiling_lamp"), (-5.0, 0, 16.0)),
         inst("Picture", tpl("picture"), (-4.6, 1.7, 18.88), rot=(0, 180, 0)),
@@ -584,7 +595,7 @@ def house_floor():
     objs.append(group("Kitchen", [
         inst("CounterA", tpl("counter"), (7.6, 0, 14.2), rot=(0, -90, 0)),
         inst("Stove", tpl("stove"), (7.58, 0, 15.55), rot=(0, -90, 0)),
-        {"name": "CounterB", "template": tpl("counter"), "position": [7.6, 0, 16.7], "rotation": [0, -90, 0], "scale": [0.8, 1, 1]},
+        kitchen_drawer(),
         inst("Fridge", tpl("fridge"), (7.55, 0, 18.3), rot=(0, -90, 0)),
         inst("Table", tpl("table"), (4.4, 0, 15.2)),
         # The garage key, left on the kitchen table; once held it stays hidden here.
@@ -652,6 +663,146 @@ def house_floor():
             "objects": objs}
 
 
+# ---------------------------------------------------------------- House2Floor
+
+def house_upper_floor():
+    # The same 16 m by 12 m as the ground floor: the stairs arrive on the landing in the
+    # north-east of the corridor; the owner's bedroom and the bathroom lie west, the
+    # child's room and the study east. The attic hatch is in the corridor ceiling.
+    fog = "#1c2232"
+    objs = common_objects(
+        ["SpawnPoints/SpawnPoint0"],
+        {"StairAttic": "Corridor/AtticHatch", "StairAtticDown": "Corridor/AtticLadder"},
+        # Up from the stairs, facing along the corridor past the attic hatch.
+        [spawn("SpawnPoint0", (1.0, 1.0, 24.1), -90)],
+        (1.0, 1.0, 24.1), (0, -90, 0), fog, [{"type": "LosePlayer"}])
+    objs.append(moon(yaw=160, pitch=40, intensity=0.15))
+
+    floor, ceiling = [], []
+    for ix in range(8):
+        for iz in range(6):
+            x, z = -7 + 2 * ix, 14 + 2 * iz
+            ceiling.append(inst(f"C{ix}_{iz}", tpl("ceiling"), (x, 0, z)))
+            if x == 1 and z in (20, 22):
+                continue  # the stairwell
+            kind = "floor_tiles" if (x < -2 and z < 19) else "floor_wood"
+            floor.append(inst(f"F{ix}_{iz}", tpl(kind), (x, 0, z)))
+    objs.append(group("Floor", floor))
+    objs.append(group("Ceiling", ceiling))
+
+    W, D, N = "wall_panel", "wall_door", "wall_window"
+    walls = []
+    for i, (x, k) in enumerate(zip(range(-7, 8, 2), [N, W, N, W, W, N, W, N])):
+        walls.append(wall(f"Front{i}", k, x, 13))
+    for i, (x, k) in enumerate(zip(range(-7, 8, 2), [N, W, N, W, W, W, N, W])):
+        walls.append(wall(f"Back{i}", k, x, 25))
+    for i, (z, k) in enumerate(zip(range(14, 25, 2), [W, N, W, W, N, W])):
+        walls.append(wall(f"West{i}", k, -8, z, True))
+    for i, (z, k) in enumerate(zip(range(14, 25, 2), [N, W, W, W, N, W])):
+        walls.append(wall(f"East{i}", k, 8, z, True))
+    for i, (z, k) in enumerate(zip(range(14, 25, 2), [W, D, W, W, D, W])):
+        walls.append(wall(f"HallWest{i}", k, -2, z, True))
+    for i, (z, k) in enumerate(zip(range(14, 25, 2), [W, D, W, W, W, D])):
+        walls.append(wall(f"HallEast{i}", k, 2, z, True))
+    for i, x in enumerate((-7, -5, -3)):
+        walls.append(wall(f"WestMiddle{i}", W, x, 19))
+    for i, x in enumerate((3, 5, 7)):
+        walls.append(wall(f"EastMiddle{i}", W, x, 19))
+    walls += [box(f"Corner{i}", (x, 1.5, z), (0.24, 3, 0.24), P.PLASTER_IN)
+              for i, (x, z) in enumerate([(-8, 13), (8, 13), (-8, 25), (8, 25), (-2, 19), (2, 19)])]
+    objs.append(group("Walls", walls))
+
+    # The stairwell: the top flight going down into the dark, a railing round the hole,
+    # and the portal to the ground floor's stair foot on the top step.
+    objs.append(group("Corridor", [
+        inst("StairsDown", tpl("stairs"), (1.0, -2.4, 19.4)),
+        box("WellFloor", (1.0, -2.45, 21.0), (2.0, 0.1, 4.0), "#1a1610"),
+        box("WellSouth", (1.0, -1.2, 19.05), (2.0, 2.4, 0.1), "#14110c"),
+        box("WellWest", (0.0, -1.2, 21.0), (0.1, 2.4, 4.0), "#14110c"),
+        box("WellEast", (2.0, -1.2, 21.0), (0.1, 2.4, 4.0), "#14110c"),
+        box("RailWest", (0.02, 0.95, 21.0), (0.06, 0.06, 4.0), P.WOOD_DARK),
+        box("RailSouth", (1.0, 0.95, 19.03), (2.0, 0.06, 0.06), P.WOOD_DARK),
+        box("GuardWest", (0.02, 0.5, 21.0), (0.04, 1.0, 4.0), P.WOOD),
+        box("GuardSouth", (1.0, 0.5, 19.03), (2.0, 1.0, 0.04), P.WOOD),
+        {"name": "ToGroundFloor", "position": r3((1.0, 0.6, 22.7)),
+         "components": [{"type": "LevelPortal", "LevelManager": 3, "PortalIndex": 1, "Player": PLAYER, "OpenSound": DOOR_SOUND},
+                        trigger((1.6, 2.0, 1.0))]},
+        inst("Runner", tpl("rug"), (-1.0, 0, 16.0), rot=(0, 90, 0)),
+        inst("Lamp", tpl("ceiling_lamp"), (-1.0, 0, 15.5)),
+        inst("LandingLamp", tpl("ceiling_lamp"), (0.0, 0, 23.6)),
+        inst("Picture", tpl("picture"), (-1.88, 1.7, 20.0), rot=(0, 90, 0)),
+        inst("Plant", tpl("potted_plant"), (1.6, 0, 13.6)),
+        # The attic hatch: pulled down once, the ladder stays down (also after a reload).
+        {"name": "AtticHatch", "position": [-1.0, 0, 21.6],
+         "components": [{"type": "SaveWorldConditionActivator", "Player": PLAYER, "StairAtticDown": True},
+                        {"type": "Collectables", "Player": PLAYER, "ActionButton": BUTTON, "notCollect": True, "Trigger": True},
+                        {"type": "TriggerAction", "Obj1": "Corridor/AtticLadder", "Obj2": "Corridor/AtticHatch"},
+                        trigger((1.6, 3.0, 1.8), (0, 1.5, 0))],
+         "children": [inst("Model", tpl("attic_hatch"))]},
+        {"name": "AtticLadder", "active": False, "position": [-1.0, 0, 21.6],
+         "children": [inst("Model", tpl("attic_ladder"))]},
+    ]))
+
+    objs.append(group("Bedroom", [
+        inst("Bed", tpl("bed"), (-5.0, 0, 23.85), rot=(0, 180, 0)),
+        inst("NightstandL", tpl("nightstand"), (-6.0, 0, 24.5)),
+        inst("NightstandR", tpl("nightstand"), (-4.0, 0, 24.5)),
+        inst("Rug", tpl("rug", ), (-5.0, 0, 22.0)),
+        inst("Dresser", tpl("counter"), (-7.6, 0, 21.0), rot=(0, 90, 0)),
+        inst("Lamp", tpl("ceiling_lamp"), (-5.0, 0, 22.0)),
+        inst("Picture", tpl("picture"), (-5.0, 1.8, 24.88), rot=(0, 180, 0)),
+        inst("Plant", tpl("potted_plant"), (-7.5, 0, 19.6)),
+    ] + hiding_wardrobe((-3.0, 0, 19.45), 0, parent="Bedroom")))
+
+    objs.append(group("Bathroom", [
+        inst("Bathtub", tpl("bathtub"), (-7.5, 0, 17.6)),
+        inst("Toilet", tpl("toilet"), (-7.6, 0, 14.2), rot=(0, 90, 0)),
+        inst("Sink", tpl("sink"), (-5.2, 0, 13.3)),
+        inst("Mat", tpl("rug", ), (-5.5, 0, 16.0), rot=(0, 90, 0), scale=[0.4, 1, 0.5]),
+        inst("Lamp", tpl("ceiling_lamp"), (-5.0, 0, 16.0)),
+    ]))
+
+    objs.append(group("ChildRoom", [
+        inst("Bed", tpl("bed_blue"), (7.3, 0, 15.0), scale=[0.9, 0.9, 0.85]),
+        inst("ToyBox", tpl("toy_box"), (5.0, 0, 13.5)),
+        inst("Desk", tpl("table"), (7.5, 0, 17.9), rot=(0, 90, 0), scale=[0.8, 0.85, 0.8]),
+        inst("Chair", tpl("chair"), (6.7, 0, 17.9), rot=(0, -90, 0)),
+        inst("Rug", tpl("rug"), (5.0, 0, 16.0), rot=(0, 90, 0)),
+        inst("Lamp", tpl("ceiling_lamp"), (5.0, 0, 16.0)),
+        inst("Picture", tpl("picture", ), (2.12, 1.7, 14.2), rot=(0, -90, 0)),
+    ] + hiding_wardrobe((3.0, 0, 18.55), 180, parent="ChildRoom")))
+
+    objs.append(group("Study", [
+        inst("Bookshelf", tpl("bookshelf"), (7.7, 0, 21.0), rot=(0, -90, 0)),
+        inst("Bookshelf2", tpl("bookshelf"), (7.7, 0, 22.3), rot=(0, -90, 0)),
+        inst("Desk", tpl("table"), (5.0, 0, 21.0)),
+        inst("Chair", tpl("chair"), (5.0, 0, 20.2)),
+        inst("Armchair", tpl("armchair"), (6.8, 0, 24.2), rot=(0, 200, 0)),
+        box("BoxA", (3.2, 0.3, 19.6), (0.6, 0.6, 0.6), P.WOOD_LIGHT),
+        box("BoxB", (3.3, 0.8, 19.7), (0.4, 0.4, 0.4), P.WOOD, rot=(0, 25, 0)),
+        inst("Lamp", tpl("ceiling_lamp"), (5.0, 0, 22.0)),
+        inst("Clock", tpl("clock"), (4.5, 2.1, 24.88), rot=(0, 180, 0)),
+    ]))
+
+    # Vorgo's round of the floor and the rooms he searches when the player is in them.
+    route = [(-0.8, 14.8), (-5.0, 21.0), (-1.0, 23.6), (4.8, 22.5), (5.4, 15.8), (-4.6, 15.4)]
+    objs.append(group("Waypoints", [waypoint(f"W{i}", (x, 1, z)) for i, (x, z) in enumerate(route)]))
+    objs.append(stalk_zones([
+        ("Bedroom", (-5.0, 1.5, 22.0), (6, 3, 6), [(-6.4, 21.0), (-3.6, 22.4), (-5.6, 20.0)]),
+        ("Bathroom", (-5.0, 1.5, 16.0), (6, 3, 6), [(-5.6, 17.6), (-4.0, 14.6), (-6.2, 15.6)]),
+        ("ChildRoom", (5.0, 1.5, 16.0), (6, 3, 6), [(4.0, 17.2), (6.0, 14.2), (5.6, 16.6)]),
+        ("Study", (5.0, 1.5, 22.0), (6, 3, 6), [(3.8, 22.6), (6.4, 20.2), (5.2, 23.6)])]))
+    objs.append(vorgo(route, (-1.0, 0.05, 15.0)))
+    # He starts in the bathroom, the child's room or the study; with the attic stair down
+    # and the garage key held he comes up the stairs 8 s after the player arrives.
+    objs.append(enemy_spawner([(-4.6, 15.4, 90), (5.4, 15.8, -90), (6.4, 20.0, 90)], (1.0, -2.35, 19.9, 0)))
+    objs += music()
+
+    return {"settings": {"ambient": "#34364aff", "fog": {"on": True, "color": fog + "ff", "start": 8, "end": 40},
+                         "navigation": nav_settings(0.1)},
+            "objects": objs}
+
+
 if __name__ == "__main__":
     P.all_props()
     write("anim/shed_wake_up.json", wake_up_animation())
@@ -660,4 +811,5 @@ if __name__ == "__main__":
     write(DOOR_SOUND, sound_template("door_open"))
     write("scenes/Shed and Area.json", shed_and_area())
     write("scenes/House1Floor.json", house_floor())
+    write("scenes/House2Floor.json", house_upper_floor())
     print("written")

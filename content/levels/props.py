@@ -390,6 +390,102 @@ def counter(length=2.0):
     return group("Counter", kids)
 
 
+def open_close_controller(clip_open, clip_close):
+    # Triggers "Open" and "Close", as containers and doors are used.
+    return {"parameters": {"Open": "trigger", "Close": "trigger"}, "default": "Closed",
+            "states": [{"name": "Closed", "transitions": [{"to": "Open", "when": [{"trigger": "Open"}]}]},
+                       {"name": "Open", "clip": clip_open, "transitions": [{"to": "Close", "when": [{"trigger": "Close"}]}]},
+                       {"name": "Close", "clip": clip_close, "transitions": [{"to": "Open", "when": [{"trigger": "Open"}]}]}]}
+
+
+DRAWER_TRAVEL = 0.4
+
+
+def counter_drawer(length=1.6, contents=()):
+    """A kitchen counter with a drawer under its top: the child "Drawer" slides out
+    DRAWER_TRAVEL m on "Open". `contents` lie in the drawer (local to it)."""
+    dw, dh, dd = 0.8, 0.2, 0.5   # the drawer box
+    y0 = 0.64                    # its bottom
+    slide = lambda a, b: {"tracks": [{"path": "Drawer", "property": "position", "keys": [[0, [0, 0, a]], [0.5, [0, 0, b]]]}]}
+    base_door = (length - dw) / 2
+    kids = [box("Base", (0, 0.43, 0), (length, 0.86, 0.6), "#e4dccb"),
+            box("Top", (0, 0.89, 0.01), (length + 0.02, 0.05, 0.64), "#5c4a3a", solid=False),
+            box("Kick", (0, 0.05, 0.3), (length, 0.1, 0.04), DARK, solid=False),
+            box("DoorL", (-dw / 4 - 0.01, 0.36, 0.305), (dw / 2 - 0.04, 0.5, 0.02), "#d6ccb6", solid=False),
+            box("DoorR", (dw / 4 + 0.01, 0.36, 0.305), (dw / 2 - 0.04, 0.5, 0.02), "#d6ccb6", solid=False)]
+    for i, sx in enumerate((-1, 1)):
+        x = sx * (dw / 2 + base_door / 2)
+        kids.append(box(f"Side{i}", (x, 0.46, 0.305), (base_door - 0.04, 0.7, 0.02), "#d6ccb6", solid=False))
+    # Inside the counter while shut; what it holds rides with it.
+    kids.append(group("Drawer", [
+        box("Front", (0, y0 + dh / 2, 0.3), (dw - 0.02, dh, 0.03), "#d6ccb6", solid=False),
+        box("Pull", (0, y0 + dh / 2, 0.325), (0.2, 0.02, 0.02), METAL, solid=False),
+        box("Bottom", (0, y0 + 0.01, 0.3 - dd / 2), (dw - 0.06, 0.02, dd), WOOD_LIGHT, solid=False),
+        box("SideL", (-dw / 2 + 0.04, y0 + dh / 2 - 0.02, 0.3 - dd / 2), (0.02, dh - 0.04, dd), WOOD_LIGHT, solid=False),
+        box("SideR", (dw / 2 - 0.04, y0 + dh / 2 - 0.02, 0.3 - dd / 2), (0.02, dh - 0.04, dd), WOOD_LIGHT, solid=False),
+        box("Back", (0, y0 + dh / 2 - 0.02, 0.3 - dd + 0.01), (dw - 0.06, dh - 0.04, 0.02), WOOD_LIGHT, solid=False),
+    ] + list(contents)))
+    return group("CounterDrawer", kids, components=[
+        {"type": "Animator", "controller": open_close_controller(slide(0, DRAWER_TRAVEL), slide(DRAWER_TRAVEL, 0))}])
+
+
+SAFE_W, SAFE_H, SAFE_D = 0.6, 0.6, 0.5
+
+
+def keypad_button(digit, pos):
+    # Tagged for the look-at ray, which keys in its digit (shown as that many pips, read
+    # from the front); the cap dips in on "Do" and the beep plays once.
+    press = {"tracks": [{"path": "Cap", "property": "position",
+                         "keys": [[0, [0, 0, 0]], [0.06, [0, 0, -0.008]], [0.15, [0, 0, 0]]]}]}
+    cap = box("Cap", (0, 0, 0), (0.065, 0.065, 0.02), "#c8c8c0", solid=False)
+    # On the cap's face, in its unit space (scaled by the cap's size): 18 mm apart.
+    step, pip = 0.018 / 0.065, 0.009 / 0.065
+    cap["children"] = [box(f"Pip{i}", ((1 - i % 3) * step, (1 - i // 3) * step, 0.55), (pip, pip, 0.1), DARK, solid=False)
+                       for i in range(digit)]
+    return {"name": f"Btn{digit}", "tag": "PasswordButton", "position": [round(float(x), 4) for x in pos],
+            "components": [{"type": "BoxCollider", "size": [0.07, 0.07, 0.02]},
+                           {"type": "Animator", "controller": {
+                               "parameters": {"Do": "trigger"}, "default": "Idle",
+                               "states": [{"name": "Idle"},
+                                          {"name": "Press", "clip": press, "transitions": [{"to": "Idle", "exitTime": 1}]}],
+                               "anyState": [{"to": "Press", "when": [{"trigger": "Do"}], "toSelf": True}]}},
+                           {"type": "SoundEnder", "Sound": f"Door/Keypad/Btn{digit}/Beep"}],
+            "children": [cap,
+                         {"name": "Beep", "active": False,
+                          "components": [{"type": "AudioSource", "clip": "keypad_beep", "playOnAwake": True,
+                                          "spatialBlend": 1}]}]}
+
+
+def keypad_safe():
+    """A small steel safe tagged "Safe": its "Door" swings open on "Do". The 3 x 3 keypad
+    on the door holds Btn1 (top left) to Btn9; the code is set in the scene."""
+    w, h, d, t = SAFE_W, SAFE_H, SAFE_D, 0.04
+    steel, dark_steel = "#4a5058", "#33373d"
+    swing = {"tracks": [{"path": "Door", "property": "rotation", "keys": [[0, [0, 0, 0]], [1.2, [0, -100, 0]]]}]}
+    # Seen from the front, +x runs to the left: Btn1 sits top left, away from the hinge.
+    keys = [keypad_button(1 + r * 3 + c, (w * 0.68 - (c - 1) * 0.085, h * 0.55 - (r - 1) * 0.085, t / 2 + 0.01))
+            for r in range(3) for c in range(3)]
+    door = group("Door", [box("Panel", (w / 2, 0, 0), (w - 0.01, h - 0.01, t), steel),
+                          cyl("Handle", (w * 0.68, -h * 0.32, t / 2 + 0.02), 0.08, 0.03, METAL, rot=(90, 0, 0), solid=False),
+                          box("Plate", (w * 0.68, h * 0.05, t / 2 + 0.002), (0.3, 0.3, 0.004), DARK, solid=False,
+                              emissive="#0a1410"),
+                          group("Keypad", keys, pos=(0, -h / 2, 0))],
+                 pos=(-w / 2, h / 2, d / 2 - t / 2))
+    body = [box("Back", (0, h / 2, -d / 2 + t / 2), (w, h, t), dark_steel),
+            box("Left", (-w / 2 + t / 2, h / 2, 0), (t, h, d), dark_steel),
+            box("Right", (w / 2 - t / 2, h / 2, 0), (t, h, d), dark_steel),
+            box("Top", (0, h - t / 2, 0), (w, t, d), dark_steel),
+            box("Bottom", (0, t / 2, 0), (w, t, d), dark_steel),
+            box("Shelf", (0, h / 2, -0.02), (w - 2 * t, 0.02, d - 2 * t), "#5a5e66", solid=False),
+            group("Inside", [], pos=(0, t, 0))]
+    return group("KeypadSafe", body + [door], tag="Safe",
+                 components=[{"type": "Safe"},
+                             {"type": "Animator", "controller": {
+                                 "parameters": {"Do": "trigger"}, "default": "Closed",
+                                 "states": [{"name": "Closed", "transitions": [{"to": "Open", "when": [{"trigger": "Do"}]}]},
+                                            {"name": "Open", "clip": swing}]}}])
+
+
 def stove():
     return group("Stove", [box("Body", (0, 0.45, 0), (0.7, 0.9, 0.62), "#d9d9d4"),
                            box("Oven", (0, 0.42, 0.315), (0.56, 0.4, 0.02), "#262a30", solid=False)] +
@@ -619,6 +715,61 @@ def clock():
                            box("Minute", (-0.02, 0.08, 0.03), (0.015, 0.16, 0.01), DARK, rot=(0, 0, 15), solid=False)])
 
 
+def bathtub():
+    w, d = 0.8, 1.7
+    white = "#e8e6df"
+    return group("Bathtub", [box("Base", (0, 0.25, 0), (w, 0.5, d), white),
+                             box("Water", (0, 0.46, 0), (w - 0.16, 0.02, d - 0.16), "#3a5a70", solid=False),
+                             box("RimL", (-w / 2 + 0.04, 0.52, 0), (0.08, 0.06, d), white, solid=False),
+                             box("RimR", (w / 2 - 0.04, 0.52, 0), (0.08, 0.06, d), white, solid=False),
+                             cyl("Tap", (0, 0.65, -d / 2 + 0.08), 0.05, 0.25, METAL, solid=False)])
+
+
+def toilet():
+    white = "#ecebe6"
+    return group("Toilet", [cyl("Bowl", (0, 0.2, 0.1), 0.42, 0.4, white),
+                            box("Seat", (0, 0.42, 0.1), (0.42, 0.04, 0.48), "#f4f2ee", solid=False),
+                            box("Tank", (0, 0.62, -0.18), (0.44, 0.45, 0.18), white)])
+
+
+def sink():
+    white = "#ecebe6"
+    return group("Sink", [box("Stand", (0, 0.4, 0), (0.18, 0.8, 0.18), white),
+                          box("Basin", (0, 0.85, 0.05), (0.6, 0.14, 0.45), white),
+                          cyl("Tap", (0, 1.0, -0.12), 0.04, 0.16, METAL, solid=False),
+                          box("Mirror", (0, 1.55, -0.2), (0.55, 0.7, 0.02), "#8fa0b0", emissive="#1a2028", solid=False)])
+
+
+def toy_box():
+    return group("ToyBox", [box("Box", (0, 0.25, 0), (0.8, 0.5, 0.5), "#3d78a8"),
+                            part("Ball", "Sphere", (0.2, 0.62, 0.05), (0.22, 0.22, 0.22), "#c8402a", solid=False),
+                            box("Block", (-0.2, 0.58, 0), (0.15, 0.15, 0.15), "#e8c040", rot=(0, 20, 0), solid=False)])
+
+
+def attic_hatch():
+    # Closed: a board in the ceiling with a pull cord.
+    return group("AtticHatch", [box("Frame", (0, 2.99, 0), (1.0, 0.04, 1.4), WOOD_DARK, solid=False),
+                                box("Board", (0, 2.97, 0), (0.9, 0.04, 1.3), WOOD_LIGHT, solid=False),
+                                cyl("Cord", (0.3, 2.6, 0.55), 0.015, 0.7, "#d8d0c0", solid=False),
+                                part("Handle", "Sphere", (0.3, 2.24, 0.55), (0.06, 0.06, 0.06), WOOD_DARK, solid=False)])
+
+
+def attic_ladder():
+    # Pulled down: the hatch hangs open, a ladder runs from the dark opening to the floor.
+    rise, run = 3.0, 1.6
+    length = math.hypot(rise, run)
+    ang = math.degrees(math.atan2(run, rise))
+    kids = [box("Opening", (0, 3.02, 0), (0.9, 0.02, 1.3), "#0c0c10", solid=False),
+            box("HatchOpen", (0, 2.4, -0.66), (0.9, 1.3, 0.04), WOOD_LIGHT, solid=False)]
+    for side, x in (("L", -0.35), ("R", 0.35)):
+        kids.append(box(f"Rail{side}", (x, rise / 2, -0.1 + run / 2), (0.06, length, 0.08), WOOD, rot=(-ang, 0, 0),
+                        solid=False))
+    for i in range(8):
+        t = (i + 0.5) / 8
+        kids.append(box(f"Rung{i}", (0, rise * t, -0.1 + run * (1 - t)), (0.7, 0.04, 0.08), WOOD_LIGHT, solid=False))
+    return group("AtticLadder", kids)
+
+
 def all_props():
     p = {
         "shed": shed(), "door_leaf": door_leaf(), "door_frame": door_frame(),
@@ -634,6 +785,9 @@ def all_props():
         "garden_bed": garden_bed(), "woodpile": woodpile(), "crowbar": crowbar(), "hairpin": hairpin(),
         "bush": bush(), "bench": bench(), "rock": rock(), "mailbox": mailbox(),
         "picture": picture(), "potted_plant": potted_plant(), "wall_cabinet": wall_cabinet(), "clock": clock(),
+        "bathtub": bathtub(), "toilet": toilet(), "sink": sink(), "toy_box": toy_box(), "attic_hatch": attic_hatch(),
+        "attic_ladder": attic_ladder(), "bed_blue": bed(FABRIC_BLUE),
+        "counter_drawer": counter_drawer(), "keypad_safe": keypad_safe(),
     }
     for name, doc in p.items():
         write(f"templates/props/{name}.json", doc)

@@ -73,6 +73,13 @@ std::optional<InputScript> InputScript::parse(const Json& doc, const std::string
             ev.pointer.kind = k == "down" ? PointerEvent::Kind::Down : k == "move" ? PointerEvent::Kind::Move : PointerEvent::Kind::Up;
             ev.pointer.id = j.value("id", 0);
             ev.pointer.position = {j["x"].get<float>(), j["y"].get<float>()};
+        } else if (j.contains("mouse")) {
+            bad = allowOnly({"mouse"});
+            const Json& m = j["mouse"];
+            if (!m.is_array() || m.size() != 2 || !m[0].is_number() || !m[1].is_number())
+                return fail("\"mouse\" is the motion [dx, dy] in pixels");
+            ev.kind = ScriptEvent::Kind::Mouse;
+            ev.motion = {m[0].get<float>(), m[1].get<float>()};
         } else if (j.contains("click")) {
             bad = allowOnly({"click"});
             if (!j["click"].is_string() || j["click"].get<std::string>().empty()) return fail("\"click\" is an object selector");
@@ -95,7 +102,7 @@ std::optional<InputScript> InputScript::parse(const Json& doc, const std::string
             ev.path = *path;
             ev.data = j.contains("arg") ? j["arg"] : Json(nullptr);
         } else {
-            return fail("an event has one of \"axis\", \"key\", \"pointer\", \"click\", \"set\", \"call\"");
+            return fail("an event has one of \"axis\", \"key\", \"pointer\", \"mouse\", \"click\", \"set\", \"call\"");
         }
         if (bad) return fail(*bad);
         s.events_.push_back(std::move(ev));
@@ -120,6 +127,10 @@ void InputScript::apply(long frame, World& world, Input& input, UiSystem& ui) co
         case ScriptEvent::Kind::Axis: input.setAxis(e.name, e.value); break;
         case ScriptEvent::Kind::Key: e.down ? input.keyDown(e.name) : input.keyUp(e.name); break;
         case ScriptEvent::Kind::Pointer: input.pointer(e.pointer); break;
+        case ScriptEvent::Kind::Mouse:
+            // Only a captured mouse reports motion.
+            if (input.cursor().captured()) input.cursor().motion(e.motion);
+            break;
         case ScriptEvent::Kind::Click: {
             GameObject* o = selectObject(world, e.name);
             if (!o) report("no object matches '" + e.name + "'");

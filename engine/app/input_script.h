@@ -3,6 +3,8 @@
 //   {"frame": 0, "axis": "Vertical", "value": 1.0}         holds until set again
 //   {"frame": 10, "key": "E", "down": true}
 //   {"frame": 12, "pointer": "down", "id": 0, "x": 100, "y": 200}   down, move or up
+//   {"frame": 14, "mouse": [40, -10]}   motion of the captured mouse, screen pixels, y down;
+//                                       nothing while the mouse is free (always, headless)
 //   {"frame": 13, "click": "UI/Menu/NewGame"}
 //   {"frame": 1, "set": "tag:Player:position", "value": [0, 1, 5]}
 //   {"frame": 2, "call": "tag:GameManager:GameManager.newGame", "arg": 3}   arg optional
@@ -22,12 +24,13 @@ namespace vorgo {
 class UiSystem;
 
 struct ScriptEvent {
-    enum class Kind { Axis, Key, Pointer, Click, Set, Call } kind = Kind::Key;
+    enum class Kind { Axis, Key, Pointer, Mouse, Click, Set, Call } kind = Kind::Key;
     long frame = 0;
     std::string name;        // axis, key, click selector
     float value = 0;         // axis value
     bool down = false;       // key
     PointerEvent pointer;
+    Vec2 motion;             // mouse
     ValuePath path;          // set, call
     nlohmann::json data;     // set value, call argument
     size_t index = 0;        // position in the file, for messages

@@ -42,6 +42,10 @@ const char* keyName(SDL_Scancode sc) {
     return it == named.end() ? nullptr : it->second;
 }
 
+// Look pixels for each unit of relative mouse motion: at the default look sensitivity a
+// sweep of the mouse across a 1280 pixel window turns the view about half round.
+constexpr float kLookPixelsPerMouseUnit = 0.5f;
+
 std::string timestamp() {
     std::time_t t = std::time(nullptr);
     std::tm tm{};
@@ -72,6 +76,7 @@ public:
         // Without vsync nothing paces the loop: then we pace it ourselves.
         paced_ = o_.vsync && window_->setVsync(true);
         SDL_StopTextInput();
+        rt_.input().cursor().setSupported(true);
         windowedW_ = o_.width;
         windowedH_ = o_.height;
         if (o_.fullscreen) toggleFullscreen();
@@ -85,6 +90,7 @@ public:
         drawer_ = std::move(d.drawer);
         rt_.world().log().diag("window: " + window_->glDescription());
         int code = loop();
+        setCaptured(false);
         drawer_.reset();
         window_.reset();
         return code;
@@ -96,6 +102,8 @@ private:
         auto last = Clock::now();
         for (long frame = 0; !o_.frames || frame < *o_.frames; ++frame) {
             rt_.input().beginFrame();
+            // Before the events: they come as motion from here on, or as positions again.
+            setCaptured(rt_.input().cursor().captured());
             if (!pumpEvents()) return 0;
             DrawableSize size = window_->drawableSize();
             rt_.ui().setScreenSize(size.width, size.height);
@@ -193,6 +201,27 @@ private:
         return id;
     }
 
+    void setCaptured(bool on) {
+        if (on == captured_) return;
+        if (SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE) != 0) {
+            // No capture on this display: the game goes on with the mouse as a pointer.
+            rt_.world().log().diag(std::string("window: cannot capture the mouse: ") + SDL_GetError());
+            rt_.input().cursor().setSupported(false);
+            return;
+        }
+        captured_ = on;
+        if (!on) {
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+            mousePos_ = toPixels(static_cast<float>(x), static_cast<float>(y));
+        }
+    }
+
+    Vec2 viewCentre() const {
+        DrawableSize d = window_->drawableSize();
+        return {static_cast<float>(d.width) / 2, static_cast<float>(d.height) / 2};
+    }
+
     void pointer(PointerEvent::Kind kind, int id, Vec2 pos) {
         rt_.input().pointer({kind, id, pos});
     }
@@ -227,17 +256,28 @@ private:
                 case SDL_WINDOWEVENT:
                     // Keys and buttons let go while another window has the focus never
                     // come back up here: release them, or the player keeps walking.
-                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) releaseAll();
+                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                        releaseAll();
+                        setCaptured(false);
+                        rt_.input().cursor().focusLost();
+                    }
                     break;
                 case SDL_MOUSEBUTTONDOWN:
                 case SDL_MOUSEBUTTONUP:
                     if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
                     mouseHeld_ = e.type == SDL_MOUSEBUTTONDOWN;
-                    mousePos_ = toPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                    // A captured cursor has no place of its own: it stays in the middle.
+                    mousePos_ = captured_ ? viewCentre()
+                                          : toPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
                     pointer(mouseHeld_ ? PointerEvent::Kind::Down : PointerEvent::Kind::Up, 0, mousePos_);
                     break;
                 case SDL_MOUSEMOTION:
                     if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                    if (captured_) {
+                        rt_.input().cursor().motion(
+                            Vec2{static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel)} * kLookPixelsPerMouseUnit);
+                        break;
+                    }
                     mousePos_ = toPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
                     pointer(PointerEvent::Kind::Move, 0, mousePos_);
                     break;
@@ -268,6 +308,7 @@ private:
     std::map<SDL_FingerID, int> fingers_;
     std::set<std::string> keysDown_;
     bool mouseHeld_ = false;
+    bool captured_ = false;   // relative mouse mode is on
     Vec2 mousePos_;
     bool wantShot_ = false;
     bool showStats_ = false;

@@ -5,6 +5,11 @@
 // Keys of the window itself: F11 full screen on and off, F12 a screenshot into the data
 // folder, F3 the frame rate and frame time. The close button and World::quitRequested
 // end the run.
+//
+// The mouse is captured (SDL relative mode: cursor hidden, motion only) in the frames that
+// follow a frame in which the game held Input::cursor(); a lost focus frees it at once.
+// While captured, motion goes to the cursor capture in look pixels (half a pixel for each
+// unit the mouse reports) and the left button is pointer 0 at the middle of the view.
 #pragma once
 
 #include <filesystem>

@@ -4,13 +4,36 @@
 #include <cstring>
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 namespace vorgo {
+
+namespace {
+
+// ALSA prints its own lines on stderr while SDL probes a machine without a sound card;
+// the one line we report says all a player needs. SDL loads libasound itself, so the
+// handler is set through the same shared library, which stays loaded for that reason.
+extern "C" void silentAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+void quietAlsa() {
+    static const bool done = [] {
+        void* lib = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+        if (!lib) return false;
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        using SetHandler = int (*)(Handler);
+        if (auto set = reinterpret_cast<SetHandler>(dlsym(lib, "snd_lib_error_set_handler"))) set(&silentAlsa);
+        return true;
+    }();
+    (void)done;
+}
+
+} // namespace
 
 AudioDevice::AudioDevice(size_t ringSamples, size_t startFrames, size_t maxFrames)
     : ring_(ringSamples), startFrames_(startFrames), maxFrames_(maxFrames) {}
 
 std::unique_ptr<AudioDevice> AudioDevice::open(std::string& error, Options o) {
+    quietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = std::string("cannot start SDL audio: ") + SDL_GetError();
         return nullptr;

@@ -15,6 +15,7 @@ class AdService;
 class PhysicsSystem;
 class AudioSystem;
 class NavSystem;
+class UiSystem;
 class GameObject;
 class World;
 struct RenderSettings;
@@ -69,6 +70,7 @@ struct Services {
     PhysicsSystem* physics = nullptr; // set by the physics system while it lives
     AudioSystem* audio = nullptr; // sound (engine/audio); without it sources stay silent and still
     NavSystem* nav = nullptr;   // navigation mesh and agents (engine/nav)
+    UiSystem* ui = nullptr;     // pointer routing and hit tests (engine/ui), while it lives
     RuntimeSettings settings;
 };
 

@@ -8,6 +8,7 @@ void Input::beginFrame() {
     pressed_.clear();
     released_.clear();
     pointers_.clear();
+    cursor_.beginFrame();
 }
 
 void Input::keyDown(std::string_view key) {

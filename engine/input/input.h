@@ -1,5 +1,6 @@
-// Keys, the named axes "Horizontal" and "Vertical", the button "Jump", and pointer
-// events (mouse and touch, each with an id). The app feeds it between frames:
+// Keys, the named axes "Horizontal" and "Vertical", the button "Jump", pointer events
+// (mouse and touch, each with an id) and the captured mouse of a first-person view. The
+// app feeds it between frames:
 //   beginFrame(); keyDown/keyUp/pointer...; world.step(dt);
 // so "went down this frame" means since the previous frame.
 #pragma once
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/input/cursor_capture.h"
 
 namespace vorgo {
 
@@ -48,6 +50,10 @@ public:
     // Pointers currently held, by id.
     const std::map<int, Vec2>& heldPointers() const { return held_; }
 
+    // The mouse captured for looking; see cursor_capture.h.
+    CursorCapture& cursor() { return cursor_; }
+    const CursorCapture& cursor() const { return cursor_; }
+
     // Known key names, for checking scripts: "A".."Z", "0".."9", "Space", "LeftAlt", ...
     static bool isKeyName(std::string_view key);
 
@@ -58,6 +64,7 @@ private:
     std::map<std::string, float, std::less<>> axes_;
     std::vector<PointerEvent> pointers_;
     std::map<int, Vec2> held_;
+    CursorCapture cursor_;
 };
 
 } // namespace vorgo

@@ -52,9 +52,15 @@ void collectElements(GameObject& o, const GameObject& canvasObject, std::vector<
 
 } // namespace
 
-UiSystem::UiSystem(World& world, Input& input) : world_(world), input_(input) { world_.addSystem(this); }
+UiSystem::UiSystem(World& world, Input& input) : world_(world), input_(input) {
+    world_.addSystem(this);
+    world_.services().ui = this;
+}
 
-UiSystem::~UiSystem() { world_.removeSystem(this); }
+UiSystem::~UiSystem() {
+    if (world_.services().ui == this) world_.services().ui = nullptr;
+    world_.removeSystem(this);
+}
 
 void UiSystem::setScreenSize(int width, int height) {
     width_ = std::max(width, 1);
@@ -107,7 +113,10 @@ bool UiSystem::click(GameObject& object) {
 void UiSystem::inputPhase() {
     // A copy: a handler may feed the input (a scripted press) while we route.
     std::vector<PointerEvent> events = input_.pointerEvents();
+    bool captured = input_.cursor().captured();
+    if (captured) releaseMouse();
     for (const PointerEvent& e : events) {
+        if (captured && e.id == 0) continue;
         if (e.id == 0) hover(e.position);
         switch (e.kind) {
             case PointerEvent::Kind::Down: down(e.id, e.position); break;
@@ -115,6 +124,17 @@ void UiSystem::inputPhase() {
             case PointerEvent::Kind::Up: up(e.id, e.position); break;
         }
     }
+}
+
+void UiSystem::releaseMouse() {
+    if (auto it = presses_.find(0); it != presses_.end()) {
+        Press old = it->second;
+        presses_.erase(it);
+        if (GameObject* t = old.target.get()) deliver(*t, Phase::Up, old.data, false);
+    }
+    if (GameObject* was = hovered_.get())
+        for (Button* b : was->getComponents<Button>()) b->hovered_ = false;
+    hovered_ = ObjectRef();
 }
 
 void UiSystem::down(int id, Vec2 pos) {

@@ -7,6 +7,8 @@
 // first object, itself included, with a Button, EventTrigger, Slider or PointerHandler;
 // that object gets down, every move of that pointer as drag, and up. A Button there is
 // clicked on up when the pointer is still over it. Each pointer id is independent.
+// While the mouse is captured for looking (Input::cursor()), pointer 0 belongs to the
+// view: elements neither get nor hover it, and a press it held is let go without a click.
 #pragma once
 
 #include <map>
@@ -25,6 +27,8 @@ class UiSystem : public WorldSystem {
 public:
     UiSystem(World& world, Input& input);
     ~UiSystem() override;
+    // Reached through the world, as the physics is.
+    static UiSystem* of(const World& world) { return world.services().ui; }
     UiSystem(const UiSystem&) = delete;
     UiSystem& operator=(const UiSystem&) = delete;
 
@@ -64,6 +68,8 @@ private:
     void move(int id, Vec2 pos);
     void up(int id, Vec2 pos);
     void hover(Vec2 pos);
+    // The captured mouse: its press ends without a click, its hover goes.
+    void releaseMouse();
     void deliver(GameObject& target, Phase phase, const PointerData& p, bool over);
 
     World& world_;

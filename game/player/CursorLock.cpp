@@ -1,22 +1,75 @@
 #include "game/player/CursorLock.h"
 
+#include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/ui/ui_system.h"
+#include "game/common/tags.h"
+#include "game/flow/GameManager.h"
+#include "game/player/DinamicJoystick.h"
+#include "game/player/Rotation_Panel.h"
 #include "game/player/settings_codec.h"
 
 namespace vorgo {
 
-void CursorLock::Init(const Transform&, const Transform&) { locked_ = lockCursor; }
+namespace cursor {
+
+bool onGameView(const World& world, Vec2 pos) {
+    const UiSystem* ui = UiSystem::of(world);
+    if (!ui || !ui->hitTest(pos)) return true;
+    GameObject* h = ui->handlerAt(pos);
+    return h && (h->getComponent<Rotation_Panel>() || h->getComponent<DinamicJoystick>());
+}
+
+bool gamePaused(const World& world) {
+    if (world.time().timeScale == 0) return true;
+    GameObject* gm = world.findWithTag(tags::GameManager);
+    const GameManager* m = gm ? gm->getComponent<GameManager>() : nullptr;
+    if (!m) return false;
+    GameObject* menu = m->pauseMenu.get();
+    return m->paused || (menu && menu->activeInHierarchy());
+}
+
+} // namespace cursor
+
+void CursorLock::Init(const Transform&, const Transform&) {
+    locked_ = false;
+    clicked_ = false;
+    frame_ = kNever;
+}
 
 void CursorLock::SetCursorLock(bool value) {
     lockCursor = value;
     if (!lockCursor) locked_ = false;
 }
 
-void CursorLock::UpdateCursorLock(const Input* input) {
-    if (!lockCursor || !input) return;
-    if (input->getKeyUp("Escape")) locked_ = false;
-    for (const PointerEvent& e : input->pointerEvents())
-        if (e.id == 0 && e.kind == PointerEvent::Kind::Down) locked_ = true;
+void CursorLock::UpdateCursorLock(World& world) {
+    Input* input = world.services().input;
+    if (!lockCursor || !input || !input->cursor().supported()) {
+        locked_ = clicked_ = false;
+        return;
+    }
+    uint64_t frame = world.time().frameCount;
+    if (frame == frame_) return;
+    // A level entered from one that had the mouse captured goes on with it.
+    if (frame_ == kNever && input->cursor().captured()) locked_ = true;
+    frame_ = frame;
+    clicked_ = false;
+
+    CursorCapture& capture = input->cursor();
+    if (input->getKeyDown("Escape") || capture.lostFocus() || cursor::gamePaused(world)) {
+        locked_ = false;
+        return;
+    }
+    for (const PointerEvent& e : input->pointerEvents()) {
+        if (e.id != 0 || e.kind != PointerEvent::Kind::Down) continue;
+        // Only a click the window already held captured is the player's; a free click
+        // went to the interface as well.
+        if (locked_ && capture.captured())
+            clicked_ = true;
+        else if (cursor::onGameView(world, e.position))
+            locked_ = true;
+    }
+    if (locked_) capture.hold();
 }
 
 Error FieldCodec<CursorLock>::set(CursorLock& m, const Json& j, const BindContext& ctx) {

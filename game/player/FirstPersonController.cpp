@@ -7,7 +7,9 @@
 #include "engine/physics/colliders.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/ui/button.h"
 #include "game/common/tags.h"
+#include "game/items/ActionButton.h"
 #include "game/player/DinamicJoystick.h"
 #include "game/player/FloorScanner.h"
 
@@ -35,13 +37,19 @@ void FirstPersonController::applyControlScheme() {
     switch (world().services().settings.controls) {
     case ControlScheme::Scene:
         return;
-    case ControlScheme::Desktop:
+    case ControlScheme::Desktop: {
         PcControls = true;
+        // Where the window can capture the mouse, a click on the view captures it for
+        // looking; headless runs keep the lock off and play as they always did.
+        const Input* input = world().services().input;
+        m_MouseLook.SetCursorLock(input && input->cursor().supported());
         // Keys walk; a joystick ring popping up under the mouse would only be in the way.
         if (DinamicJoystick* stick = DJstick.get()) stick->gameObject().setActive(false);
         return;
+    }
     case ControlScheme::Touch:
         PcControls = false;
+        m_MouseLook.SetCursorLock(false);
         return;
     }
 }
@@ -64,6 +72,20 @@ void FirstPersonController::onFrame() {
     }
     if (!now && !m_Jumping && m_PreviouslyGrounded) m_MoveDir.y = 0;
     m_PreviouslyGrounded = now;
+
+    // Also here: a frame may pass without a physics step, and its clicks with it.
+    if (m_MouseLook.lockCursor) {
+        m_MouseLook.UpdateCursorLock(world());
+        if (m_MouseLook.clickedWhileLocked()) pressActionButton();
+    }
+}
+
+void FirstPersonController::pressActionButton() {
+    // What a tap on it does: every listener runs, portals' included. A hidden button takes
+    // no click.
+    GameObject* button = action::findButton(world());
+    Button* b = button ? button->getComponent<Button>() : nullptr;
+    if (b && b->isActiveAndEnabled()) b->click();
 }
 
 void FirstPersonController::onPhysicsStep() {
@@ -106,7 +128,7 @@ void FirstPersonController::onPhysicsStep() {
 
     ProgressStepCycle(speed);
     UpdateCameraPosition(speed);
-    if (m_MouseLook.lockCursor) m_MouseLook.UpdateCursorLock(world().services().input);
+    if (m_MouseLook.lockCursor) m_MouseLook.UpdateCursorLock(world());
 }
 
 float FirstPersonController::GetInput() {

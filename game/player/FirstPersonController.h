@@ -67,6 +67,8 @@ public:
 private:
     // The installation's choice of controls wins over the scene's PcControls.
     void applyControlScheme();
+    // A click with the mouse captured presses the shared action button, if it is shown.
+    void pressActionButton();
     float GetInput();
     void ProgressStepCycle(float speed);
     void PlayFootStepAudio();

@@ -41,6 +41,7 @@ void ForCamRotate::onFrame() {
     if (_mouseSensivity == 0) return;
     transform().setRotation(Quat::euler(0, -_RotatingY, 0));
     Rotation_Panel* panel = rotatingPanel.get();
+    if (panel) panel->followCapturedMouse();
     if (panel && panel->isDragging) {
         Vec3 d = panel->MY_GetAngle();
         float k = _mouseSensivity / 100;

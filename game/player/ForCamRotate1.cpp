@@ -16,6 +16,7 @@ void ForCamRotate1::onStart() {
 void ForCamRotate1::onFrame() {
     if (_mouseSensivity == 0) return;
     Rotation_Panel* panel = rotatingPanel.get();
+    if (panel) panel->followCapturedMouse();
     if (panel && panel->isDragging) {
         Vec3 d = panel->MY_GetAngle();
         float k = _mouseSensivity / 100;

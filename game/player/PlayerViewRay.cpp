@@ -16,6 +16,7 @@
 #include "game/items/Hints.h"
 #include "game/items/Inventory.h"
 #include "game/items/RockAmmo.h"
+#include "game/items/Safe.h"
 #include "game/items/ThrowBullet.h"
 #include "game/flow/ByName.h"
 
@@ -130,12 +131,12 @@ void PlayerViewRay::PressPassBtn() {
     GameObject* safe = world().findWithTag("Safe");
     GameObject* key = PasswordButton.get();
     if (!key) return;
-    Component* safeLogic = byname::find(safe, "Safe");
+    Safe* lock = safe ? safe->getComponent<Safe>() : nullptr;
     const std::string& name = key->name();
     // "Btn1" ... "Btn9"; any other name enters the last digit again.
-    if (name.size() == 4 && name.compare(0, 3, "Btn") == 0 && name[3] >= '1' && name[3] <= '9')
-        byname::set(safeLogic, "Number", name[3] - '0');
-    byname::call(safeLogic, "EnterPass");
+    if (lock && name.size() == 4 && name.compare(0, 3, "Btn") == 0 && name[3] >= '1' && name[3] <= '9')
+        lock->Number = name[3] - '0';
+    if (lock) lock->EnterPass();
     if (auto* anim = key->getComponent<Animator>()) anim->SetTrigger("Do");
     if (auto* beep = key->getComponent<SoundEnder>()) beep->SoundOn();
 }

@@ -177,6 +177,7 @@ TEST_F(Cli, BadOptionsScriptsAndScenesExitWithStatusTwoAndAClearMessage) {
     const std::string badJson = file("bad.json", "[\n {\"frame\": 1,, }\n]");
     const std::string badEvent = file("event.json", R"([{"frame": 1, "jump": true}])");
     const std::string badFrame = file("frame.json", R"([{"frame": -1, "key": "E", "down": true}])");
+    const std::string badMouse = file("mouse.json", R"([{"frame": 1, "mouse": [3]}])");
     file("content/build.json", R"({"scenes": ["Broken"]})");
     file("content/scenes/Broken.json", R"({"objects": [{"name": "X", "components": [{"type": "Nope"}]}]})");
     const Case cases[] = {
@@ -191,6 +192,7 @@ TEST_F(Cli, BadOptionsScriptsAndScenesExitWithStatusTwoAndAClearMessage) {
         {{"--input", badJson}, "line 2"},
         {{"--input", badEvent}, "event 0"},
         {{"--input", badFrame}, "frame"},
+        {{"--input", badMouse}, "\"mouse\""},
         {{"--print", "nonsense"}, "nonsense"},
         {{"--content", (dir.path() / "content").string()}, "object 'X'"},
     };
@@ -202,6 +204,28 @@ TEST_F(Cli, BadOptionsScriptsAndScenesExitWithStatusTwoAndAClearMessage) {
         EXPECT_TRUE(r.errHas(c.says)) << c.args[0] << ": " << r.err;
         EXPECT_EQ(r.out, "") << c.args[0];
     }
+}
+
+TEST_F(Cli, HeadlessRunsNeverCaptureTheMouseSoItsMotionChangesNothing) {
+    // A press and a drag on the look panel, a click on the open view; with the captured
+    // mouse's motion in between, and without.
+    const std::string events = R"(
+        {"frame": 5, "pointer": "down", "id": 0, "x": 900, "y": 400},
+        {"frame": 8, "pointer": "move", "id": 0, "x": 960, "y": 380},
+        {"frame": 12, "pointer": "up", "id": 0, "x": 960, "y": 380},
+        {"frame": 20, "pointer": "down", "id": 0, "x": 200, "y": 400},
+        {"frame": 21, "pointer": "up", "id": 0, "x": 200, "y": 400})";
+    Outcome without = run({"--headless", "--data-dir", data(), "--scene", "Park", "--frames", "40", "--input",
+                           file("plain.json", "[" + events + "]"), "--print", "FPSController:rotation", "--print",
+                           "PlayerUI/Controls/LookPanel/Hint:active"});
+    Outcome with = run({"--headless", "--data-dir", data(), "--scene", "Park", "--frames", "40", "--input",
+                        file("mouse.json", "[" + events + R"(,
+                            {"frame": 25, "mouse": [300, -40]}, {"frame": 26, "mouse": [300, 0]}])"),
+                        "--print", "FPSController:rotation", "--print", "PlayerUI/Controls/LookPanel/Hint:active"});
+    ASSERT_EQ(with.status, 0) << with.err;
+    EXPECT_EQ(with.out, without.out);
+    EXPECT_TRUE(with.outHas("Hint:active=true")) << "the touch hint stays where nothing captures";
+    EXPECT_FALSE(with.outHas("rotation=-0.0 0.0 0.0")) << "the drag turned the view: " << with.out;
 }
 
 TEST_F(Cli, TouchSwapsTheKeyboardForTheOnScreenJoystick) {

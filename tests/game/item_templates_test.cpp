@@ -101,7 +101,13 @@ TEST(ItemTemplates, TheBoxIsCarriedByTheRigsAnchorAndBreaksWhenThrownIntoABreaki
     GameObject* debris = s.h.world().find("BoxDebris");
     ASSERT_NE(debris, nullptr);
     EXPECT_NE(debris->findChild("Plank1"), nullptr);
-    EXPECT_EQ(debris->findChild("BreakSound")->getComponent<AudioSource>()->clip(), "box_break");
+    EXPECT_TRUE(Level::playing(debris->findChild("BreakSound"), "box_break_1"));
+    // The pieces lie about for a few seconds, then go, sound and all.
+    ObjectRef pieces = debris;
+    s.seconds(3.5);
+    EXPECT_TRUE(pieces);
+    s.seconds(2.6);
+    EXPECT_FALSE(pieces);
 }
 
 TEST(ItemTemplates, RocksFromThePileBreakTheCrackedWallInThreeHits) {
@@ -184,7 +190,10 @@ TEST(ItemTemplates, EachPickupGivesItsItemWithItsSoundAndComment) {
         EXPECT_EQ(s.h.world().find(c.item), nullptr);
         EXPECT_EQ(getField(*s.player()->getComponent<Inventory>(), c.item), Json(1));
         EXPECT_TRUE(s.find(std::string("HUD/") + c.comment)->activeSelf());
-        EXPECT_TRUE(Level::playing(s.h.world().find("PickUpSound"), "pickup"));
+        ObjectRef sound = s.h.world().find("PickUpSound");
+        EXPECT_TRUE(Level::playing(sound.get(), "pickup"));
+        s.seconds(2.1);
+        EXPECT_FALSE(sound) << "a one-shot removes itself";
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/anim/animator.h"
 #include "engine/core/math.h"
 #include "engine/nav/nav_system.h"
 #include "engine/physics/character_controller.h"
@@ -25,6 +26,7 @@ namespace {
 
 constexpr const char* kArea = "Shed and Area";
 constexpr const char* kHouse = "House1Floor";
+constexpr const char* kUpper = "House2Floor";
 constexpr const char* kButton = "PlayerUI/InteractiveControls/ActionButton";
 
 // Where the player stands to use things, looking along `heading` (degrees from +z
@@ -36,9 +38,11 @@ struct Spot {
 
 const Spot kBeforeFrontDoor{{-1, 1, 11.0f}, 0};
 const Spot kBeforeHairPin{{-10.08f, 1, 8.2f}, 0, 10};
-const Spot kBeforeCrowBar{{15.9f, 1, -0.9f}, 0, 35};
+const Spot kBeforeDrawer{{6.5f, 1, 16.7f}, 90, 35};
 const Spot kBeforeCloset{{5, 1, 17.0f}, 0};
 const Spot kBeforeOwnerDoor{{-0.7f, 1, 22.0f}, -90};
+const Spot kOnTheLanding{{1.25f, 3.4f, 23.6f}, 0};
+const Spot kBeforeAtticHatch{{-1.0f, 1, 23.6f}, 180};
 
 struct Level : Harness {
     Level() : Harness(ContentFolder{}, defaultContentDir()) {}
@@ -66,6 +70,7 @@ struct Level : Harness {
         ForCamRotate* look = p->getComponent<ForCamRotate>();
         look->_RotatingX = s.pitch;
         look->_RotatingY = -s.heading;
+        p->findChild("FirstPersonCharacter")->transform().setLocalRotation(Quat::euler(s.pitch, 0, 0));
         frames(10);
     }
     bool buttonShown() { return shown(kButton); }
@@ -117,8 +122,10 @@ TEST(StoryLevels, TheFrontDoorStaysShutWithoutTheHairpinAndShowsWhy) {
     EXPECT_FALSE(level.shown("LevelUI/Hints/Locked")) << "the hint goes after five seconds";
 }
 
-// The hairpin from the bird house opens the front door; what was taken outside is held
-// inside, and the way back out leads to the porch, where nothing lies about again.
+// The hairpin from the bird house opens the front door at once; what was taken outside
+// is held inside, and what was taken inside (the crowbar from the kitchen drawer) is held
+// outside again. The way back out leads to the porch, where nothing lies about again, and
+// with the hairpin held the door is unlocked from the load on.
 TEST(StoryLevels, TheHairpinOpensTheHouseAndTheItemsGoIn) {
     Level level;
     ASSERT_NO_FATAL_FAILURE(level.enter(kArea));
@@ -126,10 +133,9 @@ TEST(StoryLevels, TheHairpinOpensTheHouseAndTheItemsGoIn) {
     level.frames(1);
     EXPECT_EQ(level.inventory().HairPin, 1);
     EXPECT_EQ(level.at("HairPin"), nullptr) << "the pickup is gone";
-    EXPECT_TRUE(level.at("FrontDoor/HairPin")->getComponent<LevelPortal>()->pickedKey);
-    ASSERT_NO_FATAL_FAILURE(level.takeWithE(kBeforeCrowBar));
-    level.frames(1);
-    EXPECT_EQ(level.inventory().CrowBar, 1);
+    const LevelPortal* door = level.at("FrontDoor")->getComponent<LevelPortal>();
+    EXPECT_TRUE(door->pickedKey);
+    EXPECT_TRUE(door->Locked) << "the unlocker looks only at load; the pickup's mark opens it";
 
     level.standAt(kBeforeFrontDoor);
     ASSERT_TRUE(level.buttonShown());
@@ -137,10 +143,16 @@ TEST(StoryLevels, TheHairpinOpensTheHouseAndTheItemsGoIn) {
     ASSERT_EQ(level.scene(), kHouse);
     EXPECT_EQ(level.store().getInt("levelmanager"), 2);
     EXPECT_EQ(level.inventory().HairPin, 1);
-    EXPECT_EQ(level.inventory().CrowBar, 1);
+    EXPECT_EQ(level.inventory().CrowBar, 0);
     EXPECT_EQ(level.inventory().GarageKey, 0);
     EXPECT_LT(flatDistance(level.playerAt(), level.at("SpawnPoints/SpawnPoint0")->transform().position()), 0.3f)
         << "in at the front door";
+
+    level.leaveVorgoOut();
+    ASSERT_NO_FATAL_FAILURE(level.takeWithE(kBeforeDrawer)); // opens it
+    ASSERT_NO_FATAL_FAILURE(level.takeWithE(kBeforeDrawer)); // takes the crowbar
+    level.frames(1);
+    EXPECT_EQ(level.inventory().CrowBar, 1);
 
     // Out again through the same door, from the inside.
     level.standAt({level.at("SpawnPoints/SpawnPoint0")->transform().position(), 180});
@@ -150,16 +162,57 @@ TEST(StoryLevels, TheHairpinOpensTheHouseAndTheItemsGoIn) {
     Vec3 porch = level.at("SpawnPoints/SpawnPoint1")->transform().position();
     EXPECT_LT(flatDistance(level.playerAt(), porch), 0.3f) << "back on the porch";
     EXPECT_FALSE(level.shown("HairPin"));
-    EXPECT_FALSE(level.shown("CrowBar"));
     EXPECT_EQ(level.inventory().HairPin, 1);
+    EXPECT_EQ(level.inventory().CrowBar, 1);
 
-    // With the hairpin held the lock is gone at load: the niche leads in again.
-    EXPECT_FALSE(level.shown("FrontDoor/HairPin"));
+    EXPECT_FALSE(level.at("FrontDoor")->getComponent<LevelPortal>()->Locked) << "unlocked at load";
     level.standAt(kBeforeFrontDoor);
-    level.walkForward(2);
-    ASSERT_TRUE(level.buttonShown()) << "at the door in the niche";
-    level.goThroughDoor();
+    ASSERT_TRUE(level.buttonShown());
+    level.clickButton();
+    EXPECT_FALSE(level.shown("LevelUI/Hints/Locked"));
+    level.seconds(1.2);
+    if (level.ads->showing) level.ads->finish();
+    level.frames(2);
     EXPECT_EQ(level.scene(), kHouse);
+}
+
+// The crowbar lies in the counter drawer by the stove, hidden while it is shut: opened,
+// the drawer shows it, and it is taken with the action button like any pickup. The
+// drawer then stays open. Held on a later visit, the crowbar is not in it again.
+TEST(StoryLevels, TheKitchenDrawerHoldsTheCrowbarAndStaysOpenOnceEmptied) {
+    constexpr const char* kDrawer = "Kitchen/CounterB";
+    constexpr const char* kCrowBar = "Kitchen/CounterB/Drawer/CrowBar";
+    Level level;
+    ASSERT_NO_FATAL_FAILURE(level.enter(kHouse));
+    level.leaveVorgoOut();
+    EXPECT_FALSE(level.shown(kCrowBar));
+    auto drawerState = [&] { return level.at(kDrawer)->getComponent<Animator>()->stateName(); };
+
+    level.standAt(kBeforeDrawer);
+    ASSERT_TRUE(level.buttonShown()) << "the drawer offers the button";
+    level.clickButton();
+    level.seconds(0.6);
+    EXPECT_EQ(drawerState(), "Open");
+    EXPECT_TRUE(level.shown(kCrowBar)) << "shown in the open drawer";
+    EXPECT_EQ(level.inventory().CrowBar, 0) << "opening does not take it";
+    EXPECT_GT(level.at(kDrawer + std::string("/Drawer"))->transform().localPosition().z, 0.3f) << "slid out";
+
+    ASSERT_TRUE(level.buttonShown()) << "the crowbar offers the button";
+    level.clickButton();
+    EXPECT_EQ(level.inventory().CrowBar, 1);
+    level.frames(1);
+    EXPECT_EQ(level.at(kCrowBar), nullptr);
+    level.press("E");
+    level.seconds(1);
+    EXPECT_EQ(drawerState(), "Open") << "an emptied drawer does not close";
+
+    level.store().setInt("CrowBar", 1);
+    ASSERT_NO_FATAL_FAILURE(level.enter(kHouse));
+    level.leaveVorgoOut();
+    ASSERT_NO_FATAL_FAILURE(level.takeWithE(kBeforeDrawer));
+    level.seconds(0.6);
+    EXPECT_EQ(drawerState(), "Open");
+    EXPECT_FALSE(level.shown(kCrowBar)) << "already held: not in the drawer again";
 }
 
 // The first visit shows the wake-up; at its end the shed's own door and table are there
@@ -255,7 +308,7 @@ TEST(StoryLevels, ThePlayerStandsOnTheFloorAtEverySpawnPoint) {
         const char* scene;
         int portalIndex;
     };
-    for (const Case& c : {Case{kArea, 0}, Case{kArea, 1}, Case{kHouse, 0}}) {
+    for (const Case& c : {Case{kArea, 0}, Case{kArea, 1}, Case{kHouse, 0}, Case{kHouse, 1}, Case{kUpper, 0}}) {
         SCOPED_TRACE(std::string(c.scene) + " spawn " + std::to_string(c.portalIndex));
         Level level;
         level.store().setInt("PortalIndex", c.portalIndex);
@@ -270,27 +323,88 @@ TEST(StoryLevels, ThePlayerStandsOnTheFloorAtEverySpawnPoint) {
 }
 
 // Room for the antagonist: a patrol route that a person-sized walker can follow through
-// the ground floor, and the stalk zones of two rooms.
+// each floor of the house, and the stalk zones of its rooms.
 TEST(StoryLevels, TheHouseHasAWalkablePatrolRouteAndStalkZones) {
+    struct Case {
+        const char* scene;
+        int zones;
+    };
+    for (const Case& c : {Case{kHouse, 2}, Case{kUpper, 4}}) {
+        SCOPED_TRACE(c.scene);
+        Level level;
+        ASSERT_NO_FATAL_FAILURE(level.enter(c.scene));
+        const NavQuery& nav = level.rt->nav().query();
+        ASSERT_TRUE(nav.valid());
+        const AICharacterControl& brain = *level.at("AIThirdPersonController")->getComponent<AICharacterControl>();
+        for (int i = 0; i < 6; ++i) {
+            SCOPED_TRACE(i);
+            GameObject* w = level.at("Waypoints/W" + std::to_string(i));
+            ASSERT_NE(w, nullptr);
+            EXPECT_TRUE(w->compareTag("Waypoint"));
+            EXPECT_EQ(w->activeSelf(), w == brain.target.get()) << "only where Vorgo is heading";
+            Vec3 here = w->transform().position();
+            Vec3 next = level.at("Waypoints/W" + std::to_string((i + 1) % 6))->transform().position();
+            EXPECT_TRUE(nav.nearestPoint(here, {0.5f, 1.5f, 0.5f})) << "on the mesh";
+            EXPECT_TRUE(nav.pathLength(here, next)) << "the next waypoint can be reached";
+        }
+        int zones = 0;
+        for (GameObject* z : level.world().findAllWithTag("StalkRadius")) {
+            zones += z->activeInHierarchy() ? 1 : 0;
+            Vec3 first = level.at("Waypoints/W0")->transform().position();
+            for (GameObject* w : z->children()) {
+                SCOPED_TRACE(z->name() + "/" + w->name());
+                EXPECT_TRUE(nav.pathLength(first, w->transform().position()));
+            }
+        }
+        EXPECT_EQ(zones, c.zones);
+    }
+}
+
+// Up the stairs to the upper floor and down again to the stair foot.
+TEST(StoryLevels, TheStairsJoinTheFloorsBothWays) {
     Level level;
     ASSERT_NO_FATAL_FAILURE(level.enter(kHouse));
-    const NavQuery& nav = level.rt->nav().query();
-    ASSERT_TRUE(nav.valid());
-    const AICharacterControl& brain = *level.at("AIThirdPersonController")->getComponent<AICharacterControl>();
-    for (int i = 0; i < 6; ++i) {
-        SCOPED_TRACE(i);
-        GameObject* w = level.at("Waypoints/W" + std::to_string(i));
-        ASSERT_NE(w, nullptr);
-        EXPECT_TRUE(w->compareTag("Waypoint"));
-        EXPECT_EQ(w->activeSelf(), w == brain.target.get()) << "only where Vorgo is heading";
-        Vec3 here = w->transform().position();
-        Vec3 next = level.at("Waypoints/W" + std::to_string((i + 1) % 6))->transform().position();
-        EXPECT_TRUE(nav.nearestPoint(here, {0.5f, 1.5f, 0.5f})) << "on the mesh";
-        EXPECT_TRUE(nav.pathLength(here, next)) << "the next waypoint can be reached";
-    }
-    int zones = 0;
-    for (GameObject* z : level.world().findAllWithTag("StalkRadius")) zones += z->activeInHierarchy() ? 1 : 0;
-    EXPECT_EQ(zones, 2);
+    level.leaveVorgoOut();
+    level.standAt(kOnTheLanding);
+    ASSERT_TRUE(level.buttonShown()) << "at the door on the landing";
+    level.goThroughDoor();
+    ASSERT_EQ(level.scene(), kUpper);
+    EXPECT_LT(flatDistance(level.playerAt(), level.at("SpawnPoints/SpawnPoint0")->transform().position()), 0.3f);
+    EXPECT_EQ(level.store().getInt("PortalIndex"), 0);
+
+    level.leaveVorgoOut();
+    level.standAt({level.at("SpawnPoints/SpawnPoint0")->transform().position(), 180});
+    ASSERT_TRUE(level.buttonShown()) << "at the top of the stairs";
+    level.goThroughDoor();
+    ASSERT_EQ(level.scene(), kHouse);
+    EXPECT_LT(flatDistance(level.playerAt(), level.at("SpawnPoints/SpawnPoint1")->transform().position()), 0.3f)
+        << "at the foot of the stairs";
+}
+
+// The attic stair pulled down stays down; with the garage key held, the next visit has
+// Vorgo come up the stairs 8 s after the player arrived.
+TEST(StoryLevels, TheAtticStairStaysDownAndWithTheGarageKeyVorgoComesUpTheStairs) {
+    Level level;
+    level.store().setInt("GarageKey", 1);
+    ASSERT_NO_FATAL_FAILURE(level.enter(kUpper));
+    level.leaveVorgoOut();
+    EXPECT_TRUE(level.shown("Corridor/AtticHatch"));
+    EXPECT_FALSE(level.shown("Corridor/AtticLadder"));
+    ASSERT_NO_FATAL_FAILURE(level.takeWithE(kBeforeAtticHatch));
+    EXPECT_FALSE(level.shown("Corridor/AtticHatch"));
+    EXPECT_TRUE(level.shown("Corridor/AtticLadder"));
+    EXPECT_EQ(level.store().getInt("StairAtticDowned"), 1);
+
+    ASSERT_NO_FATAL_FAILURE(level.enter(kUpper));
+    EXPECT_TRUE(level.shown("Corridor/AtticLadder"));
+    GameObject* vorgo = level.at("AIThirdPersonController");
+    EXPECT_FALSE(vorgo->activeSelf()) << "not yet";
+    level.seconds(7.5);
+    EXPECT_FALSE(vorgo->activeSelf());
+    level.seconds(0.7);
+    ASSERT_TRUE(vorgo->activeSelf()) << "in 8 s later";
+    EXPECT_LT(flatDistance(vorgo->transform().position(), level.at("VorgoSpawns/Door")->transform().position()), 1.0f);
+    EXPECT_EQ(level.at("GameManager")->getComponent<SaveWorldCondition>()->VorgoReleased, 1);
 }
 
 // Vorgo's grounds: from the first visit he walks a round that a person-sized walker can

@@ -167,6 +167,34 @@ TEST_F(Clicks, ListenersRunInOrderAndOwnedOnesGoWithTheirOwner) {
     EXPECT_TRUE(order.empty());
 }
 
+TEST_F(Clicks, ACapturedMouseReachesNoElementAndLetsGoOfItsPress) {
+    input.cursor().setSupported(true);
+    // Captured for the frames that follow a frame that held it.
+    auto capturedFrame = [&](const std::vector<PointerEvent>& events) {
+        input.cursor().hold();
+        frame(events);
+    };
+    frame({move(0, 150, 150), down(0, 150, 150)});
+    EXPECT_TRUE(button->isPressed());
+    EXPECT_TRUE(button->isHovered());
+    capturedFrame({});
+    EXPECT_FALSE(button->isPressed()) << "the press is let go";
+    EXPECT_FALSE(button->isHovered());
+    capturedFrame({up(0, 150, 150)});
+    capturedFrame({move(0, 150, 150), down(0, 150, 150)});
+    capturedFrame({up(0, 150, 150)});
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(ui.pressedObject(0), nullptr);
+    capturedFrame({down(1, 150, 150)});
+    capturedFrame({up(1, 150, 150)});
+    EXPECT_EQ(clicks, 1) << "fingers still tap";
+
+    frame({});   // the last hold: captured through this frame
+    frame({down(0, 150, 150)});
+    frame({up(0, 150, 150)});
+    EXPECT_EQ(clicks, 2) << "freed, the mouse clicks again";
+}
+
 using Drags = UiFixture;
 
 TEST_F(Drags, TwoPointersDragTwoHandlersIndependently) {
