@@ -127,6 +127,17 @@ TEST_F(Cli, GameLogLinesGoToStandardOutputAsTheGameWritesThem) {
     EXPECT_TRUE(r.errHas("scene: Park (1)\nscene: Shed and Area (2)\n")) << r.err;
 }
 
+// The way out of the Park: stand before the stone duck by the pond, and the cutscene
+// that follows ends in the shed.
+TEST_F(Cli, LookingAtTheStatueInTheParkLeadsToTheShed) {
+    auto script = file("statue.json", R"([{"frame": 1, "set": "tag:Player:position", "value": [5.6, 1, 0.3]}, {"frame": 1, "set": "tag:Player:rotation", "value": [0, 90, 0]}, {"frame": 1, "set": "tag:Player:ForCamRotate._RotatingY", "value": -90}])");
+    Outcome r = run({"--headless", "--data-dir", data(), "--scene", "Park", "--input", script, "--frames", "400",
+                     "--print-store"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.errHas("scene: Park (1)\nscene: Shed and Area (2)\n")) << r.err;
+    EXPECT_TRUE(r.outHas("levelmanager=1\n")) << r.out;
+}
+
 // As scripts outside the project drive the game: take the garage key from the kitchen
 // table, then leave through the front door; the portal stores what it carries.
 TEST_F(Cli, TheGarageKeyTakenInTheHouseIsStoredByItsFrontDoor) {

@@ -5,11 +5,14 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/anim/animator.h"
 #include "engine/app/runtime.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/camera.h"
+#include "engine/store/store.h"
 #include "engine/ui/image.h"
 #include "game/player/DinamicJoystick.h"
 #include "game/player/FirstPersonController.h"
@@ -222,6 +225,30 @@ TEST(ParkLevel, TheControlSchemeDecidesBetweenKeysAndTheJoystick) {
         park.seconds(0.5);
         EXPECT_EQ(flatDistance(from, park.position()) > 1, !c.pcControls);
     }
+}
+
+TEST(ParkLevel, WalkingUpToTheStrangeStatueByThePondEndsInTheShed) {
+    Park park;
+    park.seconds(0.5);
+    park.place({1.2f, 1.2f, 0.3f}, 90); // on the path, the statue 8 m ahead
+    park.seconds(1);
+    const Animator* cutscene = park.at("StrangeStatue")->getComponent<Animator>();
+    EXPECT_TRUE(cutscene->isInState("Idle")) << "seen from the path it is only a statue";
+
+    park.rt->input().setAxis("Vertical", 1);
+    for (int i = 0; i < 240 && park.player()->activeSelf(); ++i) park.frames(1);
+    park.rt->input().clearAxis("Vertical");
+    ASSERT_FALSE(park.player()->activeSelf()) << "a few steps closer it comes alive";
+    park.frames(1);
+    std::vector<Camera*> cameras = activeCameras(park.world());
+    ASSERT_EQ(cameras.size(), 1u);
+    EXPECT_EQ(cameras[0]->gameObject().name(), "ScenePlayerCam");
+    EXPECT_FALSE(park.at("PlayerUI")->activeSelf());
+    EXPECT_FALSE(park.at("LevelUI/PauseButton")->activeSelf());
+
+    park.seconds(6);
+    EXPECT_EQ(park.rt->scenes().currentName(), "Shed and Area");
+    EXPECT_EQ(park.rt->store().getInt("levelmanager"), 1);
 }
 
 } // namespace
