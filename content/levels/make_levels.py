@@ -480,6 +480,20 @@ def wall(name, kind, x, z, along_z=False):
     return inst(name, tpl(kind), (x, 0, z), rot=(0, 90, 0) if along_z else None)
 
 
+WALL_KINDS = ("wall_panel", "wall_door", "wall_window")
+
+
+def house_walls(front, back, west, east, hall_west, hall_east):
+    """The house's 2 m wall modules, west to east and south to north: the outer walls
+    (front z = 13, back z = 25, west x = -8, east x = 8) and the hall's two sides."""
+    walls = []
+    for row, z, kinds in (("Front", 13, front), ("Back", 25, back)):
+        walls += [wall(f"{row}{i}", k, x, z) for i, (x, k) in enumerate(zip(range(-7, 8, 2), kinds))]
+    for row, x, kinds in (("West", -8, west), ("East", 8, east), ("HallWest", -2, hall_west), ("HallEast", 2, hall_east)):
+        walls += [wall(f"{row}{i}", k, x, z, True) for i, (z, k) in enumerate(zip(range(14, 25, 2), kinds))]
+    return walls
+
+
 def kitchen_drawer():
     # The counter by the stove: its drawer holds the crowbar, shown once it slides open
     # and then taken like any pickup; opened, the drawer stays open.
@@ -520,20 +534,9 @@ def house_floor():
     objs.append(group("Ceiling", ceiling))
     objs.append(box("Outside", (0, -1.0, 19), (40, 1, 40), "#1a2418", tag="GrassFloor"))
 
-    W, D, N = "wall_panel", "wall_door", "wall_window"
-    walls = []
-    for i, (x, k) in enumerate(zip(range(-7, 8, 2), [N, N, W, D, W, W, N, N])):
-        walls.append(wall(f"Front{i}", k, x, 13))
-    for i, (x, k) in enumerate(zip(range(-7, 8, 2), [N, W, N, D, W, W, N, W])):
-        walls.append(wall(f"Back{i}", k, x, 25))
-    for i, (z, k) in enumerate(zip(range(14, 25, 2), [W, N, W, W, N, W])):
-        walls.append(wall(f"West{i}", k, -8, z, True))
-    for i, (z, k) in enumerate(zip(range(14, 25, 2), [W, N, W, W, W, W])):
-        walls.append(wall(f"East{i}", k, 8, z, True))
-    for i, (z, k) in enumerate(zip(range(14, 25, 2), [W, D, W, W, D, W])):
-        walls.append(wall(f"HallWest{i}", k, -2, z, True))
-    for i, (z, k) in enumerate(zip(range(14, 25, 2), [W, D, W, W, W, W])):
-        walls.append(wall(f"HallEast{i}", k, 2, z, True))
+    W, D, N = WALL_KINDS
+    walls = house_walls(front=[N, N, W, D, W, W, N, N], back=[N, W, N, D, W, W, N, W], west=[W, N, W, W, N, W],
+                        east=[W, N, W, W, W, W], hall_west=[W, D, W, W, D, W], hall_east=[W, D, W, W, W, W])
     for i, (x, k) in enumerate(zip((-7, -5, -3), [W, W, W])):
         walls.append(wall(f"LivingBack{i}", k, x, 19))
     for i, (x, k) in enumerate(zip((3, 5, 7), [W, D, W])):
@@ -690,20 +693,9 @@ def house_upper_floor():
     objs.append(group("Floor", floor))
     objs.append(group("Ceiling", ceiling))
 
-    W, D, N = "wall_panel", "wall_door", "wall_window"
-    walls = []
-    for i, (x, k) in enumerate(zip(range(-7, 8, 2), [N, W, N, W, W, N, W, N])):
-        walls.append(wall(f"Front{i}", k, x, 13))
-    for i, (x, k) in enumerate(zip(range(-7, 8, 2), [N, W, N, W, W, W, N, W])):
-        walls.append(wall(f"Back{i}", k, x, 25))
-    for i, (z, k) in enumerate(zip(range(14, 25, 2), [W, N, W, W, N, W])):
-        walls.append(wall(f"West{i}", k, -8, z, True))
-    for i, (z, k) in enumerate(zip(range(14, 25, 2), [N, W, W, W, N, W])):
-        walls.append(wall(f"East{i}", k, 8, z, True))
-    for i, (z, k) in enumerate(zip(range(14, 25, 2), [W, D, W, W, D, W])):
-        walls.append(wall(f"HallWest{i}", k, -2, z, True))
-    for i, (z, k) in enumerate(zip(range(14, 25, 2), [W, D, W, W, W, D])):
-        walls.append(wall(f"HallEast{i}", k, 2, z, True))
+    W, D, N = WALL_KINDS
+    walls = house_walls(front=[N, W, N, W, W, N, W, N], back=[N, W, N, W, W, W, N, W], west=[W, N, W, W, N, W],
+                        east=[N, W, W, W, N, W], hall_west=[W, D, W, W, D, W], hall_east=[W, D, W, W, W, D])
     for i, x in enumerate((-7, -5, -3)):
         walls.append(wall(f"WestMiddle{i}", W, x, 19))
     for i, x in enumerate((3, 5, 7)):
