@@ -10,6 +10,7 @@
 #include "game/antagonist/EnemySpawner.h"
 #include "game/antagonist/ThirdPersonCharacter.h"
 #include "game/common/names.h"
+#include "game/common/objects.h"
 #include "game/common/tags.h"
 #include "game/flow/ByName.h"
 #include "game/flow/VolumeControler.h"
@@ -23,10 +24,6 @@ namespace {
 bool inScene(const World& w, const char* name) {
     const SceneLoader* s = w.services().scenes;
     return s && s->currentName() == name;
-}
-
-void setActive(const ObjectRef& o, bool on) {
-    if (GameObject* g = o.get()) g->setActive(on);
 }
 
 VolumeControler* fader(const ObjectRef& o) {
@@ -86,14 +83,14 @@ void AICharacterControl::onFrame() {
 }
 
 void AICharacterControl::startChase() {
-    setActive(View, false);
+    setShown(View, false);
     ChaseDistance1 = 50;
     startRoutine(Distance());
     if (GameObject* t = target.get(); t && !(target == Player)) t->setActive(false);
     target = Player;
     setSpeed(ChaseSpeed);
     setStepRate(0.35f);
-    setActive(AlarmSound, true);
+    setShown(AlarmSound, true);
     startRoutine(ChaseMusicStart());
     Stop = true;
     Alarm = false;
@@ -105,7 +102,7 @@ void AICharacterControl::StopMethod() {
     walkTo(1);
     setSpeed(normalSpeed);
     setStepRate(0.5f);
-    setActive(AlarmSound, false);
+    setShown(AlarmSound, false);
     if (VolumeControler* f = fader(LevelMusic)) {
         f->MusicOff = false;
         f->MusicOn = true;
@@ -132,7 +129,7 @@ void AICharacterControl::walkTo(int first) {
     // an index past the end.
     const int i = count > first ? world().random().range(first, count) : (count > 0 ? 0 : -1);
     target = i >= 0 ? Waypoints[i] : ObjectRef();
-    setActive(target, true);
+    setShown(target, true);
 }
 
 // Every pending NextWay, not only the last: an older one coming due during the chase
@@ -244,7 +241,7 @@ Routine AICharacterControl::NextWay(uint32_t ticket) {
 
 Routine AICharacterControl::ViewOn() {
     co_await wait(2);
-    setActive(View, true);
+    setShown(View, true);
 }
 
 Routine AICharacterControl::Distance() {

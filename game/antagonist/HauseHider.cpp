@@ -2,30 +2,25 @@
 
 #include "engine/core/collision.h"
 #include "engine/core/reflect.h"
+#include "game/common/objects.h"
 #include "game/common/tags.h"
 
 namespace vorgo {
 
-namespace {
-void setActive(const ObjectRef& o, bool on) {
-    if (GameObject* g = o.get()) g->setActive(on);
-}
-} // namespace
-
 void HauseHider::onStart() {
-    setActive(InnerObjects, false);
+    setShown(InnerObjects, false);
 }
 
 void HauseHider::onTriggerStay(Collider& other) {
     if (!other.gameObject().compareTag(tags::Player) || !HideObject) return;
-    setActive(HideObject, false);
-    setActive(InnerObjects, true);
+    setShown(HideObject, false);
+    setShown(InnerObjects, true);
 }
 
 void HauseHider::onTriggerExit(Collider& other) {
     if (!other.gameObject().compareTag(tags::Player) || !HideObject) return;
-    setActive(HideObject, true);
-    setActive(InnerObjects, false);
+    setShown(HideObject, true);
+    setShown(InnerObjects, false);
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"
 #include "game/common/names.h"
+#include "game/common/objects.h"
 #include "game/common/tags.h"
 #include "game/flow/ByName.h"
 #include "game/flow/GameManager.h"
@@ -12,10 +13,6 @@
 namespace vorgo {
 
 namespace {
-
-void setActive(const ObjectRef& o, bool on) {
-    if (GameObject* g = o.get()) g->setActive(on);
-}
 
 void restart(const ObjectRef& managerObject) {
     if (GameObject* m = managerObject.get())
@@ -48,7 +45,7 @@ void LosePlayer::ViewMarkerAssign() {
 }
 
 void LosePlayer::freeze() {
-    setActive(UI, false);
+    setShown(UI, false);
     for (const char* type : {"FirstPersonController", "ForCamRotate"})
         if (Component* c = byname::find(&gameObject(), type)) c->setEnabled(false);
 }
@@ -66,16 +63,16 @@ void LosePlayer::onTriggerEnter(Collider& other) {
             byname::call(byname::find(manager.get(), "Record"), "SaveRecord");
         }
         freeze();
-        setActive(Player, false);
+        setShown(Player, false);
         Catched = true;
     }
     if (o.compareTag(tags::ExplosionForPlayer)) Die();
 }
 
 void LosePlayer::Die() {
-    setActive(Hands, false);
-    setActive(PlayerCam, false);
-    setActive(DieCam, true);
+    setShown(Hands, false);
+    setShown(PlayerCam, false);
+    setShown(DieCam, true);
     freeze();
     byname::call(byname::find(world().find(names::DuckController), "DuckControllerBonus"), "RecordInit");
     startRoutine(LosePanDelay());
@@ -102,7 +99,7 @@ Routine LosePlayer::RestartDelay1() {
 
 Routine LosePlayer::LosePanDelay() {
     co_await wait(3);
-    setActive(LosePan, true);
+    setShown(LosePan, true);
 }
 
 Routine LosePlayer::FadeInDelay() {

@@ -7,18 +7,11 @@
 #include "engine/ui/slider.h"
 #include "game/common/keys.h"
 #include "game/common/names.h"
+#include "game/common/objects.h"
 #include "game/common/tags.h"
 #include "game/flow/InterstitialAd.h"
 
 namespace vorgo {
-
-namespace {
-
-void show(const ObjectRef& r, bool on) {
-    if (GameObject* o = r.get()) o->setActive(on);
-}
-
-} // namespace
 
 void GameManager::onCreate() {
     if (GameObject* ads = world().findWithTag(tags::AdController)) {
@@ -54,7 +47,7 @@ void GameManager::onStart() {
     if (store && store->hasKey(keys::looksens)) looksens = store->getFloat(keys::looksens);
     setSliderValue(looksens);
 
-    if (ContinueButton) show(ContinueButton, newGameStarted == 1);
+    if (ContinueButton) setShown(ContinueButton, newGameStarted == 1);
     BonusLevelMenuLoad();
 }
 
@@ -66,10 +59,10 @@ void GameManager::onFrame() {
     bool duckArena = s.scenes && s.scenes->currentName() == scenes::BonusLevel2;
     if (duckArena || paused || !pauseMenu) return;
     if (adShowing()) {
-        show(pauseMenu, true);
+        setShown(pauseMenu, true);
         world().time().timeScale = 0;
     } else {
-        show(pauseMenu, false);
+        setShown(pauseMenu, false);
         world().time().timeScale = 1;
     }
 }
@@ -94,8 +87,8 @@ void GameManager::setSliderValue(float v) {
 
 void GameManager::nextLevel() {
     if (!noAd) world().log().info("Ad Here");
-    show(Controls, false);
-    show(Loading, true);
+    setShown(Controls, false);
+    setShown(Loading, true);
     startRoutine(nextDelay());
 }
 
@@ -110,8 +103,8 @@ Routine GameManager::nextDelay() {
 }
 
 void GameManager::AreaLevel() {
-    show(Controls, false);
-    show(Loading, true);
+    setShown(Controls, false);
+    setShown(Loading, true);
     startRoutine(AreaDelay());
 }
 
@@ -140,7 +133,7 @@ void GameManager::PortalIndexSave() {
 }
 
 void GameManager::Restart() {
-    show(Loading, true);
+    setShown(Loading, true);
     ShowAd();
     startRoutine(restartDelay());
 }
@@ -167,7 +160,7 @@ void GameManager::LevelRestore() {
 
 void GameManager::newGame() {
     if (newGameStarted != 0) {
-        show(newGamePanel, true);
+        setShown(newGamePanel, true);
         return;
     }
     startNewGameNow();
@@ -175,7 +168,7 @@ void GameManager::newGame() {
 
 void GameManager::newGameYes() { startNewGameNow(); }
 
-void GameManager::newGameNo() { show(newGamePanel, false); }
+void GameManager::newGameNo() { setShown(newGamePanel, false); }
 
 void GameManager::startNewGameNow() {
     levelmanager = 0;
@@ -186,7 +179,7 @@ void GameManager::startNewGameNow() {
         store->setInt(keys::newGameStarted, 1);
         store->flush();
     }
-    show(Loading, true);
+    setShown(Loading, true);
     startRoutine(StartNewGame());
 }
 
@@ -196,7 +189,7 @@ Routine GameManager::StartNewGame() {
 }
 
 void GameManager::clickStart() {
-    show(Loading, true);
+    setShown(Loading, true);
     startRoutine(startDelay());
     if (levelmanager > 0) ShowAd();
 }
@@ -215,10 +208,10 @@ void GameManager::StartBonusLevel2() { startBonusLevel(keys::BonusLevelSave2, sc
 void GameManager::startBonusLevel(const char* key, const char* scene) {
     Store* store = world().services().store;
     if (!store || !store->hasKey(key)) {
-        if (BonusLevelPanLocks.size() > 2) show(BonusLevelPanLocks[2], true);
+        if (BonusLevelPanLocks.size() > 2) setShown(BonusLevelPanLocks[2], true);
         return;
     }
-    show(Loading, true);
+    setShown(Loading, true);
     startRoutine(bonusLevelDelay(scene));
     ShowAd();
 }
@@ -232,28 +225,28 @@ void GameManager::BonusLevelMenuLoad() {
     if (BonusLevelPanLocks.empty()) return;
     Store* store = world().services().store;
     if (!store) return;
-    if (store->hasKey(keys::BonusLevelSave) && BonusLevelPanLocks.size() > 0) show(BonusLevelPanLocks[0], false);
-    if (store->hasKey(keys::BonusLevelSave2) && BonusLevelPanLocks.size() > 1) show(BonusLevelPanLocks[1], false);
+    if (store->hasKey(keys::BonusLevelSave) && BonusLevelPanLocks.size() > 0) setShown(BonusLevelPanLocks[0], false);
+    if (store->hasKey(keys::BonusLevelSave2) && BonusLevelPanLocks.size() > 1) setShown(BonusLevelPanLocks[1], false);
 }
 
 void GameManager::BonusLevelHintOff() {
-    if (BonusLevelPanLocks.size() > 2) show(BonusLevelPanLocks[2], false);
+    if (BonusLevelPanLocks.size() > 2) setShown(BonusLevelPanLocks[2], false);
 }
-void GameManager::BonusLevelPanOn() { show(BonusLevelPan, true); }
-void GameManager::BonusLevelPanOff() { show(BonusLevelPan, false); }
+void GameManager::BonusLevelPanOn() { setShown(BonusLevelPan, true); }
+void GameManager::BonusLevelPanOff() { setShown(BonusLevelPan, false); }
 
 void GameManager::Pause() {
     paused = true;
-    show(Controls, false);
-    show(pauseMenu, true);
+    setShown(Controls, false);
+    setShown(pauseMenu, true);
     world().time().timeScale = 0;
 }
 
 void GameManager::Resume() {
     paused = false;
     world().time().timeScale = 1;
-    show(pauseMenu, false);
-    show(Controls, true);
+    setShown(pauseMenu, false);
+    setShown(Controls, true);
 }
 
 void GameManager::ToMenu() {
@@ -266,21 +259,21 @@ void GameManager::Exit() {
     else world().requestQuit();
 }
 
-void GameManager::CreditsOn() { show(Credits, true); }
-void GameManager::CreditsOff() { show(Credits, false); }
-void GameManager::SettingsOn() { show(Settings, true); }
+void GameManager::CreditsOn() { setShown(Credits, true); }
+void GameManager::CreditsOff() { setShown(Credits, false); }
+void GameManager::SettingsOn() { setShown(Settings, true); }
 void GameManager::SettingsOff() {
-    show(Settings, false);
+    setShown(Settings, false);
     looksens = sliderValue();
     if (Store* store = world().services().store) {
         store->setFloat(keys::looksens, looksens);
         store->flush();
     }
 }
-void GameManager::NewsOn() { show(News, true); }
-void GameManager::NewsOff() { show(News, false); }
-void GameManager::AdBlockerOn() { show(AdBlocker, true); }
-void GameManager::AdBlockerOff() { show(AdBlocker, false); }
+void GameManager::NewsOn() { setShown(News, true); }
+void GameManager::NewsOff() { setShown(News, false); }
+void GameManager::AdBlockerOn() { setShown(AdBlocker, true); }
+void GameManager::AdBlockerOff() { setShown(AdBlocker, false); }
 
 void GameManager::openLink(const char* name) {
     const auto& links = world().services().settings.links;

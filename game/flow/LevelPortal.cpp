@@ -3,6 +3,7 @@
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"
 #include "game/common/names.h"
+#include "game/common/objects.h"
 #include "game/common/tags.h"
 #include "game/flow/ByName.h"
 #include "game/flow/GameManager.h"
@@ -12,19 +13,13 @@
 
 namespace vorgo {
 
-namespace {
-void show(const ObjectRef& r, bool on) {
-    if (GameObject* o = r.get()) o->setActive(on);
-}
-} // namespace
-
 void LevelPortal::onStart() {
     manager = world().findWithTag(tags::GameManager);
     if (!Player) Player = world().findWithTag(tags::Player);
     GameObject* button = action::findButton(world());
     ActionButton = button;
     action::listen(button, *this, [this] { DoSmthng(); });
-    show(Hint, false);
+    setShown(Hint, false);
 }
 
 void LevelPortal::onTriggerEnter(Collider& other) {
@@ -86,14 +81,14 @@ void LevelPortal::openSound() {
 
 Routine LevelPortal::hideHint() {
     co_await wait(5.0);
-    show(Hint, false);
+    setShown(Hint, false);
 }
 
 void LevelPortal::DoSmthng() {
     if (!Active) return;
     if (Locked) {
         if (!pickedKey) {
-            show(Hint, true);
+            setShown(Hint, true);
             startRoutine(hideHint());
             return;
         }
@@ -136,7 +131,7 @@ void LevelPortal::SavePosition() {
 void LevelPortal::BackToHausButton() {
     savePortalIndex();
     saveLevel();
-    show(LoadPan, true);
+    setShown(LoadPan, true);
     switchLevel();
 }
 

@@ -7,6 +7,7 @@
 #include "engine/store/store.h"
 #include "game/common/keys.h"
 #include "game/common/names.h"
+#include "game/common/objects.h"
 #include "game/common/tags.h"
 #include "game/flow/ByName.h"
 #include "game/items/Inventory.h"
@@ -14,10 +15,6 @@
 namespace vorgo {
 
 namespace {
-
-void show(const ObjectRef& r, bool on) {
-    if (GameObject* o = r.get()) o->setActive(on);
-}
 
 // A list shorter than the scene should give skips what is missing rather than reading
 // past its end.
@@ -67,58 +64,58 @@ void SaveWorldCondition::onStart() {
     Player = player;
     Inventory* inv = player ? player->getComponent<Inventory>() : nullptr;
     if (inv && inv->GarageKey == 1) {
-        show(GarageKey, false);
-        show(GarageKeyClone, true);
+        setShown(GarageKey, false);
+        setShown(GarageKeyClone, true);
     }
     // Any stored value but 0 counts as played.
     if (WakeUpScene == 0) {
-        show(ShedWakeUpScene, true);
-        show(ShedDoor, false);
-        show(ShedTable, false);
+        setShown(ShedWakeUpScene, true);
+        setShown(ShedDoor, false);
+        setShown(ShedTable, false);
     }
     if (ClosetFalled == 1) {
-        show(ClosetFall, false);
-        show(ClosetExit, true);
+        setShown(ClosetFall, false);
+        setShown(ClosetExit, true);
     }
     if (OwnerRoomOpened == 1) {
-        show(OwnerRoomDoorClose, false);
-        show(OwnerRoomDoorOpen, true);
+        setShown(OwnerRoomDoorClose, false);
+        setShown(OwnerRoomDoorOpen, true);
     }
     if (StairAtticDowned == 1) {
-        show(StairAttic, false);
-        show(StairAtticDown, true);
+        setShown(StairAttic, false);
+        setShown(StairAtticDown, true);
     }
     if (CarEscaped == 1) {
-        show(CarEscape1, false);
-        show(CarEscape2, true);
+        setShown(CarEscape1, false);
+        setShown(CarEscape2, true);
         // Until it has run once, the after-crash cutscene plays at every load.
         if (AfterCrashScenePlayed == 0)
             if (GameObject* cut = world().find(names::CutScenes))
                 if (GameObject* after = cut->findChild(names::AfterCrash)) after->setActive(true);
     }
     if (CloseBoardsItem == 1) {
-        show(CloseBoards, false);
-        show(ClosetTrigger, true);
+        setShown(CloseBoards, false);
+        setShown(ClosetTrigger, true);
     }
-    if (BridgeBoards == 1) show(bridgeBoards, false);
+    if (BridgeBoards == 1) setShown(bridgeBoards, false);
     if (SceneLoader* scenes = world().services().scenes; scenes && scenes->currentName() == scenes::ShedAndArea)
         VorgoArea = 1;
     if (BandageCutted == 1 && !Bandage.empty()) {
-        show(entry(Bandage, 0), false);
-        show(entry(Bandage, 1), true);
+        setShown(entry(Bandage, 0), false);
+        setShown(entry(Bandage, 1), true);
     }
     if (BirdHouseOpened == 1 && !BirdHouseGates.empty()) {
-        show(entry(BirdHouseGates, 0), false);
-        show(entry(BirdHouseGates, 1), true);
+        setShown(entry(BirdHouseGates, 0), false);
+        setShown(entry(BirdHouseGates, 1), true);
     }
     if (FenceCloset == 1 && !FenceClosets.empty()) {
         if (GameObject* o = entry(FenceClosets, 4).get())
             // The animation controller is reached by name: it lives in the animation module.
             if (Component* anim = byname::find(o, "Animator")) anim->setEnabled(false);
-        show(entry(FenceClosets, 0), false);
-        show(entry(FenceClosets, 1), false);
-        show(entry(FenceClosets, 2), true);
-        show(entry(FenceClosets, 3), true);
+        setShown(entry(FenceClosets, 0), false);
+        setShown(entry(FenceClosets, 1), false);
+        setShown(entry(FenceClosets, 2), true);
+        setShown(entry(FenceClosets, 3), true);
     }
     DungeonLoad();
 }
@@ -127,11 +124,11 @@ void SaveWorldCondition::DungeonLoad() {
     Store* s = world().services().store;
     int d = s ? s->getInt(keys::DungeonSave, 0) : 0;
     if (d <= 0 || DungeonParts.empty()) return;
-    for (const ObjectRef& part : DungeonParts) show(part, false);
-    show(entry(DungeonParts, 0), true);
-    show(entry(DungeonParts, 7), true);
+    for (const ObjectRef& part : DungeonParts) setShown(part, false);
+    setShown(entry(DungeonParts, 0), true);
+    setShown(entry(DungeonParts, 7), true);
     if (d == 2) {
-        show(entry(DungeonParts, 7), false);
+        setShown(entry(DungeonParts, 7), false);
         return;
     }
     if (d != 1) return;

@@ -2,17 +2,12 @@
 
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"
+#include "game/common/objects.h"
 #include "game/common/tags.h"
 #include "game/flow/SaveWorldCondition.h"
 #include "game/items/Inventory.h"
 
 namespace vorgo {
-
-namespace {
-void show(const ObjectRef& r, bool on) {
-    if (GameObject* o = r.get()) o->setActive(on);
-}
-} // namespace
 
 void WorldConditionLoader::onStart() {
     Player = world().findWithTag(tags::Player);
@@ -25,10 +20,10 @@ void WorldConditionLoader::onStart() {
     // Without the garage key the stone is not part of the story yet.
     if (!inv || !w || inv->GarageKey != 1) return;
     if (w->WindowStone == 0) {
-        show(ActiveObject, true);
+        setShown(ActiveObject, true);
     } else if (w->WindowStone == 1) {
-        show(ActiveObject, false);
-        show(DeactiveObject, true);
+        setShown(ActiveObject, false);
+        setShown(DeactiveObject, true);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
 #include "game/common/names.h"
+#include "game/common/objects.h"
 
 namespace vorgo::action {
 
@@ -24,9 +25,7 @@ void listen(GameObject* button, const Component& owner, Fn fn) {
     button->setActive(false);
 }
 
-inline void show(const ObjectRef& button, bool on) {
-    if (GameObject* b = button.get()) b->setActive(on);
-}
+inline void show(const ObjectRef& button, bool on) { setShown(button, on); }
 
 // Interactive objects know the player's view trigger by its name, not by a tag.
 inline bool isPlayerView(const Collider& other) { return other.gameObject().name() == names::PlayerView; }

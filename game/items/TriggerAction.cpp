@@ -2,22 +2,18 @@
 
 #include "engine/core/reflect.h"
 
+#include "game/common/objects.h"
+
 namespace vorgo {
 
-namespace {
-void show(const ObjectRef& r, bool on) {
-    if (GameObject* o = r.get()) o->setActive(on);
-}
-} // namespace
-
 void TriggerAction::ActivateObj1() {
-    show(Obj1, true);
-    show(Obj2, false);
+    setShown(Obj1, true);
+    setShown(Obj2, false);
 }
 
 void TriggerAction::ActivateObj2() {
-    show(Obj1, false);
-    show(Obj2, true);
+    setShown(Obj1, false);
+    setShown(Obj2, true);
 }
 
 namespace {

@@ -1,7 +1,7 @@
 #include "game/player/PlayerTeleporter.h"
 
 #include "engine/core/reflect.h"
-#include "game/player/ForCamRotate.h"
+#include "game/player/DoublePlace.h"
 
 namespace vorgo {
 
@@ -16,19 +16,7 @@ void PlayerTeleporter::Teleport() {
 
 void PlayerTeleporter::PlayerOn() {
     GameObject* player = Player.get();
-    GameObject* figure = ScenePlayer.get();
-    if (player && figure) {
-        player->transform().setPosition(figure->transform().position());
-        player->transform().setRotation(figure->transform().localRotation());
-        if (auto* look = player->getComponent<ForCamRotate>()) {
-            Vec3 e = figure->transform().eulerAngles();
-            look->_RotatingX = e.x;
-            look->_RotatingY = -e.y;
-        }
-    }
-    GameObject* cam = PlayerCam.get();
-    GameObject* figureCam = ScenePlayerCam.get();
-    if (cam && figureCam) cam->transform().setLocalRotation(figureCam->transform().localRotation());
+    takeDoublesPlace(player, ScenePlayer.get(), PlayerCam.get(), ScenePlayerCam.get());
     if (player) player->setActive(true);
     setEnabled(false);
 }

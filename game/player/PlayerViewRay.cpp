@@ -10,6 +10,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/event_trigger.h"
 #include "game/common/names.h"
+#include "game/common/objects.h"
 #include "game/common/tags.h"
 #include "game/flow/SoundEnder.h"
 #include "game/items/ActionButton.h"
@@ -22,14 +23,6 @@
 
 namespace vorgo {
 
-namespace {
-
-void show(const ObjectRef& r, bool on) {
-    if (GameObject* o = r.get()) o->setActive(on);
-}
-
-} // namespace
-
 void PlayerViewRay::onStart() {
     GameObject* panel = world().find(names::InteractiveControls, true);
     ActionButtonParrent = panel;
@@ -39,8 +32,8 @@ void PlayerViewRay::onStart() {
         ThrowButton = panel->findChild("Throw");
         PutButton = panel->findChild("Put");
         listenGrabButtons();
-        show(ThrowButton, false);
-        show(PutButton, false);
+        setShown(ThrowButton, false);
+        setShown(PutButton, false);
     }
     GrabPoint = world().findWithTag("GrabPoint");
     ThrowPoint = world().findWithTag("ThrowPoint");
@@ -98,13 +91,13 @@ void PlayerViewRay::DoSmthng() {
 }
 
 void PlayerViewRay::ActionButtonOn() {
-    show(ActionButton, true);
+    setShown(ActionButton, true);
     UpdateStopper = false;
 }
 
 void PlayerViewRay::RayOut() {
     // Hidden once on losing the target; a button shown by a trigger later stays.
-    if (!UpdateStopper) show(ActionButton, false);
+    if (!UpdateStopper) setShown(ActionButton, false);
     UpdateStopper = true;
     throwing = actionObject = passwordButton = collectable = false;
     ActionObject = {};
@@ -201,8 +194,8 @@ bool PlayerViewRay::mayGrab() {
 
 void PlayerViewRay::hold(GameObject& object) {
     Grabed = true;
-    show(ThrowButton, true);
-    show(PutButton, true);
+    setShown(ThrowButton, true);
+    setShown(PutButton, true);
     if (Rigidbody* body = object.getComponent<Rigidbody>()) {
         body->isKinematic = true;
         body->useGravity = false;
@@ -237,8 +230,8 @@ void PlayerViewRay::TakeRock(const RockAmmo& pile) {
 
 GameObject* PlayerViewRay::letGo(GameObject* anchor) {
     Grabed = false;
-    show(ThrowButton, false);
-    show(PutButton, false);
+    setShown(ThrowButton, false);
+    setShown(PutButton, false);
     GameObject* object = Throwing.get();
     if (!object) return nullptr;
     if (Rigidbody* body = object->getComponent<Rigidbody>()) {

@@ -4,29 +4,22 @@
 #include "engine/core/collision.h"
 #include "engine/core/reflect.h"
 #include "game/common/names.h"
-#include "game/player/ForCamRotate.h"
+#include "game/common/objects.h"
+#include "game/player/DoublePlace.h"
 
 namespace vorgo {
 
-namespace {
-
-void setActive(const ObjectRef& o, bool on) {
-    if (GameObject* g = o.get()) g->setActive(on);
-}
-
-} // namespace
-
 void ViewInteraction::onStart() {
     animator = gameObject().getComponent<Animator>();
-    setActive(ActionButton, false);
+    setShown(ActionButton, false);
 }
 
 void ViewInteraction::onTriggerEnter(Collider& other) {
     if (other.gameObject().name() != names::PlayerView) return;
     // Owned by this object, not the view: looking away does not call it off.
     startRoutine(doLater());
-    if (otherObj) setActive(OtherObj, false);
-    if (Cutscene) setActive(FlashLight, false);
+    if (otherObj) setShown(OtherObj, false);
+    if (Cutscene) setShown(FlashLight, false);
 }
 
 Routine ViewInteraction::doLater() {
@@ -41,33 +34,20 @@ void ViewInteraction::onFrame() {
     if (playing) Called = false;
     if (Called) return;
     if (playing) {
-        setActive(UI, false);
-        setActive(Player, false);
-        if (flashLight) setActive(FlashLight, false);
+        setShown(UI, false);
+        setShown(Player, false);
+        if (flashLight) setShown(FlashLight, false);
     }
     if (a->isInState("End") || a->isInState("End1")) resume();
 }
 
 // The player carries on from where the double stopped, looking the way it looked.
 void ViewInteraction::resume() {
-    GameObject* player = Player.get();
-    GameObject* figure = ScenePlayer.get();
-    if (player && figure) {
-        player->transform().setPosition(figure->transform().position());
-        player->transform().setRotation(figure->transform().localRotation());
-        if (auto* look = player->getComponent<ForCamRotate>()) {
-            const Vec3 e = figure->transform().eulerAngles();
-            look->_RotatingX = e.x;
-            look->_RotatingY = -e.y;
-        }
-    }
-    GameObject* cam = PlayerCam.get();
-    GameObject* figureCam = ScenePlayerCam.get();
-    if (cam && figureCam) cam->transform().setLocalRotation(figureCam->transform().localRotation());
-    setActive(Player, true);
-    if (flashLight) setActive(FlashLight, true);
-    setActive(UI, true);
-    setActive(ActionButton, false);
+    takeDoublesPlace(Player.get(), ScenePlayer.get(), PlayerCam.get(), ScenePlayerCam.get());
+    setShown(Player, true);
+    if (flashLight) setShown(FlashLight, true);
+    setShown(UI, true);
+    setShown(ActionButton, false);
     Called = true;
 }
 

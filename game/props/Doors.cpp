@@ -8,18 +8,13 @@
 #include "game/antagonist/AICharacterControl.h"
 #include "game/antagonist/HideTrigger.h"
 #include "game/common/names.h"
+#include "game/common/objects.h"
 #include "game/common/tags.h"
 #include "game/flow/GameManager.h"
 #include "game/items/ActionButton.h"
 #include "game/items/Hints.h"
 
 namespace vorgo {
-
-namespace {
-void setActive(const ObjectRef& o, bool on) {
-    if (GameObject* g = o.get()) g->setActive(on);
-}
-} // namespace
 
 void Doors::onStart() {
     World& w = world();
@@ -52,14 +47,14 @@ void Doors::setCollider(bool on) {
 }
 
 void Doors::hideButton() {
-    setActive(ActionButton, false);
+    setShown(ActionButton, false);
 }
 
 void Doors::onTriggerEnter(Collider& other) {
     const std::string& name = other.gameObject().name();
     if (name == names::PlayerView) {
         Active = true;
-        setActive(ActionButton, true);
+        setShown(ActionButton, true);
     } else if (name == names::AIThirdPersonController && !Locked && !Open) {
         fire("Open");
         Open = true;
@@ -81,7 +76,7 @@ void Doors::DoSmthng() {
     if (!Active) return;
     if (Locked) {
         if (!pickedKey) {
-            setActive(Hint, true);
+            setShown(Hint, true);
             startRoutine(ShowHint());
             return;
         }
@@ -112,7 +107,7 @@ void Doors::DoSmthng() {
         return;
     }
     fire("Open");
-    setActive(HideObject, false);
+    setShown(HideObject, false);
     Open = true;
     setCollider(true);
     if (GameObject* p = Player.get()) p->setTag(tags::Player);
@@ -127,7 +122,7 @@ void Doors::DoSmthng() {
         hideButton();
     }
     if (gameObject().name() == "MagicDrobe") {
-        setActive(ClosetOpenTrigger, false);
+        setShown(ClosetOpenTrigger, false);
         setEnabled(false);
         world().remove(this);
     }
@@ -141,7 +136,7 @@ void Doors::DeactivateUse() {
 
 Routine Doors::ShowHint() {
     co_await wait(static_cast<double>(HintTime));
-    setActive(Hint, false);
+    setShown(Hint, false);
 }
 
 Routine Doors::NextLevel() {
@@ -152,7 +147,7 @@ Routine Doors::NextLevel() {
 
 Routine Doors::UnlockDelay() {
     co_await wait(2);
-    setActive(NeedUnlock, true);
+    setShown(NeedUnlock, true);
     world().remove(&gameObject());
 }
 
