@@ -16,16 +16,6 @@
 
 namespace vorgo::testing {
 
-inline Json uiButton(const char* name) {
-    return object(name, {{"components", {{{"type", "RectTransform"}}, {{"type", "Image"}}, {{"type", "Button"}}}}});
-}
-
-inline Json interactiveControls() {
-    Json panel = object("InteractiveControls", {{"components", {{{"type", "RectTransform"}}}},
-                                                {"children", {uiButton("ActionButton"), uiButton("Throw"), uiButton("Put")}}});
-    return object("UI", {{"components", {{{"type", "RectTransform"}}, {{"type", "Canvas"}}}}, {"children", {panel}}});
-}
-
 // The rig looks along +z from about 1.6 m up. Anchors under the view: grab 0.9 m ahead,
 // throw 0.7 m ahead, drop 1.1 m ahead and lower; a "ThrowSound" child on the root.
 inline Json grabRig(Json ray = Json::object()) {

@@ -16,15 +16,6 @@ using namespace vorgo::testing;
 
 namespace {
 
-Json interactiveControls() {
-    auto button = [](const char* name) {
-        return object(name, {{"components", {{{"type", "RectTransform"}}, {{"type", "Image"}}, {{"type", "Button"}}}}});
-    };
-    Json panel = object("InteractiveControls", {{"components", {{{"type", "RectTransform"}}}},
-                                                {"children", {button("ActionButton"), button("Throw"), button("Put")}}});
-    return object("UI", {{"components", {{{"type", "RectTransform"}}, {{"type", "Canvas"}}}}, {"children", {panel}}});
-}
-
 // The safe stands on a crate in front of the rig, its keypad facing it; "Enter", to the
 // side, is a keypad button without a digit in its name.
 Json safeScene(const std::vector<int>& code) {

@@ -65,6 +65,17 @@ inline Json rig(Json controller = Json::object(), Vec3 pos = {0, 1, 0}) {
                      object("Probe", {{"components", {{{"type", "FloorScanner"}, {"Range", 1.5}}}}})}}});
 }
 
+// The shared action button with the throw and put buttons, as the touch controls have them.
+inline Json uiButton(const char* name) {
+    return object(name, {{"components", {{{"type", "RectTransform"}}, {{"type", "Image"}}, {{"type", "Button"}}}}});
+}
+
+inline Json interactiveControls() {
+    Json panel = object("InteractiveControls", {{"components", {{{"type", "RectTransform"}}}},
+                                                {"children", {uiButton("ActionButton"), uiButton("Throw"), uiButton("Put")}}});
+    return object("UI", {{"components", {{{"type", "RectTransform"}}, {{"type", "Canvas"}}}}, {"children", {panel}}});
+}
+
 inline Json scene(Json objects) { return {{"objects", objects}}; }
 
 inline std::vector<std::string> clipNames() {

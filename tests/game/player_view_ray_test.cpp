@@ -10,15 +10,6 @@ using namespace vorgo::testing;
 
 namespace {
 
-Json interactiveControls() {
-    auto button = [](const char* name) {
-        return object(name, {{"components", {{{"type", "RectTransform"}}, {{"type", "Image"}}, {{"type", "Button"}}}}});
-    };
-    Json panel = object("InteractiveControls", {{"components", {{{"type", "RectTransform"}}}},
-                                                {"children", {button("ActionButton"), button("Throw"), button("Put")}}});
-    return object("UI", {{"components", {{{"type", "RectTransform"}}, {{"type", "Canvas"}}}}, {"children", {panel}}});
-}
-
 // The rig looks along +z from about 1.6 m up, through its own view trigger.
 Json rayScene(Json targets) {
     Json r = rig();
