@@ -1,7 +1,7 @@
 // The on-screen controls as a desktop with a captured mouse wants them: the touch-only
 // parts (the joystick area, the look panel's hint) hidden, and a dot in the middle of the
-// view while the mouse is captured. Touch play and headless runs leave everything as the
-// scene has it.
+// view while the mouse is captured, and a line saying how to capture it while it is free
+// in play. Touch play and headless runs leave everything as the scene has it.
 #pragma once
 
 #include <vector>
@@ -14,6 +14,7 @@ namespace vorgo {
 class DesktopHud : public Component {
 public:
     ObjectRef Crosshair;
+    ObjectRef ClickHint;   // "click to look around"
     std::vector<ObjectRef> TouchOnly;
 
     void onStart() override;

@@ -157,6 +157,9 @@ TEST(MouseLook, ClicksOnTheViewCaptureTheMouseAndEscapeFocusAndPauseFreeIt) {
         EXPECT_EQ(park.captured(), c.captured);
         EXPECT_EQ(park.at("PlayerUI/Controls/Crosshair")->activeInHierarchy(), c.captured);
         EXPECT_EQ(park.player()->getComponent<FirstPersonController>()->m_MouseLook.cursorIsLocked(), c.captured);
+        // How to take the mouse is said only while it is free in play.
+        EXPECT_EQ(park.at("PlayerUI/Controls/ClickHint")->activeInHierarchy(),
+                  !c.captured && park.world().time().timeScale > 0 && !park.manager().pauseMenu->activeSelf());
     }
 }
 
@@ -176,6 +179,7 @@ TEST(MouseLook, TouchPlayAndHeadlessRunsNeverCaptureAndKeepTheTouchParts) {
         SCOPED_TRACE(c.name);
         Park park(c.controls, c.window);
         EXPECT_EQ(park.at("PlayerUI/Controls/LookPanel/Hint")->activeInHierarchy(), c.touchParts);
+        EXPECT_EQ(park.at("PlayerUI/Controls/ClickHint")->activeInHierarchy(), !c.touchParts) << "a desktop window only";
         if (c.controls == ControlScheme::Desktop) {
             EXPECT_FALSE(park.at("PlayerUI/Controls/JoystickArea")->activeInHierarchy());
         }
