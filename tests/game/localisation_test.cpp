@@ -1,5 +1,10 @@
 #include <optional>
 
+#include <cctype>
+#include <set>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -288,6 +293,46 @@ TEST(MenuContent, EveryTextHasEightVersionsEachInItsOwnScript) {
     ASSERT_FALSE(texts.empty());
     for (Localisation* l : texts)
         expectEightVersionsInTheirScripts(*l);
+}
+
+// Letters of the scripts the game writes in (Latin, Cyrillic, Chinese), from UTF-8.
+std::vector<std::string> wordsOf(const std::string& text) {
+    std::vector<std::string> words(1);
+    for (size_t i = 0; i < text.size();) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        char32_t cp = n == 1 ? c : c & (0xFF >> (n + 1));
+        for (size_t k = 1; k < n && i + k < text.size(); ++k) cp = (cp << 6) | (text[i + k] & 0x3F);
+        bool letter = (cp < 0x80 && std::isalpha(static_cast<int>(cp))) || (cp >= 0xC0 && cp <= 0x24F) ||
+                      (cp >= 0x400 && cp <= 0x4FF) || (cp >= 0x4E00 && cp <= 0x9FFF);
+        if (letter) words.back() += text.substr(i, n);
+        else if (!words.back().empty()) words.emplace_back();
+        i += n;
+    }
+    if (words.back().empty()) words.pop_back();
+    return words;
+}
+
+// Every scene of the build list: each translated text has its eight versions, and no
+// label shows words without a translation (key letters and names excepted: the brands
+// of the link buttons, each language's own name on its button, Vorgo).
+TEST(LevelContent, EveryTextIsTranslatedIntoEightLanguages) {
+    RealMenu game;
+    const std::set<std::string> names = {"Vorgo",  "Reddit",  "Facebook",  "VK",       "TikTok", "Instagram",
+                                         "English", "Español", "Русский", "Français", "Português", "中文",
+                                         "Deutsch", "Norsk"};
+    for (const std::string& scene : game.rt->scenes().scenes()) {
+        SCOPED_TRACE(scene);
+        ASSERT_NO_FATAL_FAILURE(game.mustLoad(scene));
+        for (Localisation* l : game.texts())
+            expectEightVersionsInTheirScripts(*l);
+        for (Text* t : game.rt->world().findComponents<Text>(true)) {
+            if (t->gameObject().getComponent<Localisation>()) continue;
+            for (const std::string& w : wordsOf(t->text))
+                if (w.size() > 1 && !names.count(w))
+                    ADD_FAILURE() << t->gameObject().name() << " says \"" << t->text << "\" in one language only";
+        }
+    }
 }
 
 TEST(MenuContent, TheLanguagePanelSwitchesAndMarksEveryLanguage) {
