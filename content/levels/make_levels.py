@@ -5,6 +5,7 @@ import math
 import random
 
 import props as P
+import texts as T
 from parts import box, cyl, part, group, inst, point_light, trigger, write, r3
 
 PLAYER = "FPSController"
@@ -102,6 +103,88 @@ def checkpoint(name, pos, yaw, size=(4, 2.5, 1.5)):
     # that it does not block Vorgo's sight across the path.
     return {"name": name, "layer": 2, "position": r3((pos[0], 0, pos[2])), "rotation": [0, yaw, 0],
             "components": [{"type": "Checkpoints"}, trigger(size, (0, size[1] / 2, 0))]}
+
+
+# ---------------------------------------------------------------- remarks, lines, notes
+# The texts sit on the scene's "StoryUI" canvas: remark lines above the hints, the note
+# panels in the middle of the view. The things they belong to carry a volume on "Ignore
+# Raycast" that the view trigger enters.
+
+STORY_UI = "StoryUI"
+COMMENT_LINE = "templates/ui/comment_line.json"
+NOTE_PANEL = "templates/ui/note_panel.json"
+
+
+def text_edits(texts):
+    return [{"type": "Text", "text": texts[0]}, dict({"type": "Localisation"}, **T.localised(texts))]
+
+
+def story_ui(children):
+    return {"name": STORY_UI, "layer": 5,
+            "components": [full_rect(), {"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5,
+                                         "sortingOrder": 2}],
+            "children": children}
+
+
+def remark_line(key):
+    # Hidden by its timed hint 5 s after each ask.
+    return {"name": f"Remark_{key}", "template": COMMENT_LINE, "edits": {"Text": text_edits(T.REMARKS[key])}}
+
+
+def timed_line(key, life=5):
+    # A message: gone `life` seconds after it first shows.
+    return {"name": f"Line_{key}", "template": COMMENT_LINE,
+            "components": [{"type": "Chat", "ThisIsMessage": True, "chatSpeed": life}],
+            "edits": {"Text": text_edits(T.LINES[key])}}
+
+
+def note_panel(key, note_path):
+    return {"name": f"Note_{key}", "template": NOTE_PANEL,
+            "edits": {"Text": text_edits(T.NOTES[key]),
+                      "Close": [{"type": "Button", "onClick": [{"target": note_path, "call": "Notes.HideNote"}]}]}}
+
+
+def remark(name, key, pos, size, center=(0, 0, 0), rot=None):
+    o = {"name": name, "layer": 2, "position": r3(pos),
+         "components": [{"type": "Comments", "ActionButton": BUTTON, "Comment": f"{STORY_UI}/Remark_{key}"},
+                        trigger(size, center)]}
+    if rot:
+        o["rotation"] = r3(rot)
+    return o
+
+
+def line_trigger(name, key, pos, size, delay, active=None):
+    o = {"name": name, "layer": 2, "position": r3(pos),
+         "components": [{"type": "Chat", "TimetDelay": delay, "MessageObj": f"{STORY_UI}/Line_{key}"}, trigger(size)]}
+    if active is not None:
+        o["active"] = active
+    return o
+
+
+def note(name, key, pos, yaw=0):
+    # A sheet of paper lying on a table; its panel's close control is bound to it.
+    return {"name": name, "layer": 2, "position": r3(pos), "rotation": [0, yaw, 0],
+            "components": [{"type": "Notes", "ActionButton": BUTTON, "Note": f"{STORY_UI}/Note_{key}"},
+                           trigger((0.9, 0.8, 0.9), (0, 0.2, 0))],
+            "children": [box("Paper", (0, 0.004, 0), (0.22, 0.006, 0.3), "#efe6cf", solid=False),
+                         box("Ink", (0, 0.008, 0.02), (0.15, 0.002, 0.18), "#8a8070", solid=False)]}
+
+
+def story_bits(remarks=(), lines=(), notes=()):
+    """The world objects and their StoryUI canvas: remarks as (name, key, pos, size, center, rot),
+    lines as (name, key, pos, size, delay[, active]), notes as (path, key, pos, yaw) with path the
+    note's own path under the group "Story"."""
+    world, ui = [], []
+    for name, key, pos, size, center, rot in remarks:
+        world.append(remark(name, key, pos, size, center, rot))
+        ui.append(remark_line(key))
+    for name, key, pos, size, delay, *active in lines:
+        world.append(line_trigger(name, key, pos, size, delay, *(active or [None])))
+        ui.append(timed_line(key))
+    for name, key, pos, yaw in notes:
+        world.append(note(name, key, pos, yaw))
+        ui.append(note_panel(key, f"Story/{name}"))
+    return [group("Story", world), story_ui(ui)]
 
 
 def black_screen_animation():
@@ -297,7 +380,8 @@ def shed_and_area():
                                 {"type": "Button", "onClick": [
                                     {"target": "GameManager", "call": "SaveWorldCondition.WakeUped"},
                                     {"target": "ShedWakeUpScene/ShowTable", "call": "TriggerAction.ActivateObj1"},
-                                    {"target": "ShedWakeUpScene/ShowDoor", "call": "TriggerAction.ActivateObj1"}]}],
+                                    {"target": "ShedWakeUpScene/ShowDoor", "call": "TriggerAction.ActivateObj1"},
+                                    {"target": "ShedWakeUpScene/ShowLine", "call": "TriggerAction.ActivateObj1"}]}],
                  "children": [
                      {"name": "Eyes", "components": [full_rect(), {"type": "Canvas", "referenceResolution": [1280, 720],
                                                                    "matchWidthOrHeight": 0.5, "sortingOrder": 0}],
@@ -305,6 +389,8 @@ def shed_and_area():
                                                                                  "raycastTarget": False}]}]},
                      wake_door, wake_table,
                      {"name": "ShowTable", "components": [{"type": "TriggerAction", "Obj1": "ShedTable"}]},
+                     # The first thought once awake; the line's trigger waits switched off till then.
+                     {"name": "ShowLine", "components": [{"type": "TriggerAction", "Obj1": "Story/WakeUpLine"}]},
                      {"name": "ShowDoor", "components": [{"type": "TriggerAction", "Obj1": "ShedDoor", "Obj2": "ShedWakeUpScene"}]}]})
 
     # The house's front; its door is the way in, locked until the hairpin is found.
@@ -372,7 +458,7 @@ def shed_and_area():
     objs.append(point_light("BenchLight", (GARAGE[0], 2.4, GARAGE[2] - 3.3), intensity=1.6, rng=6))
     objs.append(box("BenchLamp", (GARAGE[0], 2.5, GARAGE[2] - 3.1), (0.3, 0.15, 0.2), "#ffd9a0", emissive="#ffb050", solid=False))
 
-    objs.append(mine_entrance((24, 0, 25)))
+    objs.append(mine_entrance((24, 0, 25)))  # its doors face north-east (turned 200)
 
     objs.append(pond())
     objs.append(group("Checkpoints", [checkpoint("ShedYard", (sx, 0, door_z + 2.5), 0),
@@ -386,6 +472,15 @@ def shed_and_area():
                 (POND[0] - 1, POND[2] - 1, POND[1] + 3, POND[3] + 1)]
     objs.append(group("Woods", trees(rng, keep_out, 16, (-30, 30), (-30, 30), "Yard") +
                       trees(rng, keep_out, 50, (-46, 46), (-46, 46), "Edge", ring=31)))
+    # Remarks on what holds the player here, and the first thought after the wake-up
+    # (switched on by the wake-up's end, so it speaks on the first visit only).
+    mine_yaw = 200
+    objs += story_bits(
+        remarks=[("Car", "car", (GARAGE[0] + 0.3, 0, GARAGE[2]), (2.4, 1.8, 4.8), (0, 0.9, 0), (0, -90, 0)),
+                 ("GarageDoor", "garage_door", (GARAGE[0] - 4.0, 0, GARAGE[2]), (1.0, 2.4, 4.2), (0, 1.2, 0), None),
+                 ("MineDoor", "mine_door", (24, 0, 25), (2.2, 2.2, 1.2), (0, 1.1, -2.9), (0, mine_yaw, 0)),
+                 ("Mailbox", "mailbox", (7.4, 0, -1.5), (1.0, 0.8, 1.0), (0, 1.2, 0), (0, -90, 0))],
+        lines=[("WakeUpLine", "wake_up", (sx, 1.5, sz), (3.6, 2.6, 3.6), 0.6, False)])
     objs += area_vorgo()
     objs += music("music_fields", 0.35)
     return {"settings": {"ambient": "#4a5680ff", "fog": {"on": True, "color": fog + "ff", "start": 14, "end": 62},
@@ -655,6 +750,13 @@ def house_floor():
                              ("Kitchen", (5.0, 1.5, 16.0), (6, 3, 6), [(3.4, 17.4), (6.0, 16.6), (5.6, 14.2)])]))
     objs.append({"name": "VorgoSpot", "position": r3((DOOR_X, 0, 24.0)), "rotation": [0, 180, 0]})
     objs.append(vorgo(route))
+    # The owner's diary on the hall console, Vorgo's list on the coffee table, the TV,
+    # and a line just inside the front door.
+    objs += story_bits(
+        remarks=[("TV", "tv", (-3.1, 0, 13.7), (1.6, 1.2, 0.8), (0, 0.85, 0), None)],
+        lines=[("HallLine", "house", (DOOR_X, 1.5, 15.4), (3.0, 2.5, 2.6), 1.5)],
+        notes=[("Diary", "diary", (1.55, 0.772, 14.3), 90),
+               ("ToDoList", "to_do", (-3.4, 0.456, 16.3), 20)])
     # He starts by the back door, deep in the living room or in the kitchen, out of sight
     # of the front door (the owner's room and the storeroom are shut at first); once the
     # garage key is held he stays out until he is let in at the back door.
@@ -785,6 +887,11 @@ def house_upper_floor():
         ("ChildRoom", (5.0, 1.5, 16.0), (6, 3, 6), [(4.0, 17.2), (6.0, 14.2), (5.6, 16.6)]),
         ("Study", (5.0, 1.5, 22.0), (6, 3, 6), [(3.8, 22.6), (6.4, 20.2), (5.2, 23.6)])]))
     objs.append(vorgo(route, (-1.0, 0.05, 15.0)))
+    # A warning left on the study desk, the bath, and a line on arriving at the top.
+    objs += story_bits(
+        remarks=[("Bathtub", "bathtub", (-7.5, 0, 17.6), (1.2, 1.2, 2.0), (0, 0.6, 0), None)],
+        lines=[("LandingLine", "stairs", (0.6, 1.5, 24.0), (2.6, 2.5, 2.2), 1.0)],
+        notes=[("Warning", "warning", (5.0, 0.772, 21.0), -10)])
     # He starts in the bathroom, the child's room or the study; with the attic stair down
     # and the garage key held he comes up the stairs 8 s after the player arrives.
     objs.append(enemy_spawner([(-4.6, 15.4, 90), (5.4, 15.8, -90), (6.4, 20.0, 90)], (1.0, -2.35, 19.9, 0)))

@@ -105,7 +105,9 @@ TEST(OneShots, EverySpawnedSoundAndEffectPlaysOutThenRemovesItself) {
 }
 
 // Back and forth, left and right on a 10 s beat: the counts after 10 s and after 60 s of
-// walking are taken at the same point of it.
+// walking are taken at the same point of it. Caught by Vorgo, the level restarts with
+// what the first visit removed for good (the lines that speak once), so the count is
+// taken again a beat after a restart.
 TEST(OneShots, WalkingAboutForAMinuteAddsNoObjects) {
     for (int scene : {1, 2}) {
         Level level(scene);
@@ -115,6 +117,7 @@ TEST(OneShots, WalkingAboutForAMinuteAddsNoObjects) {
         float walked = 0;
         size_t atTen = 0;
         Vec3 last = level.player()->transform().position();
+        level.world().createObject("Walker"); // gone when the level restarts
         for (int half = 0; half < 24; ++half) {
             in.setAxis("Vertical", half % 2 ? -1.0f : 1.0f);
             in.setAxis("Horizontal", half % 4 < 2 ? 0.3f : -0.3f);
@@ -124,7 +127,11 @@ TEST(OneShots, WalkingAboutForAMinuteAddsNoObjects) {
                 walked += distance(p, last);
                 last = p;
             }
-            if (half == 3) atTen = level.world().objectCount();
+            if (!level.world().findPath("Walker")) {
+                level.world().createObject("Walker");
+                atTen = 0;
+            }
+            if (half % 4 == 3 && atTen == 0) atTen = level.world().objectCount();
         }
         in.clearAxis("Vertical");
         in.clearAxis("Horizontal");

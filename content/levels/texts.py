@@ -1,0 +1,165 @@
+# The player's remarks, the timed lines and the notes of the story levels, each in the
+# eight languages in the order of the Localisation fields.
+LANGUAGE_FIELDS = ("EnglishText", "SpanishText", "RussianText", "FrenchText", "PortugalText", "ChineseText",
+                   "DeutschText", "NorwegianText")
+
+REMARKS = {
+    "car": (
+        "Empty tank. No fuel, no escape.",
+        "Tanque vacío. Sin gasolina no hay escapatoria.",
+        "Бак пустой. Без бензина не сбежать.",
+        "Réservoir vide. Sans essence, pas d'évasion.",
+        "Tanque vazio. Sem gasolina, sem fuga.",
+        "油箱是空的。没有油，就逃不掉。",
+        "Der Tank ist leer. Ohne Benzin keine Flucht.",
+        "Tanken er tom. Uten bensin, ingen flukt."),
+    "garage_door": (
+        "Locked tight. The garage key must be in that house somewhere.",
+        "Bien cerrada. La llave del garaje debe de estar en esa casa.",
+        "Заперто намертво. Ключ от гаража где-то в том доме.",
+        "Bien verrouillée. La clé du garage doit être dans cette maison.",
+        "Bem trancada. A chave da garagem deve estar naquela casa.",
+        "锁得死死的。车库钥匙一定在那栋房子里。",
+        "Fest verschlossen. Der Garagenschlüssel muss in dem Haus sein.",
+        "Godt låst. Garasjenøkkelen må være et sted i det huset."),
+    "mine_door": (
+        "Boarded up. To keep people out... or something in.",
+        "Tapiada. Para que nadie entre... o para que algo no salga.",
+        "Заколочено. Чтобы никто не вошёл... или что-то не вышло.",
+        "Condamnée. Pour empêcher d'entrer... ou de sortir.",
+        "Fechada com tábuas. Para ninguém entrar... ou algo não sair.",
+        "用木板钉死了。不让人进去……还是不让什么东西出来？",
+        "Zugenagelt. Damit keiner reinkommt... oder etwas nicht raus.",
+        "Spikret igjen. For å holde folk ute... eller noe inne."),
+    "mailbox": (
+        "Addressed to Mr. Vorgo. Nothing inside but bread coupons.",
+        "Para el señor Vorgo. Dentro, solo cupones de pan.",
+        "Господину Ворго. Внутри одни купоны на хлеб.",
+        "Pour M. Vorgo. Rien dedans, à part des bons pour du pain.",
+        "Para o senhor Vorgo. Dentro, só cupons de pão.",
+        "收件人：沃尔戈先生。里面只有面包优惠券。",
+        "An Herrn Vorgo. Drinnen nur Brotgutscheine.",
+        "Til herr Vorgo. Bare brødkuponger oppi."),
+    "tv": (
+        "One channel: ducks. Always ducks. He's been taking notes.",
+        "Un solo canal: patos. Siempre patos. Ha tomado apuntes.",
+        "Один канал: утки. Всегда утки. Он ещё и конспектировал.",
+        "Une seule chaîne : des canards. Toujours. Il a pris des notes.",
+        "Um só canal: patos. Sempre patos. Ele andou tomando notas.",
+        "只有一个频道：鸭子。永远是鸭子。他还做了笔记。",
+        "Nur ein Sender: Enten. Immer Enten. Er hat mitgeschrieben.",
+        "Bare én kanal: ender. Alltid ender. Han har tatt notater."),
+    "bathtub": (
+        "The bath is full of soggy breadcrumbs. I don't want to know.",
+        "La bañera está llena de migas mojadas. Prefiero no saberlo.",
+        "Ванна полна размокших крошек. Не хочу знать зачем.",
+        "La baignoire est pleine de miettes. Je ne veux pas savoir.",
+        "A banheira está cheia de migalhas. Prefiro não saber.",
+        "浴缸里全是泡烂的面包屑。我不想知道为什么。",
+        "Die Wanne ist voller nasser Brotkrumen. Ich will's nicht wissen.",
+        "Badekaret er fullt av bløte brødsmuler. Jeg vil ikke vite det."),
+}
+
+LINES = {
+    "wake_up": (
+        "My head... That statue in the park. It was a duck. A real one.",
+        "Mi cabeza... Aquella estatua del parque. Era un pato. De verdad.",
+        "Моя голова... Та статуя в парке. Это была утка. Настоящая.",
+        "Ma tête... Cette statue au parc. C'était un canard. Un vrai.",
+        "Minha cabeça... Aquela estátua do parque. Era um pato de verdade.",
+        "我的头……公园里那座雕像。那是一只鸭子。一只真鸭子。",
+        "Mein Kopf... Die Statue im Park. Das war eine Ente. Eine echte.",
+        "Hodet mitt... Statuen i parken. Det var en and. En ekte en."),
+    "house": (
+        "Smells of wet feathers. Quiet now... keep it that way.",
+        "Huele a plumas mojadas. Silencio... que siga así.",
+        "Пахнет мокрыми перьями. Тихо... пусть так и будет.",
+        "Ça sent la plume mouillée. Silence... pourvu que ça dure.",
+        "Cheiro de penas molhadas. Silêncio... que continue assim.",
+        "一股湿羽毛的味道。很安静……最好一直这样。",
+        "Es riecht nach nassen Federn. Still... das soll so bleiben.",
+        "Det lukter våte fjær. Stille... la det forbli sånn."),
+    "stairs": (
+        "The floorboards creak up here. If he hears me, I hide.",
+        "Aquí arriba cruje el suelo. Si me oye, me escondo.",
+        "Тут скрипят половицы. Если он услышит, я прячусь.",
+        "Le plancher grince, ici. S'il m'entend, je me cache.",
+        "O assoalho range aqui em cima. Se ele me ouvir, eu me escondo.",
+        "楼上的地板吱吱作响。要是他听见了，我就躲起来。",
+        "Hier oben knarren die Dielen. Hört er mich, verstecke ich mich.",
+        "Gulvplankene knirker her oppe. Hører han meg, gjemmer jeg meg."),
+}
+
+NOTES = {
+    "diary": (
+        "Day 12.\n\nThe duck has taken my house. He wears my waistcoat and eats all the bread.\n\n"
+        "He walks his rounds day and night. If he spots you, don't freeze: run. He never follows far.\n\n"
+        "I am writing this from the wardrobe.",
+        "Día 12.\n\nEl pato se ha quedado con mi casa. Lleva mi chaleco y se come todo el pan.\n\n"
+        "Hace sus rondas día y noche. Si te ve, no te quedes quieto: corre. Nunca te sigue muy lejos.\n\n"
+        "Escribo esto desde el armario.",
+        "День 12.\n\nУтка забрала мой дом. Он носит мою жилетку и съедает весь хлеб.\n\n"
+        "Он обходит комнаты днём и ночью. Если он тебя заметил, не замирай: беги. Далеко он не гонится.\n\n"
+        "Пишу это из шкафа.",
+        "Jour 12.\n\nLe canard a pris ma maison. Il porte mon gilet et mange tout le pain.\n\n"
+        "Il fait sa ronde jour et nuit. S'il te voit, ne reste pas figé : cours. Il ne suit jamais bien loin.\n\n"
+        "J'écris ceci depuis l'armoire.",
+        "Dia 12.\n\nO pato tomou minha casa. Ele usa meu colete e come todo o pão.\n\n"
+        "Faz a ronda dia e noite. Se ele te vir, não congele: corra. Ele nunca segue por muito tempo.\n\n"
+        "Estou escrevendo isto de dentro do guarda-roupa.",
+        "第十二天。\n\n那只鸭子占了我的房子。他穿着我的马甲，吃光了所有面包。\n\n"
+        "他日夜在屋里巡逻。要是被他发现，别愣着：快跑。他从来追不远。\n\n"
+        "我是躲在衣柜里写下这些的。",
+        "Tag 12.\n\nDer Enterich hat mein Haus genommen. Er trägt meine Weste und frisst das ganze Brot.\n\n"
+        "Tag und Nacht dreht er seine Runden. Sieht er dich, erstarre nicht: lauf. Weit folgt er nie.\n\n"
+        "Ich schreibe dies aus dem Kleiderschrank.",
+        "Dag 12.\n\nAnda har tatt huset mitt. Han går med vesten min og spiser opp alt brødet.\n\n"
+        "Han går runder dag og natt. Ser han deg, ikke stivne: løp. Han følger aldri langt.\n\n"
+        "Jeg skriver dette fra klesskapet."),
+    "to_do": (
+        "TO DO (V.)\n\n1. Bread.\n2. More bread.\n3. Find the guest. Guests who hide in wardrobes get no bread.\n"
+        "4. Check the wardrobes. (I always forget.)",
+        "POR HACER (V.)\n\n1. Pan.\n2. Más pan.\n3. Encontrar al invitado. Los que se esconden en armarios se quedan sin pan.\n"
+        "4. Mirar en los armarios. (Siempre se me olvida.)",
+        "ДЕЛА (В.)\n\n1. Хлеб.\n2. Ещё хлеба.\n3. Найти гостя. Кто прячется в шкафу, остаётся без хлеба.\n"
+        "4. Проверить шкафы. (Вечно забываю.)",
+        "À FAIRE (V.)\n\n1. Du pain.\n2. Encore du pain.\n3. Trouver l'invité. Qui se cache dans une armoire n'aura pas de pain.\n"
+        "4. Fouiller les armoires. (J'oublie toujours.)",
+        "A FAZER (V.)\n\n1. Pão.\n2. Mais pão.\n3. Achar o convidado. Quem se esconde no guarda-roupa fica sem pão.\n"
+        "4. Olhar os guarda-roupas. (Eu sempre esqueço.)",
+        "待办事项（沃尔戈）\n\n一、面包。\n二、更多面包。\n三、找到客人。躲进衣柜的客人没有面包吃。\n"
+        "四、检查衣柜。（我总是忘记。）",
+        "ZU ERLEDIGEN (V.)\n\n1. Brot.\n2. Mehr Brot.\n3. Den Gast finden. Wer sich im Schrank versteckt, kriegt kein Brot.\n"
+        "4. Die Schränke durchsuchen. (Vergesse ich immer.)",
+        "Å GJØRE (V.)\n\n1. Brød.\n2. Mer brød.\n3. Finne gjesten. Den som gjemmer seg i skapet, får ikke brød.\n"
+        "4. Sjekke skapene. (Jeg glemmer det alltid.)"),
+    "warning": (
+        "If you are reading this, he brought you here too.\n\n"
+        "The garage key is locked in the safe up here. The car has no fuel: there is a canister down in the cellar.\n\n"
+        "When he runs at you, shut yourself in a wardrobe and hold your breath. Good luck.",
+        "Si lees esto, a ti también te trajo aquí.\n\n"
+        "La llave del garaje está en la caja fuerte de esta planta. El coche no tiene gasolina: hay un bidón en el sótano.\n\n"
+        "Cuando corra hacia ti, enciérrate en un armario y contén la respiración. Suerte.",
+        "Если ты это читаешь, он притащил сюда и тебя.\n\n"
+        "Ключ от гаража заперт в сейфе на этом этаже. В машине нет бензина: канистра внизу, в подвале.\n\n"
+        "Когда он бросится за тобой, закройся в шкафу и не дыши. Удачи.",
+        "Si tu lis ceci, il t'a amené ici, toi aussi.\n\n"
+        "La clé du garage est dans le coffre-fort, à cet étage. La voiture n'a plus d'essence : il y a un bidon à la cave.\n\n"
+        "Quand il te fonce dessus, enferme-toi dans une armoire et retiens ton souffle. Bonne chance.",
+        "Se você está lendo isto, ele trouxe você também.\n\n"
+        "A chave da garagem está no cofre deste andar. O carro está sem gasolina: há um galão no porão.\n\n"
+        "Quando ele correr atrás de você, feche-se num guarda-roupa e prenda a respiração. Boa sorte.",
+        "如果你在读这张纸条，说明他也把你抓来了。\n\n"
+        "车库钥匙锁在这层楼的保险箱里。车里没有油：地下室里有一个油桶。\n\n"
+        "他冲向你的时候，躲进衣柜，关上门，屏住呼吸。祝你好运。",
+        "Wenn du das liest, hat er dich auch hergebracht.\n\n"
+        "Der Garagenschlüssel liegt im Tresor hier oben. Das Auto hat kein Benzin: Im Keller steht ein Kanister.\n\n"
+        "Rennt er auf dich zu, schließ dich in einen Schrank ein und halt die Luft an. Viel Glück.",
+        "Hvis du leser dette, har han tatt deg hit også.\n\n"
+        "Garasjenøkkelen er låst inne i safen her oppe. Bilen har ikke bensin: det står en kanne i kjelleren.\n\n"
+        "Når han løper etter deg, lukk deg inne i et skap og hold pusten. Lykke til."),
+}
+
+
+def localised(texts):
+    return dict(zip(LANGUAGE_FIELDS, texts), Language=1)
