@@ -768,6 +768,24 @@ def house_floor():
             "objects": objs}
 
 
+SAFE_CODE = [4, 7, 1, 9, 2, 6]   # the diary gives the first half, Vorgo's to-do list the rest
+
+
+def study_safe(pos, yaw):
+    # The keypad safe, with the spare garage key inside: the key shows as the door swings
+    # (an event of the opening calls the safe's TriggerAction).
+    controller = next(c for c in P.keypad_safe()["components"] if c["type"] == "Animator")["controller"]
+    opening = next(st for st in controller["states"] if st["name"] == "Open")
+    opening["clip"]["events"] = [{"time": 0.8, "call": "TriggerAction.ActivateObj1"}]
+    safe = inst("Safe", tpl("keypad_safe"), pos, rot=(0, yaw, 0),
+                components=[{"type": "Safe", "CorrectPassword": SAFE_CODE, "EnterPassword": [0] * 6},
+                            {"type": "Animator", "controller": controller},
+                            {"type": "TriggerAction", "Obj1": "SpareKey"}])
+    key = {"name": "SpareKey", "active": False, "position": r3((pos[0], 0.1, pos[2])), "rotation": r3((0, yaw + 90, 0)),
+           "children": [{"name": "GarageKey", "template": "templates/items/garage_key.json",
+                         "components": [{"type": "Collectables", "Player": PLAYER, "ActionButton": BUTTON}]}]}
+    return [safe, key]
+
 # ---------------------------------------------------------------- House2Floor
 
 def house_upper_floor():
@@ -875,7 +893,7 @@ def house_upper_floor():
         box("BoxA", (3.2, 0.3, 19.6), (0.6, 0.6, 0.6), P.WOOD_LIGHT),
         box("BoxB", (3.3, 0.8, 19.7), (0.4, 0.4, 0.4), P.WOOD, rot=(0, 25, 0)),
         inst("Lamp", tpl("ceiling_lamp"), (5.0, 0, 22.0)),
-        inst("Clock", tpl("clock"), (4.5, 2.1, 24.88), rot=(0, 180, 0)),
+        inst("Clock", tpl("clock"), (3.4, 2.1, 24.88), rot=(0, 180, 0)),
     ]))
 
     # Vorgo's round of the floor and the rooms he searches when the player is in them.
@@ -892,6 +910,7 @@ def house_upper_floor():
         remarks=[("Bathtub", "bathtub", (-7.5, 0, 17.6), (1.2, 1.2, 2.0), (0, 0.6, 0), None)],
         lines=[("LandingLine", "stairs", (0.6, 1.5, 24.0), (2.6, 2.5, 2.2), 1.0)],
         notes=[("Warning", "warning", (5.0, 0.772, 21.0), -10)])
+    objs += study_safe((5.6, 0, 24.5), 180)
     # He starts in the bathroom, the child's room or the study; with the attic stair down
     # and the garage key held he comes up the stairs 8 s after the player arrives.
     objs.append(enemy_spawner([(-4.6, 15.4, 90), (5.4, 15.8, -90), (6.4, 20.0, 90)], (1.0, -2.35, 19.9, 0)))

@@ -94,69 +94,69 @@ NOTES = {
     "diary": (
         "Day 12.\n\nThe duck has taken my house. He wears my waistcoat and eats all the bread.\n\n"
         "He walks his rounds day and night. If he spots you, don't freeze: run. He never follows far.\n\n"
-        "I am writing this from the wardrobe.",
+        "I am writing this from the wardrobe.\n\nP.S. The safe upstairs: 4 7 1...",
         "Día 12.\n\nEl pato se ha quedado con mi casa. Lleva mi chaleco y se come todo el pan.\n\n"
         "Hace sus rondas día y noche. Si te ve, no te quedes quieto: corre. Nunca te sigue muy lejos.\n\n"
-        "Escribo esto desde el armario.",
+        "Escribo esto desde el armario.\n\nP. D.: Caja fuerte de arriba: 4 7 1...",
         "День 12.\n\nУтка забрала мой дом. Он носит мою жилетку и съедает весь хлеб.\n\n"
         "Он обходит комнаты днём и ночью. Если он тебя заметил, не замирай: беги. Далеко он не гонится.\n\n"
-        "Пишу это из шкафа.",
+        "Пишу это из шкафа.\n\nИ ещё: сейф наверху — 4 7 1...",
         "Jour 12.\n\nLe canard a pris ma maison. Il porte mon gilet et mange tout le pain.\n\n"
         "Il fait sa ronde jour et nuit. S'il te voit, ne reste pas figé : cours. Il ne suit jamais bien loin.\n\n"
-        "J'écris ceci depuis l'armoire.",
+        "J'écris ceci depuis l'armoire.\n\nP.-S. Le coffre d'en haut : 4 7 1...",
         "Dia 12.\n\nO pato tomou minha casa. Ele usa meu colete e come todo o pão.\n\n"
         "Faz a ronda dia e noite. Se ele te vir, não congele: corra. Ele nunca segue por muito tempo.\n\n"
-        "Estou escrevendo isto de dentro do guarda-roupa.",
+        "Escrevo isto de dentro do guarda-roupa.\n\nP.S. Cofre lá de cima: 4 7 1...",
         "第十二天。\n\n那只鸭子占了我的房子。他穿着我的马甲，吃光了所有面包。\n\n"
         "他日夜在屋里巡逻。要是被他发现，别愣着：快跑。他从来追不远。\n\n"
-        "我是躲在衣柜里写下这些的。",
+        "我是躲在衣柜里写下这些的。\n\n又及：楼上保险箱：4 7 1……",
         "Tag 12.\n\nDer Enterich hat mein Haus genommen. Er trägt meine Weste und frisst das ganze Brot.\n\n"
         "Tag und Nacht dreht er seine Runden. Sieht er dich, erstarre nicht: lauf. Weit folgt er nie.\n\n"
-        "Ich schreibe dies aus dem Kleiderschrank.",
+        "Ich schreibe dies aus dem Kleiderschrank.\n\nPS: Der Tresor oben: 4 7 1...",
         "Dag 12.\n\nAnda har tatt huset mitt. Han går med vesten min og spiser opp alt brødet.\n\n"
         "Han går runder dag og natt. Ser han deg, ikke stivne: løp. Han følger aldri langt.\n\n"
-        "Jeg skriver dette fra klesskapet."),
+        "Jeg skriver dette fra klesskapet.\n\nPS: Safen oppe: 4 7 1..."),
     "to_do": (
         "TO DO (V.)\n\n1. Bread.\n2. More bread.\n3. Find the guest. Guests who hide in wardrobes get no bread.\n"
-        "4. Check the wardrobes. (I always forget.)",
+        "4. Check the wardrobes. (I always forget.)\n5. Change the safe code. It still ends 9 2 6.",
         "POR HACER (V.)\n\n1. Pan.\n2. Más pan.\n3. Encontrar al invitado. Los que se esconden en armarios se quedan sin pan.\n"
-        "4. Mirar en los armarios. (Siempre se me olvida.)",
+        "4. Mirar en los armarios. (Siempre se me olvida.)\n5. Cambiar el código de la caja fuerte. Aún acaba en 9 2 6.",
         "ДЕЛА (В.)\n\n1. Хлеб.\n2. Ещё хлеба.\n3. Найти гостя. Кто прячется в шкафу, остаётся без хлеба.\n"
-        "4. Проверить шкафы. (Вечно забываю.)",
+        "4. Проверить шкафы. (Вечно забываю.)\n5. Сменить код сейфа. Он всё ещё кончается на 9 2 6.",
         "À FAIRE (V.)\n\n1. Du pain.\n2. Encore du pain.\n3. Trouver l'invité. Qui se cache dans une armoire n'aura pas de pain.\n"
-        "4. Fouiller les armoires. (J'oublie toujours.)",
+        "4. Fouiller les armoires. (J'oublie toujours.)\n5. Changer le code du coffre. Il finit toujours par 9 2 6.",
         "A FAZER (V.)\n\n1. Pão.\n2. Mais pão.\n3. Achar o convidado. Quem se esconde no guarda-roupa fica sem pão.\n"
-        "4. Olhar os guarda-roupas. (Eu sempre esqueço.)",
+        "4. Olhar os guarda-roupas. (Eu sempre esqueço.)\n5. Trocar o código do cofre. Ainda termina em 9 2 6.",
         "待办事项（沃尔戈）\n\n一、面包。\n二、更多面包。\n三、找到客人。躲进衣柜的客人没有面包吃。\n"
-        "四、检查衣柜。（我总是忘记。）",
+        "四、检查衣柜。（我总是忘记。）\n五、换掉保险箱密码。结尾还是 9 2 6。",
         "ZU ERLEDIGEN (V.)\n\n1. Brot.\n2. Mehr Brot.\n3. Den Gast finden. Wer sich im Schrank versteckt, kriegt kein Brot.\n"
-        "4. Die Schränke durchsuchen. (Vergesse ich immer.)",
+        "4. Die Schränke durchsuchen. (Vergesse ich immer.)\n5. Den Tresorcode ändern. Er endet immer noch auf 9 2 6.",
         "Å GJØRE (V.)\n\n1. Brød.\n2. Mer brød.\n3. Finne gjesten. Den som gjemmer seg i skapet, får ikke brød.\n"
-        "4. Sjekke skapene. (Jeg glemmer det alltid.)"),
+        "4. Sjekke skapene. (Jeg glemmer det alltid.)\n5. Bytte koden på safen. Den slutter fortsatt på 9 2 6."),
     "warning": (
         "If you are reading this, he brought you here too.\n\n"
-        "The garage key is locked in the safe up here. The car has no fuel: there is a canister down in the cellar.\n\n"
+        "A spare garage key is locked in the safe up here. The car has no fuel: there is a canister down in the cellar.\n\n"
         "When he runs at you, shut yourself in a wardrobe and hold your breath. Good luck.",
         "Si lees esto, a ti también te trajo aquí.\n\n"
-        "La llave del garaje está en la caja fuerte de esta planta. El coche no tiene gasolina: hay un bidón en el sótano.\n\n"
+        "Hay una llave de repuesto del garaje en la caja fuerte de esta planta. El coche no tiene gasolina: hay un bidón en el sótano.\n\n"
         "Cuando corra hacia ti, enciérrate en un armario y contén la respiración. Suerte.",
         "Если ты это читаешь, он притащил сюда и тебя.\n\n"
-        "Ключ от гаража заперт в сейфе на этом этаже. В машине нет бензина: канистра внизу, в подвале.\n\n"
+        "Запасной ключ от гаража заперт в сейфе на этом этаже. В машине нет бензина: канистра внизу, в подвале.\n\n"
         "Когда он бросится за тобой, закройся в шкафу и не дыши. Удачи.",
         "Si tu lis ceci, il t'a amené ici, toi aussi.\n\n"
-        "La clé du garage est dans le coffre-fort, à cet étage. La voiture n'a plus d'essence : il y a un bidon à la cave.\n\n"
+        "Un double de la clé du garage est dans le coffre-fort, à cet étage. La voiture n'a plus d'essence : il y a un bidon à la cave.\n\n"
         "Quand il te fonce dessus, enferme-toi dans une armoire et retiens ton souffle. Bonne chance.",
         "Se você está lendo isto, ele trouxe você também.\n\n"
-        "A chave da garagem está no cofre deste andar. O carro está sem gasolina: há um galão no porão.\n\n"
+        "Uma chave reserva da garagem está no cofre deste andar. O carro está sem gasolina: há um galão no porão.\n\n"
         "Quando ele correr atrás de você, feche-se num guarda-roupa e prenda a respiração. Boa sorte.",
         "如果你在读这张纸条，说明他也把你抓来了。\n\n"
-        "车库钥匙锁在这层楼的保险箱里。车里没有油：地下室里有一个油桶。\n\n"
+        "这层楼的保险箱里锁着一把备用的车库钥匙。车里没有油：地下室里有一个油桶。\n\n"
         "他冲向你的时候，躲进衣柜，关上门，屏住呼吸。祝你好运。",
         "Wenn du das liest, hat er dich auch hergebracht.\n\n"
-        "Der Garagenschlüssel liegt im Tresor hier oben. Das Auto hat kein Benzin: Im Keller steht ein Kanister.\n\n"
+        "Ein Ersatzschlüssel für die Garage liegt im Tresor hier oben. Das Auto hat kein Benzin: Im Keller steht ein Kanister.\n\n"
         "Rennt er auf dich zu, schließ dich in einen Schrank ein und halt die Luft an. Viel Glück.",
         "Hvis du leser dette, har han tatt deg hit også.\n\n"
-        "Garasjenøkkelen er låst inne i safen her oppe. Bilen har ikke bensin: det står en kanne i kjelleren.\n\n"
+        "En reservenøkkel til garasjen er låst inne i safen her oppe. Bilen har ikke bensin: det står en kanne i kjelleren.\n\n"
         "Når han løper etter deg, lukk deg inne i et skap og hold pusten. Lykke til."),
 }
 

@@ -407,6 +407,43 @@ TEST(StoryLevels, TheAtticStairStaysDownAndWithTheGarageKeyVorgoComesUpTheStairs
     EXPECT_EQ(level.at("GameManager")->getComponent<SaveWorldCondition>()->VorgoReleased, 1);
 }
 
+// Upstairs, the study's safe opens on the code that the two notes downstairs give (the
+// diary its first half, Vorgo's to-do list the rest) and holds the spare garage key.
+TEST(StoryLevels, TheSafeUpstairsOpensOnTheCodeFromTheNotesAndHoldsTheSpareGarageKey) {
+    Level level;
+    ASSERT_NO_FATAL_FAILURE(level.enter(kUpper));
+    level.leaveVorgoOut();
+    const Vec3 standing{5.6f, 1, 23.3f};
+    // Looks from where the player stands at `target`, as the look-at ray needs it.
+    auto lookAt = [&](Vec3 target) {
+        level.standAt({standing, 0, 0});
+        Vec3 eye = level.player()->findChild("FirstPersonCharacter")->transform().position();
+        Vec3 to = target - eye;
+        float heading = std::atan2(to.x, to.z) * 180 / 3.14159265f;
+        float pitch = std::atan2(-to.y, std::hypot(to.x, to.z)) * 180 / 3.14159265f;
+        level.standAt({standing, heading, pitch});
+    };
+    auto opened = [&] {
+        const auto& lines = level.world().log().lines();
+        return std::count(lines.begin(), lines.end(), "Password Entered");
+    };
+    for (int digit : {4, 7, 1, 9, 2, 6}) {
+        SCOPED_TRACE(digit);
+        EXPECT_EQ(opened(), 0);
+        lookAt(level.at("Safe/Door/Keypad/Btn" + std::to_string(digit))->transform().position());
+        level.press("E");
+    }
+    EXPECT_EQ(opened(), 1);
+    EXPECT_FALSE(level.shown("SpareKey")) << "not before the door swings";
+    level.seconds(1.5);
+    ASSERT_TRUE(level.shown("SpareKey/GarageKey"));
+    lookAt(level.at("SpareKey/GarageKey")->transform().position());
+    ASSERT_TRUE(level.buttonShown());
+    level.press("E");
+    level.frames(2);
+    EXPECT_EQ(level.inventory().GarageKey, 1);
+}
+
 // Vorgo's grounds: from the first visit he walks a round that a person-sized walker can
 // follow, and the garden, the porch and the garage front each have a route of their own.
 TEST(StoryLevels, VorgoRoamsTheGroundsOnAWalkableRoundFromTheFirstVisit) {
