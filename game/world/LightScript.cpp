@@ -39,14 +39,18 @@ void LightScript::onTriggerExit(Collider& other) {
     if (other.gameObject().compareTag(tags::Player)) LightOn = false;
 }
 
+// Steps of 0.03 do not add up exactly in floats: without the slack, 1.5 would take a
+// 51st step down to -0.03 and a 51st step back up.
+constexpr float kSlack = 1e-4f;
+
 void LightScript::brighten(Light& light) const {
     light.setEnabled(true);
-    if (light.intensity < Brightness) light.intensity += kStep;
+    if (light.intensity < Brightness - kSlack) light.intensity += kStep;
 }
 
 // The last step may end a little below zero; the light goes off on the next one.
 void LightScript::fadeOut(Light& light) const {
-    if (light.intensity > 0) light.intensity -= kStep;
+    if (light.intensity > kSlack) light.intensity -= kStep;
     else light.setEnabled(false);
 }
 
