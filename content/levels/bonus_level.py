@@ -127,14 +127,14 @@ def cannon():
     # On the rig root; each late frame it takes the camera pivot's pose, so the barrel
     # sits low on the right of the view and points where the player looks. No colliders:
     # nothing may stop the ball on its way out.
-    x, y = 0.34, -0.34
+    x, y = 0.4, -0.4
     model = [
-        part("Barrel", "Cylinder", (x, y, 0.62), (0.17, 0.5, 0.17), IRON, rot=(90, 0, 0), solid=False, smooth=True),
-        part("Muzzle", "Cylinder", (x, y, 1.1), (0.23, 0.06, 0.23), "#3a3a44", rot=(90, 0, 0), solid=False, smooth=True),
-        part("Breech", "Sphere", (x, y, 0.14), (0.26, 0.26, 0.26), IRON, solid=False),
-        part("Band", "Cylinder", (x, y, 0.4), (0.21, 0.03, 0.21), "#8a7040", rot=(90, 0, 0), solid=False, smooth=True),
-        box("Cradle", (x, y - 0.14, 0.38), (0.1, 0.08, 0.5), WOOD, solid=False),
-        part("Fuse", "Cylinder", (x, y + 0.13, 0.16), (0.02, 0.03, 0.02), "#d0a040", solid=False,
+        part("Barrel", "Cylinder", (x, y, 0.52), (0.14, 0.33, 0.14), IRON, rot=(90, 0, 0), solid=False, smooth=True),
+        part("Muzzle", "Cylinder", (x, y, 0.84), (0.19, 0.05, 0.19), "#3a3a44", rot=(90, 0, 0), solid=False, smooth=True),
+        part("Breech", "Sphere", (x, y, 0.2), (0.22, 0.22, 0.22), IRON, solid=False),
+        part("Band", "Cylinder", (x, y, 0.42), (0.17, 0.025, 0.17), "#8a7040", rot=(90, 0, 0), solid=False, smooth=True),
+        box("Cradle", (x, y - 0.11, 0.36), (0.08, 0.06, 0.36), WOOD, solid=False),
+        part("Fuse", "Cylinder", (x, y + 0.11, 0.2), (0.015, 0.025, 0.015), "#d0a040", solid=False,
              emissive="#ff8020"),
     ]
     fire = {"name": "Fire", "template": "templates/ui/button.json",
@@ -151,7 +151,7 @@ def cannon():
               "children": [canvas("FireUI", 6, [fire])]}
     # The ball leaves a little up from the barrel's line, so that at the usual ranges it
     # comes down about where the view points.
-    mouth = {"name": "Mouth", "position": r3((x, y + 0.02, 1.2)), "rotation": [-4, -1.2, 0]}
+    mouth = {"name": "Mouth", "position": r3((x, y, 0.95)), "rotation": [-5, -1.5, 0]}
     return group("Cannon", model + [mouth, gunner], pos=(0, 0.7, 0))
 
 
@@ -195,6 +195,21 @@ def walls():
     return group("Walls", out)
 
 
+def towers():
+    # Round towers on the corners, over the walls; only to look at.
+    out = []
+    c = ARENA + 1.5
+    for i, (x, z) in enumerate([(c, c), (c, -c), (-c, c), (-c, -c)]):
+        out.append(group(f"Tower{i}", [
+            cyl("Body", (0, 4.5, 0), 4.2, 9, STONE_DARK),
+            cyl("Ring", (0, 9.1, 0), 4.8, 0.4, STONE, solid=False),
+            part("Roof", "Cone", (0, 10.8, 0), (5.0, 1.5, 5.0), "#5a2a3a", solid=False),
+            box("Window", (0, 6.5, 0), (4.25, 0.9, 0.35), "#ffb050", emissive="#c06020", solid=False),
+            box("Window2", (0, 6.5, 0), (0.35, 0.9, 4.25), "#ffb050", emissive="#c06020", solid=False)],
+            pos=(x, 0, z)))
+    return group("Towers", out)
+
+
 def floor():
     kids = [box("Ground", (0, -0.5, 0), (2 * ARENA + 4, 1, 2 * ARENA + 4), SAND, tag="GroundFloor"),
             # Painted rings on the sand, for a sense of distance.
@@ -235,8 +250,10 @@ def platform():
     for i, (x, z) in enumerate([(p, p), (p, -p), (-p, p), (-p, -p)]):
         kids.append(box(f"Post{i}", (x - math.copysign(0.15, x), TOP + 0.45, z - math.copysign(0.15, z)),
                         (0.45, 0.9, 0.45), STONE))
-        kids.append(cyl(f"Brazier{i}", (x - math.copysign(0.15, x), TOP + 1.0, z - math.copysign(0.15, z)), 0.4, 0.2,
-                        "#ffb050", emissive="#ff7a20", solid=False))
+        bx, bz = x - math.copysign(0.15, x), z - math.copysign(0.15, z)
+        kids.append(cyl(f"Bowl{i}", (bx, TOP + 0.97, bz), 0.42, 0.14, IRON, solid=False))
+        kids.append(part(f"Flame{i}", "Cone", (bx, TOP + 1.2, bz), (0.26, 0.16, 0.26), "#ffc060", emissive="#ff8020",
+                         unlit=True, solid=False))
     kids.append(point_light("Light", (0, TOP + 3.5, 0), color="#ffc080", intensity=1.6, rng=14))
     return group("Platform", kids)
 
@@ -340,7 +357,7 @@ def bonus_level():
             {"name": "PlayerUI", "template": "templates/ui/touch_controls.json"},
             score_ui(),
             result_ui(),
-            floor(), walls(), platform(), portals()]
+            floor(), walls(), towers(), platform(), portals()]
     objs += lights()
     objs += [starter(), spawner()] + music()
     # The copies walk the sand, up the ramps and onto the stand.
