@@ -114,9 +114,9 @@ def result_ui():
     result = panel("Result", rect((0.5, 0.5), (0, 60), (520, 200)), "#00000000", [
         label("Count", "0", rect((0.5, 0.5), (0, 50), (300, 90)), 84, "#ffd98a", True),
         label("Name", "Vorgo", rect((0.5, 0.5), (0, -5), (300, 40)), 30, "#f3e9d2"),
-        label("RecordCaption", "Record", rect((0.5, 0.5), (-50, -60), (220, 50)), 28, "#c9c0e0", align="MiddleRight",
+        label("RecordCaption", "Record", rect((0.5, 0.5), (-62, -60), (220, 50)), 28, "#c9c0e0", align="MiddleRight",
               extra=[RECORD]),
-        label("Best", "0", rect((0.5, 0.5), (110, -60), (100, 50)), 34, "#f3e9d2", True, align="MiddleLeft"),
+        label("Best", "0", rect((0.5, 0.5), (118, -60), (100, 50)), 34, "#f3e9d2", True, align="MiddleLeft"),
     ], active=False)
     return canvas("ResultUI", 11, [result])
 
@@ -280,7 +280,7 @@ def portals():
                 box("Lintel", (0, 3.4, 0), (3.6, 0.5, 0.6), STONE_DARK),
                 part("Veil", "Plane", (0, 1.6, 0), (2.5, 1, 3.1), "#6a30c0c0", rot=(90, 0, 0), solid=False,
                      emissive="#4a1890", unlit=True),
-                {"name": "Glow", "position": [0, 0.02, 1.4],
+                {"name": "Glow", "position": [0, 0.02, 1.4], "scale": [2.2, 0.01, 2.2],
                  "components": [{"type": "MeshRenderer", "mesh": "Cylinder"},
                                 {"type": "Material", "color": GLOW, "emissive": "#7030c0", "unlit": True},
                                 {"type": "Animator", "controller": pulse(1.6 + 0.1 * i, 1.0, 1.35, (2.2, 0.01, 2.2))}]},
