@@ -333,8 +333,8 @@ def music():
 def spawner():
     # Three copies at first; every knock-out makes room for a third of one more, up to
     # eight at once, and each copy walks a little faster than the one before, from
-    # 1.5 m/s. Played by a bot that turns at once and never misses, that is two minutes;
-    # one that hits one shot in three lasts about 45 s.
+    # 1.5 m/s. A bot firing once a second that hits three shots in five lasts about a
+    # minute (some 40 copies); one that never misses at the cannon's full rate, two.
     return {"name": "EnemySpawner", "tag": "EnemySpawner",
             "components": [{"type": "EnemySpawner", "Enemy": COPY, "PortalEffect": "templates/vorgo/portal_effect.json",
                             "SpawnPoints": [f"Portals/P{i}/Spawn" for i in range(8)],
