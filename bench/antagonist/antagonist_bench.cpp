@@ -8,7 +8,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/app/runtime.h"
+#include "engine/input/input.h"
 #include "game/antagonist/AICharacterControl.h"
+#include "game/antagonist/EnemySpawner.h"
+#include "game/bonus/CannonPlayer.h"
 
 namespace vorgo {
 namespace {
@@ -92,6 +95,54 @@ void BM_CopiesChasingThePlayer(benchmark::State& state) {
         double(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_CopiesChasingThePlayer)->Arg(10)->Arg(25)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// The game's own arena as it is played: onto the start plate, then the spawner's room
+// held at `n` copies while the cannon fires twice a second. The player runs a ring round
+// the stand, faster than they walk, so that the run goes on.
+void BM_CannonArenaPlayed(benchmark::State& state) {
+    const int n = int(state.range(0));
+    RuntimeOptions opt;
+    opt.contentDir = defaultContentDir();
+    Runtime rt(std::move(opt));
+    rt.loadBuildList();
+    if (!rt.loadScene(rt.scenes().indexOf("BonusLevel")).empty()) {
+        state.SkipWithError("the arena does not load");
+        return;
+    }
+    World& w = rt.world();
+    rt.input().setAxis("Vertical", 1);
+    rt.frames(60, kDt);
+    rt.input().clearAxis("Vertical");
+    auto* spawner = w.findPath("EnemySpawner")->getComponent<EnemySpawner>();
+    auto* cannon = w.findPath("FPSController/Cannon/Gunner")->getComponent<CannonPlayer>();
+    GameObject* player = w.findWithTag("Player");
+    if (!spawner || !cannon || !player || !spawner->gameObject().activeInHierarchy()) {
+        state.SkipWithError("the run did not start");
+        return;
+    }
+    spawner->MaxMaxEnemies = n;
+    spawner->maxEnemies = float(n);
+    double t = 0;
+    long frame = 0;
+    auto runFrame = [&] {
+        t += kDt;
+        player->transform().setPosition({13 * float(std::cos(t * 0.3)), 1, 13 * float(std::sin(t * 0.3))});
+        if (++frame % 30 == 0) cannon->Shoot();
+        rt.input().beginFrame();
+        rt.frame(kDt);
+    };
+    for (int i = 0; i < 15 * 60; ++i)
+        runFrame(); // filled up
+    for (auto _ : state)
+        runFrame();
+    double gap = 0;
+    auto brains = w.findComponents<AICharacterControl>();
+    for (auto* brain : brains)
+        gap += distance(brain->transform().position(), player->transform().position());
+    state.counters["copies"] = double(brains.size());
+    state.counters["mean_gap_m"] = brains.empty() ? 0 : gap / double(brains.size());
+}
+BENCHMARK(BM_CannonArenaPlayed)->Arg(8)->Arg(30)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace vorgo

@@ -249,5 +249,20 @@ TEST_F(Cli, TouchSwapsTheKeyboardForTheOnScreenJoystick) {
     EXPECT_TRUE(run({"--help"}).outHas("--touch"));
 }
 
+// The cannon arena from the command line: onto the start plate, four copies down (set by
+// the script), caught; the record is in the store at the end of the run.
+TEST_F(Cli, TheCannonArenaStoresTheRecordOfARun) {
+    auto script = file("arena.json", R"([{"frame": 10, "axis": "Vertical", "value": 1},
+                                         {"frame": 70, "axis": "Vertical", "value": 0},
+                                         {"frame": 80, "set": "tag:GameManager:Record.vorgoCounter", "value": 4}])");
+    Outcome r = run({"--headless", "--data-dir", data(), "--scene", "BonusLevel", "--input", script, "--frames", "1800",
+                     "--print-store", "--print", "FPSController:LosePlayer.Catched"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.outHas("FPSController:LosePlayer.Catched=true\n")) << r.out;
+    EXPECT_TRUE(r.outHas("recordCounter=4\n")) << r.out;
+    EXPECT_TRUE(r.outHas("musicIndex=1\n")) << r.out;
+    EXPECT_TRUE(r.outHas("BonusLevelSave=1\n")) << r.out;
+}
+
 } // namespace
 } // namespace vorgo

@@ -153,6 +153,9 @@ TEST(LevelUi, TheLosePanelLeadsToARestartOrTheMenu) {
         level.at("LosePanel")->setActive(true);
         level.tap(c.button);
         level.seconds(0.5);
+        // A restart asks for an advert on the way; it holds the reload until it ends.
+        if (level.ads->showing) level.ads->finish();
+        level.seconds(0.5);
         EXPECT_EQ(level.scene(), c.scene);
         EXPECT_EQ(level.world().findPath("LeftFromBefore"), nullptr);
     }

@@ -14,40 +14,12 @@
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"
 #include "engine/nav/nav_agent.h"
-#include "engine/store/store.h"
 #include "game/antagonist/AICharacterControl.h"
 #include "tests/support/harness.h"
 
 namespace vorgo::testing {
 
 using Json = nlohmann::json;
-
-// The cannon arena's record (another part of the game), registered under its name only
-// while the real one is not in the build: it keeps the best count under "recordCounter".
-struct RecordStandIn : Component {
-    int vorgoCounter = 0;
-    int recordCounter = 0;
-    void SaveRecord() {
-        if (vorgoCounter <= recordCounter) return;
-        recordCounter = vorgoCounter;
-        if (Store* s = world().services().store) {
-            s->setInt("recordCounter", recordCounter);
-            s->flush();
-        }
-    }
-};
-inline void ensureStandIns() {
-    static const bool done = [] {
-        if (!TypeRegistry::instance().find("Record"))
-            registerComponent<RecordStandIn>("Record", [](auto& t) {
-                t.field("vorgoCounter", &RecordStandIn::vorgoCounter);
-                t.field("recordCounter", &RecordStandIn::recordCounter);
-                t.op("SaveRecord", &RecordStandIn::SaveRecord);
-            });
-        return true;
-    }();
-    (void)done;
-}
 
 inline Json v3(Vec3 p) {
     return Json::array({p.x, p.y, p.z});
@@ -162,7 +134,6 @@ inline Json scene(Json objects) {
 
 struct VorgoWorld : Harness {
     explicit VorgoWorld(const std::vector<std::pair<std::string, nlohmann::json>>& scenes) : Harness(scenes) {
-        ensureStandIns();
         // A minute of silence for the music.
         rt->audio().clips().add(
             std::make_unique<AudioClip>("track", 1, std::vector<float>(size_t(60 * kMixRate))));
