@@ -37,6 +37,9 @@ void SwimmingObject::onPhysicsStep() {
     Rigidbody* body = m_Rigidbody.get();
     if (!water || !body) return;
     if (!inWater) {
+        // Out of the river counts as out of the water, so the next river (a neighbouring
+        // stretch, say) gives water drag again.
+        underWater = false;
         setDrag(*body, false);
         return;
     }

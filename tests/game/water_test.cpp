@@ -132,6 +132,21 @@ TEST(SwimmingObject, TheCurrentCarriesItAlongTheRiversFacingAndLeavingTheRiverGi
     EXPECT_EQ(p.swim()->Water.get(), p.find("River"));
 }
 
+TEST(SwimmingObject, CarriedFromOneStretchOfRiverIntoTheNextItKeepsWaterDrag) {
+    // Two stretches side by side, both flowing +x; the raft crosses at x = 0.
+    Json a = river(0, 2, 90), b = river(0, 2, 90);
+    a["name"] = "Upper";
+    a["position"] = {-20, 0, 0};
+    b["name"] = "Lower";
+    b["position"] = {20, 0, 0};
+    Pool p(Json::array({a, b, raft({-3, 0, 0}, {{0, -0.5f, 0}}, {{"mass", 1}})}));
+    for (int i = 0; i < 600 && p.find("Raft")->transform().position().x < 3; ++i) p.h.frames(1);
+    p.h.frames(3);
+    EXPECT_EQ(p.swim()->Water.get(), p.find("Lower"));
+    EXPECT_TRUE(p.swim()->underWater);
+    EXPECT_FLOAT_EQ(p.body()->drag, 3);
+}
+
 TEST(SwimmingObject, WithoutARiverNothingHoldsItUp) {
     // A volume tagged "Water" is for splashes, not for floating.
     Json pond = river(0, 0);
