@@ -400,7 +400,7 @@ def shed_and_area():
 RIVER_MID = (25.5, -25.5)  # on the line x - z = 51, across the south-east corner
 RIVER_WIDTH = 4.0
 RIVER_SURFACE = -0.35
-RIVER_BED = -2.4           # deep enough for the camera of a player who falls in to go under
+RIVER_BED = -3.0           # deep enough for the camera of a player who falls in to go under
 
 
 def river(objs):
@@ -444,14 +444,15 @@ def river(objs):
             box("Bed", (0, RIVER_BED - 0.2, 0), (RIVER_WIDTH + 0.4, 0.4, length), "#2a2a22", tag="GroundFloor")]
     kids += [box(f"Mud{i}", (side * (half - 0.02), -depth / 2, 0), (0.04, depth, length), "#3b3326", solid=False)
              for i, side in enumerate((-1, 1))]
-    kids += [part("Surface", "Plane", (0, RIVER_SURFACE, 0), (RIVER_WIDTH, 1, length), "#3a6088d0", emissive="#0a1a2c", solid=False)]
+    kids += [part("Surface", "Plane", (0, RIVER_SURFACE, 0), (RIVER_WIDTH, 1, length), "#2a4a68d8", emissive="#061222", solid=False)]
     # The water for splashes and the camera, and the current (its facing: downstream).
     kids += [{"name": "Water", "tag": "Water", "layer": 2, "position": r3((0, RIVER_SURFACE, 0)),
               "components": [trigger((RIVER_WIDTH, depth - 0.2, length), (0, -(depth - 0.2) / 2, 0))]},
              {"name": "Current", "tag": "River", "layer": 2, "position": r3((0, RIVER_SURFACE, 0)), "rotation": [0, 180, 0],
               "components": [{"type": "River", "RiverPower": 1.5}, trigger((RIVER_WIDTH, 1.2, length))]},
-             {"name": "Teleporter", "position": r3((0, RIVER_BED + 0.4, 0)),
-              "components": [{"type": "CheckpointTeleporter"}, trigger((RIVER_WIDTH, 0.8, length))],
+             # Low in the bed, so that the view goes under before the screen goes black.
+             {"name": "Teleporter", "position": r3((0, RIVER_BED + 0.2, 0)),
+              "components": [{"type": "CheckpointTeleporter"}, trigger((RIVER_WIDTH, 0.4, length))],
               "children": [{"name": "Canvas", "active": False,
                             "components": [full_rect(), {"type": "Canvas", "referenceResolution": [1280, 720],
                                                          "matchWidthOrHeight": 0.5, "sortingOrder": 3},
@@ -474,6 +475,11 @@ def river(objs):
     kids += [cyl(f"Reed{i}", (side * (half + 0.25), -0.2 + h / 2, z), 0.05, h, "#5a6a3a", solid=False)
              for i, (side, z, h) in enumerate([(-1, -6.8, 1.1), (-1, -6.3, 0.8), (1, -4.0, 1.2), (1, 5.5, 0.9), (-1, 8.2, 1.0),
                                                (-1, 3.6, 0.7), (1, -7.6, 1.0), (1, 6.1, 1.3)])]
+    for i, (side, z, size, yaw) in enumerate([(-1, -5.0, 0.7, 20), (-1, 5.2, 0.9, 140), (1, -2.2, 0.6, 75), (1, 3.4, 0.8, 200),
+                                              (-1, 9.5, 0.6, 300), (1, -8.0, 0.9, 10)]):
+        r = inst(f"Rock{i}", tpl("rock"), (side * (half + 0.7), 0, z), rot=(0, yaw, 0))
+        r["scale"] = r3((size, size, size))
+        kids.append(r)
     river_group = group("River", kids, pos=(cx, 0, cz), rot=(0, 45, 0))
 
     # Checkpoints along both banks, facing the water: a player who falls in comes back
