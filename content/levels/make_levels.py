@@ -386,9 +386,9 @@ def shed_and_area():
                 (POND[0] - 1, POND[2] - 1, POND[1] + 3, POND[3] + 1)]
     objs.append(group("Woods", trees(rng, keep_out, 16, (-30, 30), (-30, 30), "Yard") +
                       trees(rng, keep_out, 50, (-46, 46), (-46, 46), "Edge", ring=31)))
-    objs += river(objs)
     objs += area_vorgo()
     objs += music("music_fields", 0.35)
+    objs += river(objs)
     return {"settings": {"ambient": "#4a5680ff", "fog": {"on": True, "color": fog + "ff", "start": 14, "end": 62},
                          "navigation": nav_settings(0.2)},
             "objects": objs}
