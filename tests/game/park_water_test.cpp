@@ -7,7 +7,9 @@
 
 #include "engine/app/runtime.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/physics/rigidbody.h"
+#include "game/player/ForCamRotate.h"
 #include "game/world/FootballGate.h"
 #include "game/world/SwimmingObject.h"
 
@@ -25,6 +27,14 @@ struct Park {
         for (auto& e : rt->loadScene(1)) ADD_FAILURE() << e;
     }
     void seconds(double s) { rt->frames(static_cast<int>(s / kDt + 0.5), kDt); }
+    void press(const char* key) {
+        rt->input().beginFrame();
+        rt->input().keyDown(key);
+        rt->frame(kDt);
+        rt->input().beginFrame();
+        rt->input().keyUp(key);
+        rt->frame(kDt);
+    }
     GameObject* at(const std::string& path) { return rt->world().findPath(path); }
     int roots(const std::string& prefix) {
         int n = 0;
@@ -88,6 +98,27 @@ TEST(ParkFootball, TheBallKickedIntoTheGoalIsCelebrated) {
     EXPECT_NE(gate->goalEffect.get(), nullptr);
     EXPECT_GT(ball->transform().position().x, 17.8f) << "in the goal";
     EXPECT_LT(ball->transform().position().x, 17.8f + 1.2f) << "the net holds it";
+}
+
+TEST(ParkFootball, ThePlayerLookingDownAtTheBallKicksItTheWayHeFaces) {
+    Park park;
+    park.seconds(0.5);
+    GameObject* ball = park.at("Football/Ball");
+    const Vec3 b = ball->transform().position();
+    // Just west of it, facing east and looking down at it, as a player walks up.
+    GameObject* player = park.at("FPSController");
+    player->transform().setPosition({b.x - 1.2f, 1, b.z});
+    player->transform().setRotation(Quat::euler(0, 90, 0));
+    auto* look = player->getComponent<ForCamRotate>();
+    look->_RotatingY = -90;
+    look->_RotatingX = 45;
+    park.at("FPSController/FirstPersonCharacter")->transform().setLocalRotation(Quat::euler(45, 0, 0));
+    park.seconds(0.5);
+    ASSERT_LT(ball->getComponent<Rigidbody>()->velocity.length(), 0.1f);
+    park.press("E");
+    const Vec3 v = ball->getComponent<Rigidbody>()->velocity;
+    EXPECT_GT(v.x, 5);
+    EXPECT_NEAR(v.z, 0, 0.5f);
 }
 
 } // namespace
