@@ -483,9 +483,131 @@ def shed_and_area():
         lines=[("WakeUpLine", "wake_up", (sx, 1.5, sz), (3.6, 2.6, 3.6), 0.6, False)])
     objs += area_vorgo()
     objs += music("music_fields", 0.35)
+    objs += river(objs)
     return {"settings": {"ambient": "#4a5680ff", "fog": {"on": True, "color": fog + "ff", "start": 14, "end": 62},
                          "navigation": nav_settings(0.2)},
             "objects": objs}
+
+
+
+# ---------------------------------------------------------------- the river
+
+RIVER_MID = (25.5, -25.5)  # on the line x - z = 51, across the south-east corner
+RIVER_WIDTH = 4.0
+RIVER_SURFACE = -0.35
+RIVER_BED = -3.0           # deep enough for the camera of a player who falls in to go under
+
+
+def river(objs):
+    """A short river cutting off the south-east corner, flowing south-west with a current
+    that carries what floats in it; a plank bridge over it; whoever falls in is put back
+    at the bank. Cuts its channel out of the ground and clears the trees and rocks from it."""
+    cx, cz = RIVER_MID
+    u = (math.sqrt(0.5), math.sqrt(0.5))    # along the river, upstream (north-east)
+    out = (math.sqrt(0.5), -math.sqrt(0.5))  # across it, to the far (south-east) bank
+
+    def world(x, z):
+        # x across (+: far bank), z along (+: upstream)
+        return (cx + x * out[0] + z * u[0], cz + x * out[1] + z * u[1])
+
+    half = RIVER_WIDTH / 2
+    # The ground: the east block stops short of the corner, the rest is the near and far
+    # banks (turned along the river) and a block west of them.
+    for g in objs:
+        if g["name"] != "Ground":
+            continue
+        for b in g["children"]:
+            if b["name"] == "East":
+                x0 = POND[1]
+                b["position"] = r3(((x0 + 42) / 2, -1, 18))
+                b["scale"] = r3((42 - x0, 2, 48))
+                g["children"].append(box("EastSouth", ((x0 + 6) / 2, -1, -24), (6 - x0, 2, 36), b["components"][1]["color"],
+                                         tag="GrassFloor"))
+                grass = b["components"][1]["color"]
+    # Nothing grows in the water.
+    for g in objs:
+        if g["name"] in ("Woods", "Yard"):
+            def in_channel(o):
+                p = o.get("position", [0, 0, 0])
+                return abs((p[0] - cx) * out[0] + (p[2] - cz) * out[1]) < half + 1.5
+            g["children"] = [o for o in g["children"] if not in_channel(o)]
+
+    length = 60
+    depth = -RIVER_BED
+    kids = [box("NearBank", (-(half + 13), -1.5, 0), (26, 3, length), grass, tag="GrassFloor"),
+            box("FarBank", (half + 12, -1.5, 0), (24, 3, length), grass, tag="GrassFloor"),
+            box("Bed", (0, RIVER_BED - 0.2, 0), (RIVER_WIDTH + 0.4, 0.4, length), "#2a2a22", tag="GroundFloor")]
+    kids += [box(f"Mud{i}", (side * (half - 0.02), -depth / 2, 0), (0.04, depth, length), "#3b3326", solid=False)
+             for i, side in enumerate((-1, 1))]
+    kids += [part("Surface", "Plane", (0, RIVER_SURFACE, 0), (RIVER_WIDTH, 1, length), "#2a4a68d8", emissive="#061222", solid=False)]
+    # The water for splashes and the camera, and the current (its facing: downstream).
+    kids += [{"name": "Water", "tag": "Water", "layer": 2, "position": r3((0, RIVER_SURFACE, 0)),
+              "components": [trigger((RIVER_WIDTH, depth - 0.2, length), (0, -(depth - 0.2) / 2, 0))]},
+             {"name": "Current", "tag": "River", "layer": 2, "position": r3((0, RIVER_SURFACE, 0)), "rotation": [0, 180, 0],
+              "components": [{"type": "River", "RiverPower": 1.5}, trigger((RIVER_WIDTH, 1.2, length))]},
+             # Low in the bed, so that the view goes under before the screen goes black.
+             {"name": "Teleporter", "position": r3((0, RIVER_BED + 0.2, 0)),
+              "components": [{"type": "CheckpointTeleporter"}, trigger((RIVER_WIDTH, 0.4, length))],
+              "children": [{"name": "Canvas", "active": False,
+                            "components": [full_rect(), {"type": "Canvas", "referenceResolution": [1280, 720],
+                                                         "matchWidthOrHeight": 0.5, "sortingOrder": 3},
+                                           {"type": "Image", "color": "#000000ff", "raycastTarget": False},
+                                           {"type": "Animator", "controller": "anim/black_screen.json"}]}]}]
+    # A plank bridge across the middle.
+    span = RIVER_WIDTH + 2.8
+    bridge = [box("Deck", (0, 0.05, 0), (span, 0.1, 1.4), P.WOOD, tag="WoodFloor")]
+    n = 22
+    bridge += [box(f"Plank{i}", (-span / 2 + 0.15 + i * (span - 0.3) / (n - 1), 0.105, 0), (0.24, 0.012, 1.42), P.WOOD_DARK, solid=False)
+               for i in range(n)]
+    bridge += [box(f"Beam{side}", (0, -0.06, side * 0.55), (span, 0.14, 0.12), P.WOOD_DARK, solid=False) for side in (-1, 1)]
+    for i, x in enumerate((-span / 2 + 0.2, -half, half, span / 2 - 0.2)):
+        for side in (-1, 1):
+            bridge.append(box(f"Post{i}{side}", (x, 0.5, side * 0.68), (0.09, 1.0, 0.09), P.WOOD_DARK, solid=False))
+    bridge += [box(f"Rail{side}", (0, 0.95, side * 0.68), (span - 0.3, 0.06, 0.05), P.WOOD, solid=False) for side in (-1, 1)]
+    kids.append(group("Bridge", bridge))
+    # A fallen tree across the lower end holds back what drifts down.
+    kids.append(part("FallenLog", "Cylinder", (0, 0.05, -9.3), (0.55, (RIVER_WIDTH + 3) / 2, 0.55), "#4a3724", rot=(0, 0, 90)))
+    kids += [cyl(f"Reed{i}", (side * (half + 0.25), -0.2 + h / 2, z), 0.05, h, "#5a6a3a", solid=False)
+             for i, (side, z, h) in enumerate([(-1, -6.8, 1.1), (-1, -6.3, 0.8), (1, -4.0, 1.2), (1, 5.5, 0.9), (-1, 8.2, 1.0),
+                                               (-1, 3.6, 0.7), (1, -7.6, 1.0), (1, 6.1, 1.3)])]
+    for i, (side, z, size, yaw) in enumerate([(-1, -5.0, 0.7, 20), (-1, 5.2, 0.9, 140), (1, -2.2, 0.6, 75), (1, 3.4, 0.8, 200),
+                                              (-1, 9.5, 0.6, 300), (1, -8.0, 0.9, 10)]):
+        r = inst(f"Rock{i}", tpl("rock"), (side * (half + 0.7), 0, z), rot=(0, yaw, 0))
+        r["scale"] = r3((size, size, size))
+        kids.append(r)
+    river_group = group("River", kids, pos=(cx, 0, cz), rot=(0, 45, 0))
+
+    # Checkpoints along both banks, facing the water: a player who falls in comes back
+    # near where he went in.
+    checks = []
+    for i, z in enumerate((-7.5, -2.5, 2.5, 7.5)):
+        x, wz = world(-(half + 1.5), z)
+        checks.append(checkpoint(f"NearBank{i}", (x, 0, wz), 135, (5, 2.5, 1.5)))
+    x, wz = world(half + 1.5, 0)
+    checks.append(checkpoint("FarBank", (x, 0, wz), 315, (8, 2.5, 1.5)))
+
+    # Things afloat, upstream: two crates the player can also carry, and a log.
+    def floaters(name, points):
+        return ([{"name": f"F{i}", "position": r3(p)} for i, p in enumerate(points)],
+                {"type": "SwimmingObject", "floaters": [f"RiverDrift/{name}/F{i}" for i in range(len(points))]})
+    drift = []
+    for name, (x, z), yaw in (("DriftCrate0", (-0.7, 8.5), 20), ("DriftCrate1", (0.8, 6.0), 70)):
+        # Floaters level with the middle: lower ones would tip the crate over.
+        fs, swim = floaters(name, [(sx * 0.2, 0, sz * 0.2) for sx in (-1, 1) for sz in (-1, 1)])
+        swim["floatingPower"] = 40
+        wx, wz = world(x, z)
+        drift.append(inst(name, "templates/items/throwable_box.json", (wx, RIVER_SURFACE, wz), rot=(0, yaw, 0),
+                          components=[swim], children=fs))
+    fs, swim = floaters("Log", [(0, 0, -0.6), (0, 0, 0), (0, 0, 0.6)])
+    swim["floatingPower"] = 40
+    wx, wz = world(0.2, 3.0)
+    drift.append({"name": "Log", "position": r3((wx, RIVER_SURFACE - 0.1, wz)), "rotation": [0, 30, 0],
+                  "components": [{"type": "CapsuleCollider", "radius": 0.2, "height": 1.6, "direction": 2},
+                                 {"type": "Rigidbody", "mass": 1.5, "drag": 3, "angularDrag": 1}, swim],
+                  "children": [cyl("Look", (0, 0, 0), 0.4, 1.6, "#6a4a2c", rot=(90, 0, 0), solid=False),
+                               cyl("EndA", (0, 0, 0.8), 0.34, 0.02, "#b89a6a", rot=(90, 0, 0), solid=False),
+                               cyl("EndB", (0, 0, -0.8), 0.34, 0.02, "#b89a6a", rot=(90, 0, 0), solid=False)] + fs})
+    return [river_group, group("RiverCheckpoints", checks), group("RiverDrift", drift)]
 
 
 # ---------------------------------------------------------------- House1Floor

@@ -8,7 +8,7 @@
 #include "game/common/tags.h"
 #include "game/player/FirstPersonController.h"
 #include "game/player/ForCamRotate.h"
-#include "game/flow/ByName.h"
+#include "game/world/UnderWaterCam.h"
 
 namespace vorgo {
 
@@ -44,9 +44,9 @@ Routine CheckpointTeleporter::backToCheckpoint(ObjectRef who) {
             PlayerCam = cam;
             cam->transform().setLocalRotation(Quat::identity());
         }
-        // Lifts the underwater fog of a player pulled out of the water; until the water's
-        // camera component exists there is nothing to call and this does nothing.
-        byname::call(byname::find(world().findWithTag(tags::MainCamera), "UnderWaterCam"), "FogOff");
+        // Lifts the underwater fog of a player pulled out of the water: switched off, the
+        // camera hears no leave from the water.
+        if (auto* cam = player->getComponentInChildren<UnderWaterCam>(true)) cam->FogOff();
     }
     player->setActive(true);
 }

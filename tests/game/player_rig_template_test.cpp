@@ -18,7 +18,8 @@ TEST(PlayerRigTemplate, StandsWalksWithTheKeysTurnsByDragAndSeesPastItsViewTrigg
     Json controls = object("PlayerUI", {{"template", "templates/ui/touch_controls.json"}});
     Json album = box("Album", "Collectable", {0, 1.6f, -2}, {0.5f, 0.5f, 0.5f});
     PlayerScene s(scene({floorBox(), player, controls, album}),
-                  {"templates/player/fps_controller.json", "templates/ui/touch_controls.json", "templates/ui/button.json"});
+                  {"templates/player/fps_controller.json", "templates/ui/touch_controls.json", "templates/ui/button.json",
+                   "templates/water/splash.json"});
     ASSERT_TRUE(s.errors.empty()) << s.errors.front();
     s.h.world().services().audio->clips().loadRecipeFile((defaultContentDir() / "audio/footsteps.json").string());
 
