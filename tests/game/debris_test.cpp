@@ -14,12 +14,6 @@ using namespace vorgo::testing;
 
 namespace {
 
-Json with(const char* type, Json fields = Json::object()) {
-    Json c = {{"type", type}};
-    for (auto& [k, v] : fields.items()) c[k] = v;
-    return c;
-}
-
 Json at(Vec3 p) { return {p.x, p.y, p.z}; }
 
 // A small loose piece; floating unless `gravity`.

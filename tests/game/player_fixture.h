@@ -20,6 +20,13 @@ namespace vorgo::testing {
 
 using Json = nlohmann::json;
 
+// A component entry: its type and fields.
+inline Json with(const std::string& type, Json fields = Json::object()) {
+    Json c = {{"type", type}};
+    for (auto& [k, v] : fields.items()) c[k] = v;
+    return c;
+}
+
 inline Json object(const std::string& name, Json extra = Json::object()) {
     Json o = {{"name", name}};
     for (auto& [k, v] : extra.items()) o[k] = v;

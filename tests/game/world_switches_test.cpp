@@ -13,12 +13,6 @@ using namespace vorgo::testing;
 
 namespace {
 
-Json with(const char* type, Json fields = Json::object()) {
-    Json c = {{"type", type}};
-    for (auto& [k, v] : fields.items()) c[k] = v;
-    return c;
-}
-
 Json holder(const std::string& name, Json components, bool active = true) {
     return object(name, {{"active", active}, {"components", components}});
 }
