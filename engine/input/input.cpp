@@ -13,6 +13,8 @@ void Input::beginFrame() {
 
 void Input::keyDown(std::string_view key) {
     if (down_.insert(std::string(key)).second) pressed_.insert(std::string(key));
+    // Escape frees the mouse whoever reads the keys this frame (a cutscene may hide the rig).
+    if (key == "Escape") cursor_.release();
 }
 
 void Input::keyUp(std::string_view key) {

@@ -50,14 +50,16 @@ void CursorLock::UpdateCursorLock(World& world) {
     }
     uint64_t frame = world.time().frameCount;
     if (frame == frame_) return;
-    // A level entered from one that had the mouse captured goes on with it.
-    if (frame_ == kNever && input->cursor().captured()) locked_ = true;
+    CursorCapture& capture = input->cursor();
+    // A level entered from one that had the mouse captured goes on with it, also after a
+    // cutscene that hid the rig on the way.
+    if (frame_ == kNever && (capture.captured() || capture.kept())) locked_ = true;
     frame_ = frame;
     clicked_ = false;
 
-    CursorCapture& capture = input->cursor();
     if (input->getKeyDown("Escape") || capture.lostFocus() || cursor::gamePaused(world)) {
         locked_ = false;
+        capture.release();
         return;
     }
     for (const PointerEvent& e : input->pointerEvents()) {

@@ -325,5 +325,22 @@ TEST(MouseLook, APortalTakesTheCapturedClickAndTheNextLevelKeepsTheMouse) {
     EXPECT_TRUE(park.player()->getComponent<FirstPersonController>()->m_MouseLook.cursorIsLocked());
 }
 
+// A cutscene that hides the rig lets the cursor go; the level it leads to takes the mouse
+// up again unless the player freed it himself in between.
+TEST(MouseLook, AfterACutsceneTheNextLevelTakesTheMouseUpAgainUnlessThePlayerFreedIt) {
+    for (bool freed : {false, true}) {
+        SCOPED_TRACE(freed ? "freed with Escape" : "left captured");
+        Park park;
+        park.click(kOpenView);
+        ASSERT_TRUE(park.captured());
+        park.player()->setActive(false);
+        EXPECT_FALSE(park.captured()) << "the hidden rig holds nothing";
+        if (freed) park.key("Escape");
+        for (auto& e : park.rt->loadScene(1)) ADD_FAILURE() << e;
+        park.frames(5);
+        EXPECT_EQ(park.captured(), !freed);
+    }
+}
+
 } // namespace
 } // namespace vorgo
