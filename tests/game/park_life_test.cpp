@@ -9,21 +9,15 @@
 #include "engine/core/world.h"
 #include "engine/render/light.h"
 #include "game/player/ForCamRotate.h"
+#include "tests/support/harness.h"
 
 namespace vorgo {
 namespace {
 
 constexpr float kDt = 1.0f / 60;
 
-struct Park {
-    Park() {
-        RuntimeOptions opt;
-        opt.contentDir = defaultContentDir();
-        rt = std::make_unique<Runtime>(std::move(opt));
-        for (auto& e : rt->loadBuildList()) ADD_FAILURE() << e;
-        for (auto& e : rt->loadScene(1)) ADD_FAILURE() << e;
-    }
-    void seconds(double s) { rt->frames(static_cast<int>(s / kDt + 0.5), kDt); }
+struct Park : testing::Harness {
+    Park() : Harness(ContentFolder{}, defaultContentDir()) { mustLoad(1); }
     GameObject* at(const std::string& path) { return rt->world().findPath(path); }
     Light* glow(const char* lamp) { return at(std::string("Props/") + lamp + "/Glow")->getComponent<Light>(); }
     void place(Vec3 p) {
@@ -33,7 +27,6 @@ struct Park {
         rig->getComponent<ForCamRotate>()->_RotatingY = 0;
         rig->setActive(true);
     }
-    std::unique_ptr<Runtime> rt;
 };
 
 bool lit(const Light* l) { return l->enabled() && l->intensity > 2.0f; }

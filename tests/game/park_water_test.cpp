@@ -12,36 +12,19 @@
 #include "game/player/ForCamRotate.h"
 #include "game/world/FootballGate.h"
 #include "game/world/SwimmingObject.h"
+#include "tests/support/harness.h"
 
 namespace vorgo {
 namespace {
 
-constexpr float kDt = 1.0f / 60;
-
-struct Park {
-    Park() {
-        RuntimeOptions opt;
-        opt.contentDir = defaultContentDir();
-        rt = std::make_unique<Runtime>(std::move(opt));
-        for (auto& e : rt->loadBuildList()) ADD_FAILURE() << e;
-        for (auto& e : rt->loadScene(1)) ADD_FAILURE() << e;
-    }
-    void seconds(double s) { rt->frames(static_cast<int>(s / kDt + 0.5), kDt); }
-    void press(const char* key) {
-        rt->input().beginFrame();
-        rt->input().keyDown(key);
-        rt->frame(kDt);
-        rt->input().beginFrame();
-        rt->input().keyUp(key);
-        rt->frame(kDt);
-    }
+struct Park : testing::Harness {
+    Park() : Harness(ContentFolder{}, defaultContentDir()) { mustLoad(1); }
     GameObject* at(const std::string& path) { return rt->world().findPath(path); }
     int roots(const std::string& prefix) {
         int n = 0;
         for (GameObject* o : rt->world().roots()) n += o->name().starts_with(prefix);
         return n;
     }
-    std::unique_ptr<Runtime> rt;
 };
 
 TEST(ParkPond, TheLitterFloatsAtTheSurfaceAndDriftsRoundThePond) {
