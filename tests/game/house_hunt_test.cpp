@@ -11,35 +11,16 @@
 #include "game/flow/VolumeControler.h"
 #include "game/player/ForCamRotate.h"
 #include "game/props/Doors.h"
-#include "tests/support/harness.h"
+#include "tests/game/story_level.h"
 
 namespace vorgo::testing {
 namespace {
 
-struct House : Harness {
-    House() : Harness(ContentFolder{}, defaultContentDir()) {}
-
-    void enter() {
-        int index = rt->scenes().indexOf("House1Floor");
-        ASSERT_GE(index, 0);
-        ASSERT_NO_FATAL_FAILURE(mustLoad(index));
-        frames(1);
-    }
-    GameObject* at(const std::string& path) { return world().findPath(path); }
-    GameObject* player() { return world().findPath("FPSController"); }
+struct House : StoryLevel {
+    void enter() { StoryLevel::enter("House1Floor"); }
     GameObject* vorgo() { return at("AIThirdPersonController"); }
     AICharacterControl& brain() { return *vorgo()->getComponent<AICharacterControl>(); }
 
-    // Puts the rig at `p` looking along `heading` (degrees from +z towards +x).
-    void standAt(Vec3 p, float heading) {
-        GameObject* rig = player();
-        rig->transform().setPosition(p);
-        rig->transform().setRotation(Quat::euler(0, heading, 0));
-        ForCamRotate* look = rig->getComponent<ForCamRotate>();
-        look->_RotatingX = 0;
-        look->_RotatingY = -heading;
-        frames(10);
-    }
     // Vorgo somewhere in the hall, looking along `heading`.
     void placeVorgo(Vec3 p, float heading) {
         vorgo()->transform().setPosition(p);

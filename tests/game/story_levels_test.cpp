@@ -19,7 +19,7 @@
 #include "game/items/Inventory.h"
 #include "game/player/ForCamRotate.h"
 #include "game/player/PlayerViewRay.h"
-#include "tests/support/harness.h"
+#include "tests/game/story_level.h"
 
 namespace vorgo::testing {
 namespace {
@@ -44,35 +44,12 @@ const Spot kBeforeOwnerDoor{{-0.7f, 1, 22.0f}, -90};
 const Spot kOnTheLanding{{1.25f, 3.4f, 23.6f}, 0};
 const Spot kBeforeAtticHatch{{-1.0f, 1, 23.6f}, 180};
 
-struct Level : Harness {
-    Level() : Harness(ContentFolder{}, defaultContentDir()) {}
-
-    void enter(const std::string& scene) {
-        int index = rt->scenes().indexOf(scene);
-        ASSERT_GE(index, 0) << scene;
-        ASSERT_NO_FATAL_FAILURE(mustLoad(index));
-        frames(1);
-    }
-    GameObject* at(const std::string& path) { return world().findPath(path); }
-    bool shown(const std::string& path) {
-        GameObject* o = at(path);
-        return o && o->activeInHierarchy();
-    }
-    GameObject* player() { return world().findWithTag("Player"); }
+struct Level : StoryLevel {
     Inventory& inventory() { return *player()->getComponent<Inventory>(); }
     Vec3 playerAt() { return player()->transform().position(); }
 
-    // Puts the rig at the spot, as a teleport does: pose, look angles, level camera.
-    void standAt(const Spot& s) {
-        GameObject* p = player();
-        p->transform().setPosition(s.at);
-        p->transform().setRotation(Quat::euler(0, s.heading, 0));
-        ForCamRotate* look = p->getComponent<ForCamRotate>();
-        look->_RotatingX = s.pitch;
-        look->_RotatingY = -s.heading;
-        p->findChild("FirstPersonCharacter")->transform().setLocalRotation(Quat::euler(s.pitch, 0, 0));
-        frames(10);
-    }
+    using StoryLevel::standAt;
+    void standAt(const Spot& s) { standAt(s.at, s.heading, s.pitch); }
     bool buttonShown() { return shown(kButton); }
     void clickButton() {
         at(kButton)->getComponent<Button>()->click();
@@ -86,8 +63,6 @@ struct Level : Harness {
         if (ads->showing) ads->finish();
         frames(2);
     }
-    // Vorgo, who patrols the house, out of a test about something else (the hunt has its own).
-    void leaveVorgoOut() { at("AIThirdPersonController")->setActive(false); }
     void walkForward(double s) {
         rt->input().setAxis("Vertical", 1);
         seconds(s);

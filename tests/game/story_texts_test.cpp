@@ -12,7 +12,7 @@
 #include "engine/ui/text.h"
 #include "game/flow/Localisation.h"
 #include "game/player/ForCamRotate.h"
-#include "tests/support/harness.h"
+#include "tests/game/story_level.h"
 #include "tests/support/localised_text.h"
 
 namespace vorgo::testing {
@@ -20,34 +20,10 @@ namespace {
 
 constexpr const char* kButton = "PlayerUI/InteractiveControls/ActionButton";
 
-struct Level : Harness {
-    explicit Level(int language = 1) : Harness(ContentFolder{}, defaultContentDir()) {
+struct Level : StoryLevel {
+    explicit Level(int language = 1) {
         store().setInt("checkDeviceLanguage", 1);
         store().setInt("Language", language);
-    }
-    void enter(const std::string& scene) {
-        int index = rt->scenes().indexOf(scene);
-        ASSERT_GE(index, 0) << scene;
-        ASSERT_NO_FATAL_FAILURE(mustLoad(index));
-        frames(1);
-    }
-    GameObject* at(const std::string& path) { return world().findPath(path); }
-    bool shown(const std::string& path) {
-        GameObject* o = at(path);
-        return o && o->activeInHierarchy();
-    }
-    // Vorgo patrols the house; these tests are about something else.
-    void leaveVorgoOut() { at("AIThirdPersonController")->setActive(false); }
-    // The rig at `pos`, looking along `heading` (degrees from +z towards +x), `pitch` down.
-    void standAt(Vec3 pos, float heading, float pitch) {
-        GameObject* p = world().findWithTag("Player");
-        p->transform().setPosition(pos);
-        p->transform().setRotation(Quat::euler(0, heading, 0));
-        ForCamRotate* look = p->getComponent<ForCamRotate>();
-        look->_RotatingX = pitch;
-        look->_RotatingY = -heading;
-        p->findChild("FirstPersonCharacter")->transform().setLocalRotation(Quat::euler(pitch, 0, 0));
-        frames(10);
     }
     void click(const std::string& path) {
         at(path)->getComponent<Button>()->click();
