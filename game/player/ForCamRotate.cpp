@@ -23,6 +23,17 @@ float sliderValue(const ObjectRef& slider, float fallback) {
     return s ? s->value : fallback;
 }
 
+bool drag(Rotation_Panel* panel, float sensitivity, float& pitch, float& yaw, float tiltMax, float tiltMin) {
+    if (!panel) return false;
+    panel->followCapturedMouse();
+    if (!panel->isDragging) return false;
+    Vec3 d = panel->MY_GetAngle();
+    float k = sensitivity / 100;
+    pitch = tilt(pitch, d.y, k, tiltMax, tiltMin);
+    yaw -= d.x * k;
+    return true;
+}
+
 GameObject* findPivot(GameObject& root) {
     if (GameObject* child = root.findChild(names::FirstPersonCharacter)) return child;
     return root.world().find(names::FirstPersonCharacter, true);
@@ -40,13 +51,7 @@ void ForCamRotate::onFrame() {
     // A zero sensitivity stops the look altogether, the slider included.
     if (_mouseSensivity == 0) return;
     transform().setRotation(Quat::euler(0, -_RotatingY, 0));
-    Rotation_Panel* panel = rotatingPanel.get();
-    if (panel) panel->followCapturedMouse();
-    if (panel && panel->isDragging) {
-        Vec3 d = panel->MY_GetAngle();
-        float k = _mouseSensivity / 100;
-        _RotatingX = look::tilt(_RotatingX, d.y, k, TiltMax, TiltMin);
-        _RotatingY -= d.x * k;
+    if (look::drag(rotatingPanel.get(), _mouseSensivity, _RotatingX, _RotatingY, TiltMax, TiltMin)) {
         if (GameObject* pivot = Pivot.get()) pivot->transform().setLocalRotation(Quat::euler(_RotatingX, 0, 0));
     } else {
         // Takes over a turn made by something else.

@@ -30,6 +30,10 @@ namespace look {
 float tilt(float pitch, float dy, float k, float tiltMax, float tiltMin);
 // The slider's value, or `fallback` without one.
 float sliderValue(const ObjectRef& slider, float fallback);
+// One frame of a drag on the look panel (or of the captured mouse, which the panel
+// follows): turns `pitch` and `yaw` (minus the heading) at `sensitivity` / 100 degrees a
+// pixel. False when nothing drags, and the angles are untouched.
+bool drag(Rotation_Panel* panel, float sensitivity, float& pitch, float& yaw, float tiltMax, float tiltMin);
 // The camera pivot: a child of `root` by that name, else any object so named.
 GameObject* findPivot(GameObject& root);
 } // namespace look

@@ -15,13 +15,7 @@ void ForCamRotate1::onStart() {
 
 void ForCamRotate1::onFrame() {
     if (_mouseSensivity == 0) return;
-    Rotation_Panel* panel = rotatingPanel.get();
-    if (panel) panel->followCapturedMouse();
-    if (panel && panel->isDragging) {
-        Vec3 d = panel->MY_GetAngle();
-        float k = _mouseSensivity / 100;
-        _RotatingX = look::tilt(_RotatingX, d.y, k, TiltMax, TiltMin);
-        _RotatingY -= d.x * k;
+    if (look::drag(rotatingPanel.get(), _mouseSensivity, _RotatingX, _RotatingY, TiltMax, TiltMin)) {
         transform().setLocalRotation(Quat::euler(_RotatingX, -_RotatingY, 0));
     } else {
         _RotatingY = -transform().eulerAngles().y;

@@ -13,19 +13,13 @@ using namespace vorgo::testing;
 
 namespace {
 
-Json comp(const char* type, Json fields = Json::object()) {
-    Json c = {{"type", type}};
-    for (auto& [k, v] : fields.items()) c[k] = v;
-    return c;
-}
-
 Json at(Vec3 p) { return {p.x, p.y, p.z}; }
 
 // A lamp of full brightness 1.5 at the origin and a stand-in for the rig.
 Json lampScene(Json lampScript, Vec3 player, Json lampExtra = Json::array()) {
-    Json comps = {comp("Light", {{"intensity", 1.5}, {"range", 8}}), comp("LightScript", lampScript)};
+    Json comps = {with("Light", {{"intensity", 1.5}, {"range", 8}}), with("LightScript", lampScript)};
     for (auto& c : lampExtra) comps.push_back(c);
-    Json playerComps = {comp("BoxCollider", {{"size", {0.5, 1.8, 0.5}}}), comp("Rigidbody", {{"isKinematic", true}, {"useGravity", false}})};
+    Json playerComps = {with("BoxCollider", {{"size", {0.5, 1.8, 0.5}}}), with("Rigidbody", {{"isKinematic", true}, {"useGravity", false}})};
     return scene({object("Lamp", {{"components", comps}}),
                   object("Player", {{"tag", "Player"}, {"position", at(player)}, {"components", playerComps}})});
 }
@@ -81,7 +75,7 @@ TEST(LightScript, WhileTheRigIsAwayTheLampKeepsToTheLastDistanceItMeasured) {
 
 TEST(LightScript, InTriggerModeTheLampGlowsOnlyWhileThePlayerStandsInItsVolume) {
     // Distance plays no part: the player is right by the lamp but outside its volume.
-    Json volume = Json::array({comp("BoxCollider", {{"isTrigger", true}, {"center", {0, 0, 6}}, {"size", {2, 2, 2}}})});
+    Json volume = Json::array({with("BoxCollider", {{"isTrigger", true}, {"center", {0, 0, 6}}, {"size", {2, 2, 2}}})});
     Lamp l(lampScene({{"availableDistance", 100}, {"TriggerLight", true}}, {1, 0, 0}, volume));
     EXPECT_GT(l.framesToDark(), 0);
     l.s.frames(2);
@@ -103,9 +97,9 @@ TEST(LightScript, InTriggerModeTheLampGlowsOnlyWhileThePlayerStandsInItsVolume) 
 // The game's flashlight template, placed for a stand-in rig and a target off to the side.
 Json flashScene() {
     Json fl = object("FlashLight", {{"template", "templates/player/flashlight.json"},
-                                    {"components", {comp("FlashLight", {{"Player", "Rig"}, {"Target", "Rig/Ahead"}})}}});
+                                    {"components", {with("FlashLight", {{"Player", "Rig"}, {"Target", "Rig/Ahead"}})}}});
     Json rigObj = object("Rig", {{"position", at({0, 1, 0})}, {"children", {object("Ahead", {{"position", at({6, 0, 0})}})}}});
-    Json zone = object("FlashOnTrigger", {{"position", at({0, 1, 10})}, {"components", {comp("BoxCollider", {{"isTrigger", true}, {"size", {4, 4, 1}}})}}});
+    Json zone = object("FlashOnTrigger", {{"position", at({0, 1, 10})}, {"components", {with("BoxCollider", {{"isTrigger", true}, {"size", {4, 4, 1}}})}}});
     return scene({rigObj, fl, zone});
 }
 
@@ -143,11 +137,11 @@ TEST(FlashLightAnimationStarter, FiresDoItsDelayAfterTheFlashlightsMarkerEntersA
                 {"default", "Idle"},
                 {"states", {{{"name", "Idle"}, {"transitions", {{{"to", "Done"}, {"when", {{{"trigger", "Do"}}}}}}}},
                             {{"name", "Done"}}}}};
-    Json starter = object("Starter", {{"components", {comp("BoxCollider", {{"isTrigger", true}, {"size", {2, 2, 2}}}),
-                                                      comp("Animator", {{"controller", "anim/starter.json"}}),
-                                                      comp("FlashLightAnimationStarter", {{"Delay", 1.5}})}}});
+    Json starter = object("Starter", {{"components", {with("BoxCollider", {{"isTrigger", true}, {"size", {2, 2, 2}}}),
+                                                      with("Animator", {{"controller", "anim/starter.json"}}),
+                                                      with("FlashLightAnimationStarter", {{"Delay", 1.5}})}}});
     auto mover = [](const char* name) {
-        return object(name, {{"position", at({0, 0, 10})}, {"components", {comp("SphereCollider", {{"isTrigger", true}, {"radius", 0.2}})}}});
+        return object(name, {{"position", at({0, 0, 10})}, {"components", {with("SphereCollider", {{"isTrigger", true}, {"radius", 0.2}})}}});
     };
     PlayerScene s(scene({starter, mover("Stranger"), mover("FlashLightTrigger")}), {}, {{"anim/starter.json", ctl}});
     ASSERT_TRUE(s.errors.empty()) << s.errors.front();

@@ -16,23 +16,17 @@ using namespace vorgo::testing;
 
 namespace {
 
-Json comp(const char* type, Json fields = Json::object()) {
-    Json c = {{"type", type}};
-    for (auto& [k, v] : fields.items()) c[k] = v;
-    return c;
-}
-
 Json at(Vec3 p) { return {p.x, p.y, p.z}; }
 
 Json cameraObject(const char* name, bool active) {
-    return object(name, {{"active", active}, {"components", {comp("Camera")}}});
+    return object(name, {{"active", active}, {"components", {with("Camera")}}});
 }
 
 struct Cameras {
     Cameras()
         : s(scene({cameraObject("PlayerCam", true), cameraObject("Intro", false), cameraObject("Outro", false),
-                   object("Guard", {{"components", {comp("CameraSingleRender", {{"PlayerCam", "PlayerCam"}}),
-                                                    comp("PlayerCamOffer", {{"PlayerCam", "PlayerCam"}})}}})})) {
+                   object("Guard", {{"components", {with("CameraSingleRender", {{"PlayerCam", "PlayerCam"}}),
+                                                    with("PlayerCamOffer", {{"PlayerCam", "PlayerCam"}})}}})})) {
         EXPECT_TRUE(s.errors.empty());
         s.frames(1);
     }
@@ -71,7 +65,7 @@ TEST(PlayerCamOffer, SwitchesThePlayersCameraOffAndOn) {
 }
 
 TEST(MeshRendOff, HidesTheMeshAndKeepsTheObjectWorking) {
-    PlayerScene s(scene({object("Marker", {{"components", {comp("MeshRenderer"), comp("MeshRendOff")}}})}));
+    PlayerScene s(scene({object("Marker", {{"components", {with("MeshRenderer"), with("MeshRendOff")}}})}));
     s.frames(1);
     EXPECT_FALSE(s.find("Marker")->getComponent<MeshRenderer>()->enabled());
     EXPECT_TRUE(s.find("Marker")->activeSelf());
@@ -79,13 +73,13 @@ TEST(MeshRendOff, HidesTheMeshAndKeepsTheObjectWorking) {
 
 struct Head {
     Head()
-        : s(scene({object("Vorgo", {{"children", {object("Head", {{"components", {comp("LookAtConstraint", {{"target", "Player"}, {"weight", 0}})}}})}}}),
+        : s(scene({object("Vorgo", {{"children", {object("Head", {{"components", {with("LookAtConstraint", {{"target", "Player"}, {"weight", 0}})}}})}}}),
                    object("Volume", {{"position", at({5, 0, 0})},
-                                     {"components", {comp("BoxCollider", {{"isTrigger", true}, {"size", {4, 4, 4}}}),
-                                                     comp("VorgoHeadLimiter", {{"RigWeight", "Vorgo/Head"}})}}}),
+                                     {"components", {with("BoxCollider", {{"isTrigger", true}, {"size", {4, 4, 4}}}),
+                                                     with("VorgoHeadLimiter", {{"RigWeight", "Vorgo/Head"}})}}}),
                    object("Player", {{"tag", "Player"}, {"position", at({5, 0, 20})},
-                                     {"components", {comp("SphereCollider", {{"radius", 0.4}}),
-                                                     comp("Rigidbody", {{"isKinematic", true}, {"useGravity", false}})}}})})) {
+                                     {"components", {with("SphereCollider", {{"radius", 0.4}}),
+                                                     with("Rigidbody", {{"isKinematic", true}, {"useGravity", false}})}}})})) {
         EXPECT_TRUE(s.errors.empty());
         s.frames(1);
     }
@@ -120,8 +114,8 @@ TEST(VorgoHeadLimiter, BlendsInWhileThePlayerIsInsideAndRunsBackFromWhereItWas) 
 
 TEST(QuackQuack, ADuckWithBothDelaysTwoQuacksTwoSecondsAfterItComesOnAndNeverAgain) {
     Json duck = object("Duck", {{"active", false},
-                                {"components", {comp("AudioSource", {{"enabled", false}, {"clip", "wood_a"}, {"playOnAwake", true}}),
-                                                comp("QuackQuack", {{"minDelay", 2}, {"maxDelay", 2}})}}});
+                                {"components", {with("AudioSource", {{"enabled", false}, {"clip", "wood_a"}, {"playOnAwake", true}}),
+                                                with("QuackQuack", {{"minDelay", 2}, {"maxDelay", 2}})}}});
     PlayerScene s(scene({duck}));
     ASSERT_TRUE(s.errors.empty());
     s.seconds(1);
