@@ -11,5 +11,10 @@ case "$flavour" in
   *) echo "unknown build flavour: $flavour (release, debug or sanitize)" >&2; exit 2 ;;
 esac
 jobs=$(nproc)
+# Several checkouts on one machine share compiled objects through ccache when it is there.
+if command -v ccache >/dev/null 2>&1; then
+  args+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+  export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
+fi
 cmake -S "$root" -B "$root/build/$flavour" -G Ninja "${args[@]}" >/dev/null
 cmake --build "$root/build/$flavour" -j "$jobs"
