@@ -295,8 +295,9 @@ def hiding_wardrobe(pos, yaw, volume_name="HideVolume", door_name="HideDoor", wa
                            {"type": "Animator", "controller": "anim/door.json"},
                            # Reached from in front and from inside, looking out.
                            trigger((1.2, 2.2, 2.4), (w / 2, 1.1, -0.4))],
+            # Solid: shut, it keeps a hidden player in until he opens it.
             "children": [group("Leaf", [
-                box("Panel", (w / 2, h / 2 + 0.1, 0), (w, h, 0.04), P.WOOD, solid=False),
+                box("Panel", (w / 2, h / 2 + 0.1, 0), (w, h, 0.04), P.WOOD),
                 part("Knob", "Sphere", (w - 0.08, 1.1, -0.04), (0.05, 0.05, 0.05), "#c9a24a", solid=False)])]}
     volume = {"name": volume_name, "layer": 2, "position": r3((pos[0], 1.0, pos[2])), "rotation": r3((0, yaw, 0)),
               "components": [{"type": "HideTrigger"}, trigger((1.0, 2.0, 0.7))]}
