@@ -4,7 +4,8 @@
 # the JSON is generated.
 import math
 
-from parts import box, cyl, part, group, inst, point_light, trigger, write, r3
+from parts import (SENS_SLIDER, box, cyl, group, inst, part, point_light, r3, settings_fields, settings_hud_edits,
+                   trigger, write)
 
 PLAYER = "FPSController"
 COPY = "templates/vorgo/bonus_vorgo.json"
@@ -85,15 +86,15 @@ def hud_edits():
         return [{"type": "Button", "onClick": [{"target": "GameManager", "call": c} for c in calls]}]
     def moved(y):
         return [{"type": "RectTransform", "anchoredPosition": [0, y]}]
-    return {"PauseButton": click("GameManager.Pause"),
-            "PauseMenu/Resume": click("GameManager.Resume"),
-            "PauseMenu/Restart": click("GameManager.Resume", "GameManager.Restart"),
-            "PauseMenu/ToMenu": click("GameManager.ToMenu"),
-            # Room on the lose panel for the run's result (ResultUI, shown with it).
-            "LosePanel": [{"type": "ObjStarter", "Obj": "ResultUI/Result"}],
-            "LosePanel/Heading": moved(210),
-            "LosePanel/Restart": click("GameManager.Restart") + moved(-90),
-            "LosePanel/ToMenu": click("GameManager.ToMenu") + moved(-170)}
+    return dict({"PauseButton": click("GameManager.Pause"),
+                 "PauseMenu/Resume": click("GameManager.Resume"),
+                 "PauseMenu/Restart": click("GameManager.Resume", "GameManager.Restart"),
+                 "PauseMenu/ToMenu": click("GameManager.ToMenu"),
+                 # Room on the lose panel for the run's result (ResultUI, shown with it).
+                 "LosePanel": [{"type": "ObjStarter", "Obj": "ResultUI/Result"}],
+                 "LosePanel/Heading": moved(210),
+                 "LosePanel/Restart": click("GameManager.Restart") + moved(-90),
+                 "LosePanel/ToMenu": click("GameManager.ToMenu") + moved(-170)}, **settings_hud_edits())
 
 
 def score_ui():
@@ -159,6 +160,8 @@ def player_rig():
     rig = {"name": PLAYER, "template": "templates/player/fps_controller.json",
            "position": r3((0, TOP + 1.0, -2.2)), "rotation": [0, 0, 0],
            "components": [{"type": "FirstPersonController", "PcControls": True},
+                          {"type": "ForCamRotate", "SliderSens": SENS_SLIDER},
+                          {"type": "PlayerViewRay", "Hints": ["LevelUI/Hints/HandHurts"]},
                           # Caught: the cannon's gunner (fire button and shots) is out of play,
                           # the record is saved and the lose panel follows.
                           {"type": "LosePlayer", "Player": f"{PLAYER}/Cannon/Gunner", "LosePan": "LevelUI/LosePanel"}],
@@ -343,8 +346,8 @@ def spawner():
 
 def game_manager():
     return {"name": "GameManager", "tag": "GameManager",
-            "components": [{"type": "GameManager", "pauseMenu": "LevelUI/PauseMenu", "Loading": "LevelUI/Loading",
-                            "Controls": "PlayerUI/Controls", "SpawnPoint": ["SpawnPoints/SpawnPoint0"]},
+            "components": [dict({"type": "GameManager", "pauseMenu": "LevelUI/PauseMenu", "Loading": "LevelUI/Loading",
+                                 "Controls": "PlayerUI/Controls", "SpawnPoint": ["SpawnPoints/SpawnPoint0"]}, **settings_fields()),
                            {"type": "Record", "Records": "ScoreUI/Records", "VorgoCounter": "ResultUI/Result/Count",
                             "RecordCounter": "ResultUI/Result/Best"},
                            {"type": "BonusLevelSaver"}]}

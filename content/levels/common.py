@@ -5,7 +5,8 @@ import random
 
 import props as P
 import texts as T
-from parts import box, cyl, part, group, inst, point_light, trigger, write, r3
+from parts import (SENS_SLIDER, box, cyl, group, inst, part, point_light, r3, settings_fields, settings_hud_edits,
+                   trigger, write)
 
 PLAYER = "FPSController"
 BUTTON = "PlayerUI/InteractiveControls/ActionButton"
@@ -21,12 +22,12 @@ def tpl(name):
 def hud_edits():
     def click(*calls):
         return [{"type": "Button", "onClick": [{"target": "GameManager", "call": c} for c in calls]}]
-    return {"PauseButton": click("GameManager.Pause"),
-            "PauseMenu/Resume": click("GameManager.Resume"),
-            "PauseMenu/Restart": click("GameManager.Resume", "GameManager.Restart"),
-            "PauseMenu/ToMenu": click("GameManager.ToMenu"),
-            "LosePanel/Restart": click("GameManager.Restart"),
-            "LosePanel/ToMenu": click("GameManager.ToMenu")}
+    return dict({"PauseButton": click("GameManager.Pause"),
+                 "PauseMenu/Resume": click("GameManager.Resume"),
+                 "PauseMenu/Restart": click("GameManager.Resume", "GameManager.Restart"),
+                 "PauseMenu/ToMenu": click("GameManager.ToMenu"),
+                 "LosePanel/Restart": click("GameManager.Restart"),
+                 "LosePanel/ToMenu": click("GameManager.ToMenu")}, **settings_hud_edits())
 
 
 def full_rect():
@@ -39,8 +40,8 @@ def game_manager(spawns, world_objects):
             "components": [
                 full_rect(),
                 {"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5, "sortingOrder": 4},
-                {"type": "GameManager", "pauseMenu": "LevelUI/PauseMenu", "Loading": "LevelUI/Loading",
-                 "Controls": "PlayerUI/Controls", "SpawnPoint": spawns},
+                dict({"type": "GameManager", "pauseMenu": "LevelUI/PauseMenu", "Loading": "LevelUI/Loading",
+                      "Controls": "PlayerUI/Controls", "SpawnPoint": spawns}, **settings_fields()),
                 dict({"type": "SaveWorldCondition"}, **world_objects),
                 {"type": "Animator", "controller": "anim/game_manager.json"}],
             "children": [{"name": "Fade", "active": False,
@@ -51,6 +52,7 @@ def player_rig(pos, rot, fog, extra=()):
     # A hurt hand carries nothing: the look-at ray says so with the HUD's hint.
     return {"name": PLAYER, "template": "templates/player/fps_controller.json", "position": r3(pos), "rotation": r3(rot),
             "components": [{"type": "FirstPersonController", "PcControls": True},
+                           {"type": "ForCamRotate", "SliderSens": SENS_SLIDER},
                            {"type": "PlayerViewRay", "Hints": ["LevelUI/Hints/HandHurts"]}] + list(extra),
             "edits": {"FirstPersonCharacter/MainCamera": [
                 {"type": "Camera", "fieldOfView": 65, "nearClipPlane": 0.05, "farClipPlane": 160, "backgroundColor": fog}]}}
