@@ -164,7 +164,8 @@ def player_rig():
                           {"type": "PlayerViewRay", "Hints": ["LevelUI/Hints/HandHurts"]},
                           # Caught: the cannon's gunner (fire button and shots) is out of play,
                           # the record is saved and the lose panel follows.
-                          {"type": "LosePlayer", "Player": f"{PLAYER}/Cannon/Gunner", "LosePan": "LevelUI/LosePanel"}],
+                          {"type": "LosePlayer", "Player": f"{PLAYER}/Cannon/Gunner", "LosePan": "LevelUI/LosePanel",
+                           "AnimationObj": f"{PLAYER}/FirstPersonCharacter/Capture"}],
            "edits": {"FirstPersonCharacter/MainCamera": [
                {"type": "Camera", "fieldOfView": 65, "nearClipPlane": 0.05, "farClipPlane": 160,
                 "backgroundColor": FOG}]},
@@ -414,7 +415,8 @@ def cannon_ball_debris():
                                 {"property": "active", "keys": [[0, True], [0.3, False]]}]}}]}}]}
     return {"name": "CannonBallDebris",
             "components": [{"type": "ObjDestroyer", "TimeToDestroy": 6},
-                           {"type": "AudioSource", "clip": "hit", "playOnAwake": True, "spatialBlend": 1}],
+                           # The thump: one of the "hit" variants (the bare name is no clip).
+                           {"type": "AudioSource", "clip": "hit_2", "playOnAwake": True, "spatialBlend": 1, "pitch": 0.8}],
             "children": [flash] + shards}
 
 

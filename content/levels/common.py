@@ -9,6 +9,10 @@ from parts import (SENS_SLIDER, box, cyl, group, inst, part, point_light, r3, se
                    trigger, write)
 
 PLAYER = "FPSController"
+# Caught: the capture's animation on the rig (the view turns to Vorgo, the hands come up,
+# the screen goes dark) and the view trigger out of play until the level loads again.
+LOSE_PLAYER = {"type": "LosePlayer", "AnimationObj": f"{PLAYER}/FirstPersonCharacter/Capture",
+               "Player": f"{PLAYER}/FirstPersonCharacter/PlayerView"}
 BUTTON = "PlayerUI/InteractiveControls/ActionButton"
 HINT_LOCKED = "LevelUI/Hints/Locked"
 

@@ -6,6 +6,7 @@ import random
 
 import props as P
 from common import (
+    LOSE_PLAYER,
     DOOR_X, HINT_LOCKED, LEAF_HALF, PLAYER, checkpoint, common_objects, cutscene, cutscene_controller, pried_boards,
     double, enemy_spawner, full_rect, moon, music, nav_settings, pickup, spawn, stalk_zones, story_bits,
     tpl, vorgo, waypoint)
@@ -190,7 +191,7 @@ def shed_and_area():
          "bridgeBoards": "River/BridgeBoards"},
         [spawn("SpawnPoint0", (sx + 1.0, 1.0, sz - 1.1), 0),
          spawn("SpawnPoint1", (DOOR_X, 1.0, 10.6), 180)],
-        (sx + 1.0, 1.0, sz - 1.1), (0, 0, 0), fog, [{"type": "LosePlayer"}])
+        (sx + 1.0, 1.0, sz - 1.1), (0, 0, 0), fog, [LOSE_PLAYER])
 
     objs.append(moon())
     # The shed yard: crates to carry and throw, and an old stone wall that smashes a
