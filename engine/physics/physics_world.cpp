@@ -659,7 +659,12 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
         : world(pw), w(wi), filter(f), from(a), to(b), length(len), all(everyHit) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return w.queryMayAccept(static_cast<const btCollisionObject*>(proxy->m_clientObject), filter);
+        // What the ray starts in is left out here, before Bullet works out the hit: a
+        // caster's own collider costs a convex cast otherwise.
+        return w.queryMayAccept(static_cast<const btCollisionObject*>(proxy->m_clientObject), filter,
+                                [&](ColliderId id, const ColliderRec& c) {
+                                    return !startsInside(world, id, c.desc, toVec(from), 0);
+                                });
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
@@ -696,7 +701,12 @@ struct SweepCollector : btCollisionWorld::ConvexResultCallback {
         : world(pw), w(wi), filter(f), from(a), to(b), radius(r), length(len) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return w.queryMayAccept(static_cast<const btCollisionObject*>(proxy->m_clientObject), filter);
+        // A sphere that starts overlapping a convex collider never hits it: leave it out
+        // before Bullet runs its penetration solver on the pair.
+        return w.queryMayAccept(static_cast<const btCollisionObject*>(proxy->m_clientObject), filter,
+                                [&](ColliderId id, const ColliderRec& c) {
+                                    return !startsInside(world, id, c.desc, toVec(from), radius);
+                                });
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {

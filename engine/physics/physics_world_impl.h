@@ -7,6 +7,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -142,6 +143,9 @@ public:
     /// Whether a query may hit this collider.
     bool queryAccepts(ColliderId id, const QueryFilter& f) const;
     bool queryMayAccept(const btCollisionObject* object, const QueryFilter& f) const;
+    /// The same, with a further test each accepted collider must pass.
+    bool queryMayAccept(const btCollisionObject* object, const QueryFilter& f,
+                        const std::function<bool(ColliderId, const ColliderRec&)>& also) const;
 
     btTransform bodyTransform(const ColliderRec& c) const; // the Bullet object's frame of c
     btTransform colliderWorld(const ColliderRec& c) const; // collider frame in the world

@@ -163,6 +163,11 @@ bool PhysicsWorldImpl::queryMayAccept(const btCollisionObject* o, const QueryFil
     return anyCollider(*this, o, [&](ColliderId c) { return queryAccepts(c, f); });
 }
 
+bool PhysicsWorldImpl::queryMayAccept(const btCollisionObject* o, const QueryFilter& f,
+                                      const std::function<bool(ColliderId, const ColliderRec&)>& also) const {
+    return anyCollider(*this, o, [&](ColliderId c) { return queryAccepts(c, f) && also(c, *collider(c)); });
+}
+
 btTransform PhysicsWorldImpl::bodyTransform(const ColliderRec& c) const {
     const BodyRec* b = body(c.body);
     return b ? b->rigid->getWorldTransform() : btTransform::getIdentity();
