@@ -55,6 +55,12 @@ struct BodyRec {
     std::vector<ColliderId> colliders; // every collider on the body
     std::vector<ColliderId> children;  // compound child index to collider
     bool direct = false;               // the body uses its one child's shape, not the compound
+    // A direct body's Bullet frame is its collider's: object frame * offset. Identity
+    // otherwise. Only bodies that never turn from contacts take an offset, so that the
+    // centre they turn about does not matter.
+    btTransform offset = btTransform::getIdentity();
+    btTransform offsetInverse = btTransform::getIdentity();
+    btTransform objectTransform() const { return rigid->getWorldTransform() * offsetInverse; }
     float mass = 1;
     bool kinematic = false;
     bool useGravity = true;
