@@ -602,9 +602,12 @@ void PhysicsWorldImpl::collectEvents() {
             for (const TriggerPair* t : list)
                 triggerEvents.push_back({t->trigger, t->other, t->triggerUser, t->otherUser, phase});
         };
+        // Leaves first: a collider that moves from one volume into another in one step
+        // is out of the old one before it is in the new one (the shared action button
+        // that the new one shows stays shown).
+        emit(leave, ContactPhase::Leave);
         emit(enter, ContactPhase::Enter);
         emit(stay, ContactPhase::Stay);
-        emit(leave, ContactPhase::Leave);
     }
     contactEvents.clear();
     {
