@@ -26,8 +26,10 @@ PAPER = "templates/sfx/paper.json"
 BUTTON = "PlayerUI/InteractiveControls/ActionButton"
 # The viewer's stage lies far under every level, out of reach of its cameras and lights.
 STAGE = (0.0, -500.0, 0.0)
-# The right half of the screen shows the viewer, the left half the album.
-VIEW_RECT = [0.5, 0.0, 0.5, 1.0]
+# The left half of the screen shows the album, the right half the viewer under a bar that
+# holds the close control (and covers the level's own buttons).
+VIEW_TOP = 0.86
+VIEW_RECT = [0.5, 0.0, 0.5, VIEW_TOP]
 
 
 def model_path(slot):
@@ -98,7 +100,7 @@ DUCKS = {
              body="#eef2ffb0", beak="#c8d0e8b0", hat=None, pose="wings"),
     18: dict(names=("Golden Duck", "Pato dorado", "Золотая уточка", "Canard doré", "Pato dourado", "金色鸭",
                     "Goldente", "Gulland"),
-             body="#e8b838", emissive="#3a2800", hat=None, extra="medal", pose="upright"),
+             body="#d8a012", emissive="#6a4400", hat=None, extra="medal", pose="upright"),
     19: dict(names=("Wizard Duck", "Pato mago", "Уточка-волшебник", "Canard sorcier", "Pato mago", "巫师鸭",
                     "Zaubererente", "Trollmannsand"),
              body="#3e4fa0", hat="wizard", pose="tilt"),
@@ -254,9 +256,10 @@ def extra_parts(kind, body):
         return [cyl("Ribbon", (0, 0.13, 0.03), 0.11, 0.01, "#2a4ab0", solid=False),
                 cyl("Medal", (0, 0.095, 0.106), 0.03, 0.006, "#f0d060", rot=(80, 0, 0), solid=False, emissive="#403000")]
     if kind == "waistcoat":
-        return [p("Coat", "Sphere", (0, 0.07, 0.0), (0.215, 0.13, 0.25), "#6a2c24"),
-                p("Button0", "Sphere", (0, 0.1, 0.118), (0.012, 0.012, 0.012), "#e8c040"),
-                p("Button1", "Sphere", (0, 0.07, 0.124), (0.012, 0.012, 0.012), "#e8c040")]
+        # A band round the widest part of the body, as Vorgo wears his.
+        return [cyl("Coat", (0, 0.082, 0), 0.212, 0.075, "#6a2c24", solid=False),
+                p("Button0", "Sphere", (0, 0.1, 0.132), (0.014, 0.014, 0.014), "#e8c040"),
+                p("Button1", "Sphere", (0, 0.07, 0.134), (0.014, 0.014, 0.014), "#e8c040")]
     return []
 
 
@@ -464,7 +467,7 @@ def slot_cell(slot):
 def viewer():
     """The stage under the level: the camera with its own lights, and one model a slot on
     a turntable that the turn panel turns."""
-    cam = {"name": "Camera", "active": False, "position": [0, 0.16, -0.64], "rotation": [9, 0, 0],
+    cam = {"name": "Camera", "active": False, "position": [0, 0.25, -0.92], "rotation": [10, 0, 0],
            "components": [{"type": "Camera", "fieldOfView": 30, "nearClipPlane": 0.05, "farClipPlane": 6, "depth": 20,
                            "backgroundColor": "#1c2740", "rect": VIEW_RECT}],
            "children": [{"name": "Key", "position": [0.45, 0.35, 0.1],
@@ -486,7 +489,7 @@ def viewer():
                                        "rotatingPanel": "Canvas/Panel/TurnPan"},
                                       {"type": "TurnTable", "Speed": 24, "TurnPanel": "Canvas/Panel/TurnPan"}],
                        "children": [group("Tilt", [inst("Model", model_path(slot), lift)], rot=tilt)]})
-    disc = cyl("Disc", (0, -0.004, 0), 0.5, 0.008, "#2e3a58", solid=False)
+    disc = cyl("Disc", (0, -0.004, 0), 0.4, 0.008, "#2e3a58", solid=False)
     return group("Viewer", [cam, disc] + models, pos=STAGE)
 
 
@@ -495,6 +498,7 @@ def album_template():
     panel = {"name": "Panel", "layer": 5, "active": False, "components": [rect((0, 0), (1, 1))],
              "children": [
                  image("Book", rect((0, 0), (0.5, 1)), "#0d1526f4", raycast=True),
+                 image("Bar", rect((0.5, VIEW_TOP), (1, 1)), "#0d1526f4", raycast=True),
                  image("Edge", rect((0.5, 0), (0.5, 1), (0, 0), (4, 0)), "#d8b060"),
                  label("Title", ALBUM_TITLE, rect((0.25, 1), (0.25, 1), (0, -44), (600, 56)), 34, "#ffd98a", bold=True),
                  {"name": "Grid", "layer": 5, "components": [rect((0, 0), (0.5, 1))], "children": cells},
@@ -502,10 +506,11 @@ def album_template():
                  {"name": "Backdrop", "components": [{"type": "Camera", "depth": 19, "cullingMask": 0,
                                                       "backgroundColor": "#1c2740", "rect": VIEW_RECT}]},
                  {"name": "TurnPan", "layer": 5, "active": False,
-                  "components": [rect((0.5, 0), (1, 1)), {"type": "Image", "color": "#00000000"}, {"type": "Rotation_Panel"}]},
+                  "components": [rect((0.5, 0), (1, VIEW_TOP)), {"type": "Image", "color": "#00000000"},
+                                 {"type": "Rotation_Panel"}]},
                  label("Hint", HINT, rect((0.75, 0), (0.75, 0), (0, 44), (600, 40)), 20, "#f3e9d2a0"),
                  {"name": "Close", "template": "templates/ui/button.json",
-                  "components": [rect((1, 1), (1, 1), (-110, -48), (180, 60)),
+                  "components": [rect((1, 1), (1, 1), (-110, -50), (180, 60)),
                                  {"type": "Button", "onClick": [
                                      {"target": ".", "call": "CollectablesInventory.HideCollectables"},
                                      {"target": ".", "call": "CollectablesInventory.HideInventory"}]},
