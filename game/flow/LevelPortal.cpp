@@ -2,6 +2,7 @@
 
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "game/common/names.h"
 #include "game/common/objects.h"
 #include "game/common/tags.h"
@@ -21,6 +22,12 @@ void LevelPortal::onStart() {
     ActionButton = button;
     action::listen(button, *this, [this] { DoSmthng(); });
     setShown(Hint, false);
+}
+
+// The E key does what the shown button promises, here as on every other thing.
+void LevelPortal::onFrame() {
+    const Input* in = world().services().input;
+    if (in && in->getKeyDown("E")) DoSmthng();
 }
 
 void LevelPortal::onTriggerEnter(Collider& other) {

@@ -32,6 +32,7 @@ public:
     ObjectRef manager;         // the game-manager object
 
     void onStart() override;
+    void onFrame() override;
     void onTriggerEnter(Collider& other) override;
     void onTriggerExit(Collider& other) override;
 
