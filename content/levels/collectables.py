@@ -81,7 +81,7 @@ DUCKS = {
                     "Badeente", "Badeand"),
              body=YELLOW, hat="shower_cap", extra="bubbles", pose="lookup"),
     11: dict(names=("Princess Duck", "Pato princesa", "Уточка-принцесса", "Canard princesse", "Pato princesa", "公主鸭",
-                    "Prinzessinnenente", "Prinsesseand"),
+                    "Prinzessin-Ente", "Prinsesseand"),
              body="#f5a6c8", hat="crown", pose="tilt"),
     12: dict(names=("Rock Star Duck", "Pato rockero", "Уточка-рокер", "Canard rockeur", "Pato roqueiro", "摇滚鸭",
                     "Rockstar-Ente", "Rockestjerneand"),
@@ -435,9 +435,10 @@ def chip(slot):
     else:
         parts = [image("Body", rect((0.5, 0.5), (0.5, 0.5), (-2, -4), (30, 20)), a, knob),
                  image("Head", rect((0.5, 0.5), (0.5, 0.5), (8, 6), (16, 16)), a, knob),
-                 image("Beak", rect((0.5, 0.5), (0.5, 0.5), (17, 5), (7, 4)), ORANGE),
-                 image("Hat", rect((0.5, 0.5), (0.5, 0.5), (8, 15), (12, 5)), b)]
-    return {"name": "Chip", "layer": 5, "components": [rect((0.5, 1), (0.5, 1), (0, -18), (40, 30))], "children": parts}
+                 image("Beak", rect((0.5, 0.5), (0.5, 0.5), (17, 5), (7, 4)), ORANGE)]
+        if DUCKS[slot].get("hat"):
+            parts.append(image("Hat", rect((0.5, 0.5), (0.5, 0.5), (8, 15), (12, 5)), b))
+    return {"name": "Chip", "layer": 5, "components": [rect((0.5, 1), (0.5, 1), (0, -26), (40, 30))], "children": parts}
 
 
 def slot_cell(slot):

@@ -18,6 +18,7 @@
 #include "game/player/Rotation_Panel.h"
 #include "engine/ui/rect_transform.h"
 #include "tests/game/story_level.h"
+#include "tests/support/localised_text.h"
 
 namespace vorgo::testing {
 namespace {
@@ -237,6 +238,25 @@ TEST(CollectablesInTheLevels, TheLevelsButtonsOpenTheAlbumItsButtonsChooseWhatTh
     EXPECT_TRUE(a.album().open());
     EXPECT_FALSE(a.shown("LevelUI/PauseMenu"));
     EXPECT_GT(a.world().time().timeScale, 0);
+}
+
+// The album's texts and the level's album button, in all eight languages, each fitting
+// its label: the names on the 23 buttons, the title, the hint, the close control.
+TEST(CollectablesInTheLevels, TheAlbumsTextsHaveEightVersionsThatFit) {
+    Album a;
+    ASSERT_NO_FATAL_FAILURE(a.enter("Park"));
+    FontLibrary library;
+    auto fonts = loadUiFonts(library);
+    ASSERT_TRUE(fonts) << fonts.error();
+    int checked = 0;
+    for (Localisation* l : a.world().findComponents<Localisation>(true)) {
+        const std::string path = l->gameObject().path();
+        if (path.rfind("Album/", 0) != 0 && path != "LevelUI/PauseMenu/Album/Label") continue;
+        expectEightVersionsInTheirScripts(*l);
+        expectEveryVersionFits(*l, fonts.value());
+        ++checked;
+    }
+    EXPECT_EQ(checked, 23 + 3 + 1);
 }
 
 } // namespace
