@@ -8,11 +8,12 @@ from parts import write
 
 import dungeon
 import house1_floor
+import mine
 import house2_floor
 import shed_and_area
 import underground
 
-LEVELS = (shed_and_area, house1_floor, house2_floor, dungeon)
+LEVELS = (shed_and_area, house1_floor, house2_floor, dungeon, mine)
 
 if __name__ == "__main__":
     P.all_props()

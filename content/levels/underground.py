@@ -200,7 +200,8 @@ def hammer():
 
 
 def mine_cart():
-    return group("MineCart", [box("Tub", (0, 0.7, 0), (0.9, 0.6, 1.3), RUST),
+    # No collider of its own: a cart that rolls carries one on its root, a standing one too.
+    return group("MineCart", [box("Tub", (0, 0.7, 0), (0.9, 0.6, 1.3), RUST, solid=False),
                               box("Rim", (0, 1.01, 0), (0.96, 0.04, 1.36), IRON, solid=False),
                               box("Ore", (0, 0.98, 0), (0.8, 0.08, 1.2), "#3a3632", solid=False),
                               box("Chassis", (0, 0.32, 0), (0.7, 0.14, 1.1), IRON, solid=False)] +
