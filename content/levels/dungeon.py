@@ -505,9 +505,8 @@ def imprisoned():
                          for i, (y, z, a) in enumerate([(0.3, -0.2, 25), (-0.2, 0.3, -30), (0.6, 0.4, 10)])]}
     toolbox = {"name": "WallBreak3", "tag": "ActionObject", "template": tpl("toolbox"), "position": [-5.45, 0, -3.1],
                "rotation": [0, 80, 0],
-               "components": [{"type": "BoxCollider", "size": [0.62, 0.45, 0.34], "center": [0, 0.22, 0]}]}
-    if U.registered("ActionObject"):
-        toolbox["components"].insert(0, {"type": "ActionObject", "DigObject": True, "LinkObject": SCENE})
+               "components": [{"type": "ActionObject", "DigObject": True, "LinkObject": SCENE},
+                              {"type": "BoxCollider", "size": [0.62, 0.45, 0.34], "center": [0, 0.22, 0]}]}
     return group("Imprisoned", [wall, toolbox])
 
 

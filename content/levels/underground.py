@@ -3,7 +3,6 @@
 # that come on as the player nears them, and the props of cellars and tunnels
 # (templates/underground/, written by write_props()).
 import math
-import os
 
 from parts import box, cyl, part, group, point_light, trigger, write, r3
 import props as P
@@ -241,15 +240,6 @@ def PROPS():
     return {"barrel": barrel(), "crate": crate(), "crate_small": crate(0.55, P.WOOD), "cot": cot(), "straw": straw_pile(),
             "bucket": bucket(), "shelf": shelf(), "toolbox": toolbox(), "hammer": hammer(), "mine_cart": mine_cart(),
             "ore_heap": ore_heap(), "chains": chains(), "cell_door": iron_door()}
-
-
-def registered(component):
-    """Whether the game registers a component (for pieces whose component is still being built)."""
-    import glob
-    root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-    needle = f'"{component}"'
-    return any(needle in open(f, errors="replace").read() and "registerComponent" in open(f, errors="replace").read()
-               for f in glob.glob(os.path.join(root, "game", "**", f"{component}.cpp"), recursive=True))
 
 
 def write_props():
