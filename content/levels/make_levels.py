@@ -7,13 +7,14 @@ from common import DOOR_SOUND, PICKUP_SOUND, black_screen_animation, sound_templ
 from parts import write
 
 import dungeon
+import escape
 import house1_floor
 import mine
 import house2_floor
 import shed_and_area
 import underground
 
-LEVELS = (shed_and_area, house1_floor, house2_floor, dungeon, mine)
+LEVELS = (shed_and_area, house1_floor, house2_floor, dungeon, mine, escape)
 
 if __name__ == "__main__":
     P.all_props()
