@@ -545,9 +545,6 @@ HAND_WRITTEN = {
              (1, (12.0, 0.2, 3.0), (0, 210, 0)),
              # Behind the big crate at the back of the dirt yard.
              (2, (-9.1, 0.0, -11.6), (0, 20, 0))],
-    "Dungeon": [],
-    "Mine": [],
-    "Escape": [],
 }
 
 

@@ -8,14 +8,19 @@ from common import DOOR_SOUND, PICKUP_SOUND, black_screen_animation, sound_templ
 from parts import write
 
 import collectables
+import dungeon
+import escape
 import house1_floor
+import mine
 import house2_floor
 import shed_and_area
+import underground
 
-LEVELS = (shed_and_area, house1_floor, house2_floor)
+LEVELS = (shed_and_area, house1_floor, house2_floor, dungeon, mine, escape)
 
 if __name__ == "__main__":
     P.all_props()
+    underground.write_props()
     write("anim/black_screen.json", black_screen_animation())
     write(PICKUP_SOUND, sound_template("pickup"))
     write(DOOR_SOUND, sound_template("door_open"))
