@@ -481,6 +481,7 @@ std::optional<ColliderId> PhysicsWorld::createCollider(const ColliderSettings& s
     c.trigger = s.trigger;
     c.enabled = s.enabled;
     c.stationary = s.stationary || !b; // static colliders rest until told otherwise
+    c.listens = s.listens;
     c.userValue = s.userValue;
     ColliderId id = w.colliderId(slot);
     if (b) b->colliders.push_back(id);
@@ -539,6 +540,18 @@ void PhysicsWorld::setStationary(ColliderId id, bool stationary) {
     if (!c || c->mover || c->stationary == stationary) return;
     c->stationary = stationary;
     impl_->refresh(*c, id);
+}
+
+void PhysicsWorld::setListening(ColliderId id, uint8_t listens) {
+    ColliderRec* c = impl_->collider(id);
+    if (!c || c->listens == listens) return;
+    c->listens = listens;
+    if (BodyRec* b = impl_->body(c->body)) impl_->updateListening(*b);
+}
+
+uint8_t PhysicsWorld::listening(ColliderId id) const {
+    const ColliderRec* c = impl_->collider(id);
+    return c ? c->listens : uint8_t(kListenNone);
 }
 
 int PhysicsWorld::layer(ColliderId id) const {

@@ -344,9 +344,22 @@ void PhysicsWorldImpl::rebuildBody(BodyRec& b) {
     }
     b.rigid->setCollisionShape(b.direct ? collider(b.children[0])->shape.get() : compound.get());
     b.compound = std::move(compound);
+    updateListening(b);
     applyBodyMode(b);
     addBodyToWorld(b);
     if (!b.kinematic) b.rigid->activate(true);
+}
+
+void PhysicsWorldImpl::updateListening(BodyRec& b) {
+    b.listens = kListenNone;
+    for (ColliderId id : b.children) b.listens |= collider(id)->listens;
+}
+
+bool PhysicsWorldImpl::objectListens(const btCollisionObject* o, uint8_t what) const {
+    const uint32_t slot = uint32_t(o->getUserIndex());
+    if (o->getUserIndex2() == kObjectBody) return (bodies[slot]->listens & what) != 0;
+    if (o->getUserIndex2() == kObjectCollider) return (colliders[slot]->listens & what) != 0;
+    return false;
 }
 
 void PhysicsWorldImpl::syncTriggers(BodyRec& b) {
@@ -519,28 +532,35 @@ std::vector<Penetration> PhysicsWorldImpl::moverPenetrations(ColliderId moverId)
 }
 
 namespace {
-template <class Pair> void diffPairs(const std::vector<Pair>& prev, const std::vector<Pair>& cur,
-                                     std::vector<const Pair*>& enter, std::vector<const Pair*>& stay,
-                                     std::vector<const Pair*>& leave) {
+// Walks the old and the new pair lists (both sorted by key) and hands over the pairs of
+// one phase, in key order: entered (new only), stayed (in both, the new one), left (old only).
+template <class Pair, class Emit>
+void diffPairs(const std::vector<Pair>& prev, const std::vector<Pair>& cur, ContactPhase phase, Emit&& emit) {
     size_t i = 0, j = 0;
     while (i < prev.size() || j < cur.size()) {
         if (j == cur.size() || (i < prev.size() && prev[i].key() < cur[j].key())) {
-            leave.push_back(&prev[i++]);
+            if (phase == ContactPhase::Leave) emit(prev[i]);
+            ++i;
         } else if (i == prev.size() || cur[j].key() < prev[i].key()) {
-            enter.push_back(&cur[j++]);
+            if (phase == ContactPhase::Enter) emit(cur[j]);
+            ++j;
         } else {
-            stay.push_back(&cur[j]);
+            if (phase == ContactPhase::Stay) emit(cur[j]);
             ++i, ++j;
         }
     }
 }
 
 constexpr float kContactSlop = 0.01f; // resting contacts hover around zero separation
+constexpr ContactPhase kPhases[] = {ContactPhase::Enter, ContactPhase::Stay, ContactPhase::Leave};
 } // namespace
 
 void PhysicsWorldImpl::collectEvents() {
-    std::vector<TriggerPair> triggers;
-    std::vector<ContactPair> contacts;
+    // Gathered into kept buffers: a step allocates nothing once the lists have grown.
+    std::vector<TriggerPair>& triggers = triggerScratch;
+    std::vector<ContactPair>& contacts = contactScratch;
+    triggers.clear();
+    contacts.clear();
     auto velocityOf = [&](const ColliderRec& c) -> Vec3 {
         if (c.mover) return toVec(static_cast<btRigidBody*>(c.object.get())->getLinearVelocity());
         const BodyRec* b = body(c.body);
@@ -550,6 +570,9 @@ void PhysicsWorldImpl::collectEvents() {
 
     for (int i = 0; i < dispatcher->getNumManifolds(); ++i) {
         btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+        if (m->getNumContacts() == 0) continue;
+        // Most pairs (boxes on a floor) have nobody listening on either side.
+        if (!objectListens(m->getBody0(), kListenAll) && !objectListens(m->getBody1(), kListenAll)) continue;
         for (int p = 0; p < m->getNumContacts(); ++p) {
             const btManifoldPoint& pt = m->getContactPoint(p);
             ColliderId a = resolve(m->getBody0(), pt.m_index0);
@@ -557,21 +580,23 @@ void PhysicsWorldImpl::collectEvents() {
             if (!pairAllowed(a, b)) continue;
             const ColliderRec& ca = *collider(a);
             const ColliderRec& cb = *collider(b);
+            const uint8_t listens = ca.listens | cb.listens;
             if (ca.trigger || cb.trigger) {
-                if (pt.getDistance() > 0) continue;
+                if (pt.getDistance() > 0 || !(listens & kListenTriggers)) continue;
                 bool aIsTrigger = ca.trigger && (!cb.trigger || a < b);
                 if (aIsTrigger) triggers.push_back({a, b, ca.userValue, cb.userValue});
                 else triggers.push_back({b, a, cb.userValue, ca.userValue});
                 continue;
             }
-            if (pt.getDistance() > kContactSlop) continue;
+            if (pt.getDistance() > kContactSlop || !(listens & kListenContacts)) continue;
             ContactPoint cp{toVec(pt.getPositionWorldOnB()), toVec(pt.m_normalWorldOnB), pt.getDistance()};
             bool swap = b < a;
             if (swap) cp = {toVec(pt.getPositionWorldOnA()), -toVec(pt.m_normalWorldOnB), pt.getDistance()};
             ColliderId lo = swap ? b : a, hi = swap ? a : b;
             const ColliderRec& rl = *collider(lo);
             const ColliderRec& rh = *collider(hi);
-            contacts.push_back({lo, hi, rl.userValue, rh.userValue, velocityOf(rl) - velocityOf(rh), 1, {cp}});
+            contacts.push_back({lo, hi, rl.userValue, rh.userValue, velocityOf(rl) - velocityOf(rh), 1, {cp},
+                                uint32_t(contacts.size())});
         }
     }
 
@@ -579,7 +604,10 @@ void PhysicsWorldImpl::collectEvents() {
     auto sameKey = [](const auto& x, const auto& y) { return x.key() == y.key(); };
     std::sort(triggers.begin(), triggers.end(), byKey);
     triggers.erase(std::unique(triggers.begin(), triggers.end(), sameKey), triggers.end());
-    std::stable_sort(contacts.begin(), contacts.end(), byKey);
+    // By pair, points in the order they came (a stable sort would allocate).
+    std::sort(contacts.begin(), contacts.end(), [](const ContactPair& x, const ContactPair& y) {
+        return x.key() != y.key() ? x.key() < y.key() : x.order < y.order;
+    });
     {
         // One pair per collider pair, with up to four of its points.
         size_t out = 0;
@@ -595,34 +623,19 @@ void PhysicsWorldImpl::collectEvents() {
     }
 
     triggerEvents.clear();
-    {
-        std::vector<const TriggerPair*> enter, stay, leave;
-        diffPairs(triggerPairs, triggers, enter, stay, leave);
-        auto emit = [&](const std::vector<const TriggerPair*>& list, ContactPhase phase) {
-            for (const TriggerPair* t : list)
-                triggerEvents.push_back({t->trigger, t->other, t->triggerUser, t->otherUser, phase});
-        };
-        emit(enter, ContactPhase::Enter);
-        emit(stay, ContactPhase::Stay);
-        emit(leave, ContactPhase::Leave);
-    }
+    for (ContactPhase phase : kPhases)
+        diffPairs(triggerPairs, triggers, phase, [&](const TriggerPair& t) {
+            triggerEvents.push_back({t.trigger, t.other, t.triggerUser, t.otherUser, phase});
+        });
     contactEvents.clear();
-    {
-        std::vector<const ContactPair*> enter, stay, leave;
-        diffPairs(contactPairs, contacts, enter, stay, leave);
-        auto emit = [&](const std::vector<const ContactPair*>& list, ContactPhase phase) {
-            for (const ContactPair* c : list) {
-                ContactEvent e{c->a, c->b, c->userA, c->userB, phase, c->relativeVelocity, c->pointCount, c->points};
-                if (phase == ContactPhase::Leave) e.pointCount = 0, e.relativeVelocity = {};
-                contactEvents.push_back(e);
-            }
-        };
-        emit(enter, ContactPhase::Enter);
-        emit(stay, ContactPhase::Stay);
-        emit(leave, ContactPhase::Leave);
-    }
-    triggerPairs = std::move(triggers);
-    contactPairs = std::move(contacts);
+    for (ContactPhase phase : kPhases)
+        diffPairs(contactPairs, contacts, phase, [&](const ContactPair& c) {
+            ContactEvent e{c.a, c.b, c.userA, c.userB, phase, c.relativeVelocity, c.pointCount, c.points};
+            if (phase == ContactPhase::Leave) e.pointCount = 0, e.relativeVelocity = {};
+            contactEvents.push_back(e);
+        });
+    triggerPairs.swap(triggers);
+    contactPairs.swap(contacts);
 }
 
 } // namespace vorgo::phys
