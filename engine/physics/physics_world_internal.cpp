@@ -191,15 +191,20 @@ void PhysicsWorldImpl::removeObject(btCollisionObject* o) {
 void PhysicsWorldImpl::wakeTouching(btCollisionObject* o) {
     btBroadphaseProxy* proxy = o->getBroadphaseHandle();
     if (!proxy) return;
-    btBroadphasePairArray& pairs = broadphase->getOverlappingPairCache()->getOverlappingPairArray();
-    for (int i = 0; i < pairs.size(); ++i) {
-        btBroadphaseProxy* other = pairs[i].m_pProxy0 == proxy   ? pairs[i].m_pProxy1
-                                   : pairs[i].m_pProxy1 == proxy ? pairs[i].m_pProxy0
-                                                                 : nullptr;
-        if (!other) continue;
-        auto* rb = btRigidBody::upcast(static_cast<btCollisionObject*>(other->m_clientObject));
-        if (rb && !rb->isStaticOrKinematicObject()) rb->activate(true);
-    }
+    // The broadphase's own box query: what overlaps this one now, and may touch it.
+    struct Waker : btBroadphaseAabbCallback {
+        const PhysicsWorldImpl& w;
+        const btCollisionObject* self;
+        Waker(const PhysicsWorldImpl& wi, const btCollisionObject* s) : w(wi), self(s) {}
+        bool process(const btBroadphaseProxy* p) override {
+            auto* other = static_cast<btCollisionObject*>(p->m_clientObject);
+            auto* rb = btRigidBody::upcast(other);
+            if (rb && other != self && !rb->isStaticOrKinematicObject() && w.objectsMayInteract(self, other))
+                rb->activate(true);
+            return true;
+        }
+    } waker(*this, o);
+    broadphase->aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, waker);
 }
 
 void PhysicsWorldImpl::attach(ColliderRec& c, ColliderId id) {
