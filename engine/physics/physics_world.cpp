@@ -777,7 +777,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
     if (dir == Vec3{} || !finitePositive(maxDistance)) return std::nullopt;
     btVector3 from = toBt(origin), to = toBt(origin + dir * maxDistance);
     RayCollector cb(*this, *impl_, filter, from, to, maxDistance, false);
-    impl_->world->rayTest(from, to, cb);
+    impl_->rayTest(from, to, cb);
     if (cb.hits.empty()) return std::nullopt;
     return cb.hits[0];
 }
@@ -788,7 +788,7 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, fl
     if (dir == Vec3{} || !finitePositive(maxDistance)) return {};
     btVector3 from = toBt(origin), to = toBt(origin + dir * maxDistance);
     RayCollector cb(*this, *impl_, filter, from, to, maxDistance, true);
-    impl_->world->rayTest(from, to, cb);
+    impl_->rayTest(from, to, cb);
     std::vector<RaycastHit>& hits = cb.hits;
     std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
         return a.collider != b.collider ? a.collider < b.collider : a.distance < b.distance;

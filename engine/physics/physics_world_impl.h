@@ -188,6 +188,10 @@ public:
     std::optional<Vec3> moverGroundNormal(ColliderId mover, Vec3 from, float length) const;
 
     void collectEvents();
+
+    /// Bullet's ray test with our own exact answer for boxes, spheres and capsules, which
+    /// Bullet casts as general convex shapes (iteratively, some thousands of steps).
+    void rayTest(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb) const;
 };
 
 } // namespace vorgo::phys

@@ -522,10 +522,138 @@ std::optional<Vec3> PhysicsWorldImpl::moverGroundNormal(ColliderId moverId, Vec3
     };
     btVector3 a = toBt(from), b = toBt(from - Vec3{0, length, 0});
     Ray cb(*this, moverId, a, b);
-    world->rayTest(a, b, cb);
+    rayTest(a, b, cb);
     if (!cb.hasHit()) return std::nullopt;
     btVector3 n = cb.m_hitNormalWorld.normalized();
     return toVec(n.y() < 0 ? -n : n);
+}
+
+namespace {
+
+// Where the ray from `o` along `d` (t from 0 to 1) enters a primitive in its own frame;
+// nothing when it misses or starts inside. `n` is the outward normal there.
+bool enterBox(const btVector3& o, const btVector3& d, const btVector3& half, btScalar& t, btVector3& n) {
+    btScalar near = -BT_LARGE_FLOAT, far = BT_LARGE_FLOAT;
+    int axis = -1;
+    for (int i = 0; i < 3; ++i) {
+        if (btFabs(d[i]) < SIMD_EPSILON) {
+            if (btFabs(o[i]) > half[i]) return false;
+            continue;
+        }
+        btScalar t1 = (-half[i] - o[i]) / d[i], t2 = (half[i] - o[i]) / d[i];
+        if (t1 > t2) std::swap(t1, t2);
+        if (t1 > near) near = t1, axis = i;
+        far = std::min(far, t2);
+        if (near > far) return false;
+    }
+    if (axis < 0 || near < 0 || near > 1) return false;
+    t = near;
+    n.setZero();
+    n[axis] = d[axis] > 0 ? -1 : 1;
+    return true;
+}
+
+bool enterSphere(const btVector3& o, const btVector3& d, btScalar r, btScalar& t, btVector3& n) {
+    const btScalar a = d.length2(), b = o.dot(d), c = o.length2() - r * r;
+    if (c < 0 || a < SIMD_EPSILON) return false;
+    const btScalar disc = b * b - a * c;
+    if (disc < 0) return false;
+    const btScalar hit = (-b - btSqrt(disc)) / a;
+    if (hit < 0 || hit > 1) return false;
+    t = hit;
+    n = (o + d * hit) / r;
+    return true;
+}
+
+// Capsule along y: a cylinder of `half` either side of the middle and two caps.
+bool enterCapsule(const btVector3& o, const btVector3& d, btScalar r, btScalar half, btScalar& t, btVector3& n) {
+    bool found = false;
+    const btScalar a = d.x() * d.x() + d.z() * d.z();
+    if (a > SIMD_EPSILON) {
+        const btScalar b = o.x() * d.x() + o.z() * d.z(), c = o.x() * o.x() + o.z() * o.z() - r * r;
+        const btScalar disc = b * b - a * c;
+        if (disc >= 0) {
+            const btScalar hit = (-b - btSqrt(disc)) / a;
+            const btScalar y = o.y() + d.y() * hit;
+            if (hit >= 0 && hit <= 1 && btFabs(y) <= half) {
+                t = hit;
+                n = btVector3(o.x() + d.x() * hit, 0, o.z() + d.z() * hit) / r;
+                found = true;
+            }
+        }
+    }
+    for (btScalar side : {half, -half}) {
+        btScalar tc;
+        btVector3 nc;
+        const btVector3 cap(0, side, 0);
+        if (enterSphere(o - cap, d, r, tc, nc) && (o.y() + d.y() * tc - side) * side >= 0 && (!found || tc < t)) {
+            t = tc;
+            n = nc;
+            found = true;
+        }
+    }
+    return found;
+}
+
+enum class Entry { Hit, Miss, General };
+
+Entry enterPrimitive(const btCollisionShape* shape, const btVector3& o, const btVector3& d, btScalar& t, btVector3& n) {
+    switch (shape->getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE:
+        return enterBox(o, d, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), t, n) ? Entry::Hit
+                                                                                                         : Entry::Miss;
+    case SPHERE_SHAPE_PROXYTYPE:
+        return enterSphere(o, d, static_cast<const btSphereShape*>(shape)->getRadius(), t, n) ? Entry::Hit : Entry::Miss;
+    case CAPSULE_SHAPE_PROXYTYPE: {
+        const auto* cap = static_cast<const btCapsuleShape*>(shape);
+        if (cap->getUpAxis() != 1) return Entry::General;
+        return enterCapsule(o, d, cap->getRadius(), cap->getHalfHeight(), t, n) ? Entry::Hit : Entry::Miss;
+    }
+    default: return Entry::General;
+    }
+}
+
+} // namespace
+
+void PhysicsWorldImpl::rayTest(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb) const {
+    // As Bullet's own ray test walks the broadphase, with the narrow phase of the three
+    // primitives worked out exactly.
+    struct Walk : btBroadphaseRayCallback {
+        btVector3 from, to;
+        btCollisionWorld::RayResultCallback& cb;
+        Walk(const btVector3& a, const btVector3& b, btCollisionWorld::RayResultCallback& c) : from(a), to(b), cb(c) {
+            btVector3 dir = (to - from).normalized();
+            for (int i = 0; i < 3; ++i) {
+                m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
+                m_signs[i] = m_rayDirectionInverse[i] < 0;
+            }
+            m_lambda_max = dir.dot(to - from);
+        }
+        bool process(const btBroadphaseProxy* proxy) override {
+            if (cb.m_closestHitFraction == 0) return false;
+            auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (!cb.needsCollision(object->getBroadphaseHandle())) return true;
+            const btCollisionShape* shape = object->getCollisionShape();
+            const btTransform& frame = object->getWorldTransform();
+            const btVector3 o = frame.invXform(from), d = frame.getBasis().transpose() * (to - from);
+            btScalar t = 1;
+            btVector3 n;
+            switch (enterPrimitive(shape, o, d, t, n)) {
+            case Entry::General:
+                btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
+                                                btTransform(btQuaternion::getIdentity(), to), object, shape, frame, cb);
+                return true;
+            case Entry::Miss: return true;
+            case Entry::Hit: break;
+            }
+            if (t < cb.m_closestHitFraction) {
+                btCollisionWorld::LocalRayResult r(object, nullptr, frame.getBasis() * n, t);
+                cb.addSingleResult(r, true);
+            }
+            return true;
+        }
+    } walk(from, to, cb);
+    broadphase->rayTest(from, to, walk, btVector3(0, 0, 0), btVector3(0, 0, 0));
 }
 
 std::vector<Penetration> PhysicsWorldImpl::moverPenetrations(ColliderId moverId) const {
