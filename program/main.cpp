@@ -1,5 +1,6 @@
 // vorgo: the game, in a window. Headless runs (--headless) are what tests and outside
 // scripts drive: no window, no GL, a fixed frame time.
+#include <charconv>
 #include <chrono>
 #include <tuple>
 #include <cstdio>
@@ -13,6 +14,8 @@
 #include "engine/app/runtime.h"
 #include "engine/app/selector.h"
 #include "engine/app/window_loop.h"
+#include "engine/core/file_read.h"
+#include "engine/core/reflect.h"
 #include "engine/data/json_file.h"
 #include "engine/store/store.h"
 
@@ -25,19 +28,28 @@ int fail(const std::string& message) {
     return 2;
 }
 
-// Switches of this installation from <data-dir>/options.json; a bad file is reported and ignored.
+// Switches of this installation from <data-dir>/options.json; a bad file or value is
+// reported and ignored.
 void readOptionsFile(const std::filesystem::path& dataDir, RuntimeSettings& s) {
     std::filesystem::path file = dataDir / "options.json";
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return;
+    FileRead read = readRegularFile(file, 1 << 20);
+    if (read.status == FileRead::Status::Missing) return;
+    auto ignore = [&](const std::string& why) { std::fprintf(stderr, "vorgo: ignoring %s: %s\n", file.c_str(), why.c_str()); };
+    if (read.status != FileRead::Status::Read) return ignore(read.error);
     LoadError e;
-    auto j = readJsonFile(file, file.string(), e);
-    if (!j || !j->is_object()) {
-        std::fprintf(stderr, "vorgo: ignoring %s: %s\n", file.c_str(), j ? "expected a JSON object" : e.reason.c_str());
-        return;
+    auto j = parseJsonText(read.bytes, file.string(), e);
+    if (!j) return ignore(e.reason);
+    if (!j->is_object()) return ignore("expected a JSON object");
+    for (auto it = j->begin(); it != j->end(); ++it) {
+        bool* target = it.key() == "debugKeys" ? &s.debugKeys : it.key() == "ads" ? &s.adsEnabled : nullptr;
+        if (!target)
+            std::fprintf(stderr, "vorgo: %s: field '%s': unknown option, ignored\n", file.c_str(), it.key().c_str());
+        else if (!it.value().is_boolean())
+            std::fprintf(stderr, "vorgo: %s: field '%s': expected true or false, got %s; ignored\n", file.c_str(),
+                         it.key().c_str(), describeJson(it.value()).c_str());
+        else
+            *target = it.value().get<bool>();
     }
-    if (j->contains("debugKeys") && (*j)["debugKeys"].is_boolean()) s.debugKeys = (*j)["debugKeys"].get<bool>();
-    if (j->contains("ads") && (*j)["ads"].is_boolean()) s.adsEnabled = (*j)["ads"].get<bool>();
 }
 
 void readLinks(const std::filesystem::path& contentDir, RuntimeSettings& s) {
@@ -116,7 +128,9 @@ int main(int argc, char** argv) {
     if (cl->scene) {
         const std::string& s = *cl->scene;
         bool numeric = !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
-        start = numeric ? std::stoi(s) : rt.scenes().indexOf(s);
+        start = -1;
+        if (!numeric) start = rt.scenes().indexOf(s);
+        else if (auto r = std::from_chars(s.data(), s.data() + s.size(), start); r.ec != std::errc()) start = -1;
         if (start < 0 || start >= rt.scenes().sceneCount())
             return fail("--scene: no scene '" + s + "' in the build list");
     }
