@@ -11,11 +11,10 @@
 #include "engine/app/command_line.h"
 #include "engine/app/desktop_platform.h"
 #include "engine/app/input_script.h"
+#include "engine/app/options_file.h"
 #include "engine/app/runtime.h"
 #include "engine/app/selector.h"
 #include "engine/app/window_loop.h"
-#include "engine/core/file_read.h"
-#include "engine/core/reflect.h"
 #include "engine/data/json_file.h"
 #include "engine/store/store.h"
 
@@ -26,30 +25,6 @@ namespace {
 int fail(const std::string& message) {
     std::fprintf(stderr, "vorgo: %s\n", message.c_str());
     return 2;
-}
-
-// Switches of this installation from <data-dir>/options.json; a bad file or value is
-// reported and ignored.
-void readOptionsFile(const std::filesystem::path& dataDir, RuntimeSettings& s) {
-    std::filesystem::path file = dataDir / "options.json";
-    FileRead read = readRegularFile(file, 1 << 20);
-    if (read.status == FileRead::Status::Missing) return;
-    auto ignore = [&](const std::string& why) { std::fprintf(stderr, "vorgo: ignoring %s: %s\n", file.c_str(), why.c_str()); };
-    if (read.status != FileRead::Status::Read) return ignore(read.error);
-    LoadError e;
-    auto j = parseJsonText(read.bytes, file.string(), e);
-    if (!j) return ignore(e.reason);
-    if (!j->is_object()) return ignore("expected a JSON object");
-    for (auto it = j->begin(); it != j->end(); ++it) {
-        bool* target = it.key() == "debugKeys" ? &s.debugKeys : it.key() == "ads" ? &s.adsEnabled : nullptr;
-        if (!target)
-            std::fprintf(stderr, "vorgo: %s: field '%s': unknown option, ignored\n", file.c_str(), it.key().c_str());
-        else if (!it.value().is_boolean())
-            std::fprintf(stderr, "vorgo: %s: field '%s': expected true or false, got %s; ignored\n", file.c_str(),
-                         it.key().c_str(), describeJson(it.value()).c_str());
-        else
-            *target = it.value().get<bool>();
-    }
 }
 
 void readLinks(const std::filesystem::path& contentDir, RuntimeSettings& s) {
@@ -99,7 +74,9 @@ int main(int argc, char** argv) {
     RuntimeOptions opt;
     opt.contentDir = cl->contentDir ? std::filesystem::path(*cl->contentDir) : defaultContentDir();
     opt.dataDir = cl->dataDir ? std::filesystem::path(*cl->dataDir) : defaultDataDir();
-    readOptionsFile(*opt.dataDir, opt.settings);
+    std::vector<std::string> optionProblems;
+    readOptionsFile(*opt.dataDir, opt.settings, optionProblems);
+    for (auto& p : optionProblems) std::fprintf(stderr, "vorgo: %s\n", p.c_str());
     readLinks(opt.contentDir, opt.settings);
     if (cl->debugKeys) opt.settings.debugKeys = true;
     if (cl->noAds) opt.settings.adsEnabled = false;
