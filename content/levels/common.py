@@ -169,11 +169,13 @@ def note(name, key, pos, yaw=0):
                          box("Ink", (0, 0.008, 0.02), (0.15, 0.002, 0.18), "#8a8070", solid=False)]}
 
 
-def story_bits(remarks=(), lines=(), notes=()):
+def story_bits(remarks=(), lines=(), notes=(), hints=(), panels=()):
     """The world objects and their StoryUI canvas: remarks as (name, key, pos, size, center, rot),
     lines as (name, key, pos, size, delay[, active]), notes as (path, key, pos, yaw) with path the
-    note's own path under the group "Story"."""
-    world, ui = [], []
+    note's own path under the group "Story". `hints` are remark keys whose line something else
+    shows (a locked door's hint, an interaction's answer): "StoryUI/Remark_<key>". `panels` are
+    the reading panels of notes placed elsewhere, as (key, the note's path)."""
+    world, ui = [], [remark_line(key) for key in hints] + [note_panel(key, path) for key, path in panels]
     for name, key, pos, size, center, rot in remarks:
         world.append(remark(name, key, pos, size, center, rot))
         ui.append(remark_line(key))

@@ -21,16 +21,32 @@ def kitchen_drawer():
     return counter
 
 
+def cellar_door(pos):
+    # A trapdoor in the storeroom floor and the steps below it: the way down to the cellar
+    # ("Dungeon", scene 5, its spawn point 0 at the foot of the steps). Coming back up, the
+    # player stands at SpawnPoint2 beside it.
+    x, _, z = pos
+    return {"name": "CellarDoor", "position": r3(pos),
+            "components": [{"type": "LevelPortal", "LevelManager": 5, "PortalIndex": 0, "Player": PLAYER,
+                            "OpenSound": DOOR_SOUND},
+                           trigger((1.6, 2.0, 1.8), (0, 1.0, 0))],
+            "children": [box("Frame", (0, 0.012, 0), (1.3, 0.02, 1.3), P.WOOD_DARK, solid=False),
+                         box("Lid", (0, 0.03, 0), (1.1, 0.04, 1.1), "#3a2a1e", solid=False),
+                         box("RingPlate", (0, 0.055, 0.4), (0.16, 0.01, 0.1), P.METAL, solid=False),
+                         cyl("Ring", (0, 0.06, 0.47), 0.12, 0.01, P.METAL, solid=False)]}
+
+
 def house_floor():
     fog = "#202838"
     objs = common_objects(
-        ["SpawnPoints/SpawnPoint0", "SpawnPoints/SpawnPoint1"],
+        ["SpawnPoints/SpawnPoint0", "SpawnPoints/SpawnPoint1", "SpawnPoints/SpawnPoint2"],
         {"ClosetFall": "Kitchen/ClosetFall", "ClosetExit": "Kitchen/ClosetExit",
-         "OwnerRoomDoorClose": "OwnerRoom/DoorClosed", "OwnerRoomDoorOpen": "OwnerRoom/DoorOpen",
-         "GarageKey": "Kitchen/GarageKey"},
+         "OwnerRoomDoorClose": "OwnerRoom/DoorClosed", "OwnerRoomDoorOpen": "OwnerRoom/DoorOpen"},
         [spawn("SpawnPoint0", (DOOR_X, 1.0, 14.7), 0),
          # At the foot of the stairs, coming down from the upper floor.
-         spawn("SpawnPoint1", (0.6, 1.0, 18.4), 180)],
+         spawn("SpawnPoint1", (0.6, 1.0, 18.4), 180),
+         # By the cellar hatch in the storeroom, coming up from the dungeon.
+         spawn("SpawnPoint2", (5.0, 1.0, 21.6), 180)],
         (DOOR_X, 1.0, 14.7), (0, 0, 0), fog,
         # Caught by Vorgo: frozen, turned to where he stood, the level restarts (the
         # manager is found by its tag; naming it too would restart twice).
@@ -117,9 +133,6 @@ def house_floor():
         kitchen_drawer(),
         inst("Fridge", tpl("fridge"), (7.55, 0, 18.3), rot=(0, -90, 0)),
         inst("Table", tpl("table"), (4.4, 0, 15.2)),
-        # The garage key, left on the kitchen table; once held it stays hidden here.
-        {"name": "GarageKey", "template": "templates/items/garage_key.json", "position": [4.4, 0.78, 15.2],
-         "components": [{"type": "Collectables", "Player": PLAYER, "ActionButton": BUTTON}]},
         inst("Chair0", tpl("chair"), (4.0, 0, 14.35)),
         inst("Chair1", tpl("chair"), (4.8, 0, 16.05), rot=(0, 180, 0)),
         inst("Lamp", tpl("ceiling_lamp"), (5.0, 0, 15.5)),
@@ -159,7 +172,7 @@ def house_floor():
         box("Shelf0", (7.65, 1.0, 22.0), (0.5, 2.0, 2.4), P.WOOD_DARK),
         box("CrateA", (3.0, 0.35, 24.2), (0.7, 0.7, 0.7), P.WOOD_LIGHT),
         box("CrateB", (3.05, 0.95, 24.25), (0.5, 0.5, 0.5), P.WOOD, rot=(0, 20, 0)),
-        box("CellarHatch", (5.5, 0.01, 23.3), (1.2, 0.02, 1.2), "#3a2a1e", solid=False),
+        cellar_door((5.5, 0, 23.3)),
         point_light("Bulb", (5.0, 2.6, 22.0), intensity=0.9, rng=5),
     ]))
 

@@ -261,6 +261,7 @@ def shed_and_area():
 
     # The garage with the car and a workbench beside it.
     objs.append(inst("Garage", tpl("garage"), GARAGE, rot=(0, -90, 0)))
+    objs += garage_doors()
     objs.append(inst("Car", tpl("car"), (GARAGE[0] + 0.3, 0, GARAGE[2]), rot=(0, -90, 0)))
     objs.append(inst("Workbench", tpl("table"), (GARAGE[0], 0, GARAGE[2] - 3.6)))
     objs.append(inst("Woodpile", tpl("woodpile"), (GARAGE[0] + 4.6, 0, GARAGE[2] - 4.3)))
@@ -286,10 +287,10 @@ def shed_and_area():
     mine_yaw = 200
     objs += story_bits(
         remarks=[("Car", "car", (GARAGE[0] + 0.3, 0, GARAGE[2]), (2.4, 1.8, 4.8), (0, 0.9, 0), (0, -90, 0)),
-                 ("GarageDoor", "garage_door", (GARAGE[0] - 4.0, 0, GARAGE[2]), (1.0, 2.4, 4.2), (0, 1.2, 0), None),
                  ("MineDoor", "mine_door", (24, 0, 25), (2.2, 2.2, 1.2), (0, 1.1, -2.9), (0, mine_yaw, 0)),
                  ("Mailbox", "mailbox", (7.4, 0, -1.5), (1.0, 0.8, 1.0), (0, 1.2, 0), (0, -90, 0))],
-        lines=[("WakeUpLine", "wake_up", (sx, 1.5, sz), (3.6, 2.6, 3.6), 0.6, False)])
+        lines=[("WakeUpLine", "wake_up", (sx, 1.5, sz), (3.6, 2.6, 3.6), 0.6, False)],
+        hints=["garage_door"])
     objs += area_vorgo()
     objs += music("music_fields", 0.35)
     objs += river(objs)
@@ -420,6 +421,40 @@ def river(objs):
 
 
 
+GARAGE_LOCKED = "StoryUI/Remark_garage_door"
+
+
+def garage_doors():
+    """The garage's two ways in, both locked until the garage key is held (an unlocker
+    clears them at load; the key is in the house): the up-and-over gate in the west front,
+    which the car leaves by (its child "OpenMarker" is shown while it stands open), and the
+    side door in the south wall."""
+    gx, _, gz = GARAGE
+    w, h = P.GARAGE_GATE_W, P.GARAGE_GATE_H
+    swing = lambda a, b, marker: {"length": 1.4, "tracks": [
+        {"path": "Leaf", "property": "rotation", "keys": [[0, [a, 0, 0]], [1.4, [b, 0, 0]]]},
+        {"path": "OpenMarker", "property": "active", "keys": [[0, False], [1.4, marker]]}]}
+    controller = {"parameters": {"Open": "trigger", "Close": "trigger"}, "default": "Closed",
+                  "states": [{"name": "Closed", "transitions": [{"to": "Open", "when": [{"trigger": "Open"}]}]},
+                             {"name": "Open", "clip": swing(0, 90, True),
+                              "transitions": [{"to": "Close", "when": [{"trigger": "Close"}]}]},
+                             {"name": "Close", "clip": swing(90, 0, False),
+                              "transitions": [{"to": "Open", "when": [{"trigger": "Open"}]}]}]}
+    gate = {"name": "GarageGate", "position": r3((gx - 3.4, 0, gz)), "rotation": [0, -90, 0],
+            "components": [{"type": "Doors", "Locked": True, "Hint": GARAGE_LOCKED},
+                           {"type": "Unlocker", "GarageKey": True},
+                           {"type": "Animator", "controller": controller},
+                           # Reached from the drive and from inside.
+                           trigger((w, h, 3.2), (0, h / 2, 0.2))],
+            "children": [P.garage_gate_leaf(), {"name": "OpenMarker", "active": False}]}
+    side = inst("SideDoor", tpl("door_leaf"), (gx + 1.6 - LEAF_HALF, 0, gz - 3.04),
+                components=[{"type": "Doors", "Locked": True, "Hint": GARAGE_LOCKED},
+                            {"type": "Unlocker", "GarageKey": True},
+                            {"type": "Animator", "controller": "anim/door.json"},
+                            trigger((1.4, 2.2, 2.4), (LEAF_HALF, 1.1, 0))])
+    return [group("GarageDoors", [gate, side])]
+
+
 def area_vorgo():
     # Vorgo roams the grounds from the first visit: a round of the yard, garden, porch,
     # garage and road; he stalks the player in the garden, by the porch and at the garage.
@@ -428,7 +463,7 @@ def area_vorgo():
     gx, _, gz = GARDEN
     zones = [("Garden", (gx, 1.5, gz), (12, 3, 9), [(gx - 4.5, gz - 2.8), (gx + 1.6, gz + 3.6), (gx + 4.8, gz - 0.5)]),
              ("Porch", (DOOR_X, 1.5, 8.5), (10, 3, 7), [(-5.0, 9.8), (3.5, 10.0), (DOOR_X, 5.5)]),
-             ("GarageFront", (10.0, 1.5, 2.5), (8, 3, 10), [(10.5, 6.5), (9.5, -1.0), (15.5, 2.0)])]
+             ("GarageFront", (10.0, 1.5, 2.5), (8, 3, 10), [(10.5, 6.5), (9.5, -1.0), (12.0, 0.0)])]
     return [group("Waypoints", [waypoint(f"W{i}", (x, 1, z)) for i, (x, z) in enumerate(route)]),
             stalk_zones(zones),
             {"name": "VorgoSpot", "position": r3((20.0, 0, -20.0))},

@@ -152,6 +152,7 @@ public:
 
 private:
     friend class CharacterMover;
+    friend struct JointAccess; // joint.cpp
     std::unique_ptr<PhysicsWorldImpl> impl_;
 };
 

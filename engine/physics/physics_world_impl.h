@@ -7,6 +7,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -54,6 +55,12 @@ struct BodyRec {
     std::vector<ColliderId> colliders; // every collider on the body
     std::vector<ColliderId> children;  // compound child index to collider
     bool direct = false;               // the body uses its one child's shape, not the compound
+    // A direct body's Bullet frame is its collider's: object frame * offset. Identity
+    // otherwise. Only bodies that never turn from contacts take an offset, so that the
+    // centre they turn about does not matter.
+    btTransform offset = btTransform::getIdentity();
+    btTransform offsetInverse = btTransform::getIdentity();
+    btTransform objectTransform() const { return rigid->getWorldTransform() * offsetInverse; }
     float mass = 1;
     bool kinematic = false;
     bool useGravity = true;
@@ -142,6 +149,9 @@ public:
     /// Whether a query may hit this collider.
     bool queryAccepts(ColliderId id, const QueryFilter& f) const;
     bool queryMayAccept(const btCollisionObject* object, const QueryFilter& f) const;
+    /// The same, with a further test each accepted collider must pass.
+    bool queryMayAccept(const btCollisionObject* object, const QueryFilter& f,
+                        const std::function<bool(ColliderId, const ColliderRec&)>& also) const;
 
     btTransform bodyTransform(const ColliderRec& c) const; // the Bullet object's frame of c
     btTransform colliderWorld(const ColliderRec& c) const; // collider frame in the world

@@ -163,9 +163,14 @@ bool PhysicsWorldImpl::queryMayAccept(const btCollisionObject* o, const QueryFil
     return anyCollider(*this, o, [&](ColliderId c) { return queryAccepts(c, f); });
 }
 
+bool PhysicsWorldImpl::queryMayAccept(const btCollisionObject* o, const QueryFilter& f,
+                                      const std::function<bool(ColliderId, const ColliderRec&)>& also) const {
+    return anyCollider(*this, o, [&](ColliderId c) { return queryAccepts(c, f) && also(c, *collider(c)); });
+}
+
 btTransform PhysicsWorldImpl::bodyTransform(const ColliderRec& c) const {
     const BodyRec* b = body(c.body);
-    return b ? b->rigid->getWorldTransform() : btTransform::getIdentity();
+    return b ? b->objectTransform() : btTransform::getIdentity();
 }
 
 btTransform PhysicsWorldImpl::colliderWorld(const ColliderRec& c) const {
@@ -317,12 +322,25 @@ void PhysicsWorldImpl::rebuildBody(BodyRec& b) {
         compound->addChildShape(toBt(c.center, c.rotation), c.shape.get());
         b.children.push_back(id);
     }
-    // Bullet sweeps only convex shapes against fast motion, and a compound is not one: a
-    // continuous body of one centred collider uses that shape itself.
+    // A body of one collider uses that shape itself: Bullet sweeps only convex shapes
+    // against fast motion (a compound is not one), and a compound costs a level of
+    // collision work for nothing. The collider must sit at the body's origin, or the body
+    // must not turn from contacts (then the Bullet frame moves to the collider).
+    btTransform offset = btTransform::getIdentity();
     b.direct = false;
-    if (b.continuous && b.children.size() == 1) {
+    if (b.children.size() == 1) {
         const ColliderRec& only = *collider(b.children[0]);
-        b.direct = only.center == Vec3{} && only.rotation == Quat{} && only.shape->isConvex();
+        const bool centred = only.center == Vec3{} && only.rotation == Quat{};
+        b.direct = only.shape->isConvex() && (centred || (!b.kinematic && b.freezeRotation));
+        if (b.direct && !centred) offset = toBt(only.center, only.rotation);
+    }
+    if (!(offset == b.offset)) {
+        const btTransform object = b.objectTransform();
+        const btTransform motion = b.rigid->getInterpolationWorldTransform() * b.offsetInverse;
+        b.offset = offset;
+        b.offsetInverse = offset.inverse();
+        b.rigid->setWorldTransform(object * b.offset);
+        b.rigid->setInterpolationWorldTransform(motion * b.offset);
     }
     b.rigid->setCollisionShape(b.direct ? collider(b.children[0])->shape.get() : compound.get());
     b.compound = std::move(compound);

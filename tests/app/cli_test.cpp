@@ -98,14 +98,14 @@ TEST_F(Cli, LookingAtTheStatueInTheParkLeadsToTheShed) {
     EXPECT_TRUE(r.outHas("levelmanager=1\n")) << r.out;
 }
 
-// As scripts outside the project drive the game: take the garage key from the kitchen
-// table, then leave through the front door; the portal stores what it carries.
-TEST_F(Cli, TheGarageKeyTakenInTheHouseIsStoredByItsFrontDoor) {
-    auto script = file("key.json", R"([{"frame": 2, "set": "tag:Player:position", "value": [4.4, 1, 14.4]}, {"frame": 2, "set": "tag:Player:rotation", "value": [0, 0, 0]}, {"frame": 3, "set": "FPSController/FirstPersonCharacter:rotation", "value": [40, 0, 0]}, {"frame": 15, "key": "E", "down": true}, {"frame": 16, "key": "E", "down": false}, {"frame": 20, "set": "tag:Player:position", "value": [-1, 1, 14.7]}, {"frame": 21, "set": "FPSController/FirstPersonCharacter:rotation", "value": [0, 180, 0]}, {"frame": 20, "set": "tag:Player:rotation", "value": [0, 180, 0]}, {"frame": 35, "click": "PlayerUI/InteractiveControls/ActionButton"}])");
+// As scripts outside the project drive the game: open the kitchen drawer and take the
+// crowbar from it, then leave through the front door; the portal stores what it carries.
+TEST_F(Cli, TheCrowbarTakenInTheHouseIsStoredByItsFrontDoor) {
+    auto script = file("crowbar.json", R"([{"frame": 2, "set": "tag:Player:position", "value": [6.5, 1, 16.7]}, {"frame": 2, "set": "tag:Player:rotation", "value": [0, 90, 0]}, {"frame": 2, "set": "tag:Player:ForCamRotate._RotatingY", "value": -90}, {"frame": 3, "set": "FPSController/FirstPersonCharacter:rotation", "value": [35, 90, 0]}, {"frame": 15, "key": "E", "down": true}, {"frame": 16, "key": "E", "down": false}, {"frame": 60, "key": "E", "down": true}, {"frame": 61, "key": "E", "down": false}, {"frame": 70, "set": "tag:Player:position", "value": [-1, 1, 14.7]}, {"frame": 71, "set": "FPSController/FirstPersonCharacter:rotation", "value": [0, 180, 0]}, {"frame": 70, "set": "tag:Player:rotation", "value": [0, 180, 0]}, {"frame": 70, "set": "tag:Player:ForCamRotate._RotatingY", "value": -180}, {"frame": 85, "click": "PlayerUI/InteractiveControls/ActionButton"}])");
     Outcome r = run({"--headless", "--data-dir", data(), "--scene", "House1Floor", "--input", script, "--frames",
-                     "150", "--print-store"});
+                     "200", "--print-store"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(r.outHas("GarageKey=1\n")) << r.out;
+    EXPECT_TRUE(r.outHas("CrowBar=1\n")) << r.out;
     EXPECT_TRUE(r.outHas("PortalIndex=1\n")) << r.out;
     EXPECT_TRUE(r.outHas("levelmanager=1\n")) << r.out;
     EXPECT_TRUE(r.errHas("scene: Shed and Area (2)\n")) << r.err;
