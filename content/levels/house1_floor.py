@@ -11,6 +11,7 @@ from common import (
     cutscene_controller, double, enemy_spawner, full_rect, hiding_wardrobe, house_walls, moon, music,
     nav_settings, pickup, pried_boards, spawn, stalk_zones, story_bits, tpl, vorgo, wall, waypoint)
 from parts import box, cyl, group, inst, part, point_light, r3, trigger, write
+import collectables as C
 
 
 def kitchen_drawer():
@@ -305,11 +306,29 @@ def house_floor():
     objs.append(enemy_spawner([(DOOR_X, 23.6, 0), (-6.0, 18.0, 90), (5.5, 17.6, 180)], (DOOR_X, 24.2, 180)))
     objs += music()
     objs += hall_closet(fog) + window_stone(fog)
+    objs += house1_collectables(objs)
 
     return {"settings": {"ambient": "#3a3c4cff", "fog": {"on": True, "color": fog + "ff", "start": 8, "end": 40},
                          "navigation": nav_settings(0.1)},
             "objects": objs}
 
+
+
+def house1_collectables(objs):
+    """Slots 7 to 9 and the album: one in a drawer of the dresser in the owner's room (its
+    door first), one on the kitchen table, one behind the crates in the storeroom (behind
+    the closet)."""
+    # The drawer shows what it holds once opened; the duck lies in a group of its own, so
+    # that a duck already found stays hidden when the drawer opens on a later visit.
+    small = C.collectable(7, (0, 0.66, 0.1), (0, 30, 0))
+    small["scale"] = [0.7, 0.7, 0.7]
+    dresser = P.counter_drawer(1.6, contents=[group("Contents", [small], active=False)])
+    dresser.update(name="Dresser", position=[-7.6, 0, 22.3], rotation=[0, 90, 0])
+    dresser["components"] += [{"type": "OpenSmn", "Filled": True, "Object": "Dresser/Drawer/Contents"},
+                              trigger((1.2, 1.6, 1.0), (0, 1.1, 0.7))]
+    placed = group("Collectables", [C.collectable(8, (4.0, 0.76, 15.45), (0, 200, 0)),
+                                    C.collectable(9, (3.0, 0.0, 24.7), (0, 160, 0))])
+    return [dresser, placed] + C.album(objs + [dresser, placed])
 
 
 def write_all():

@@ -6,11 +6,12 @@ import random
 
 import props as P
 from common import (
-    LOSE_PLAYER,
-    DOOR_X, HINT_LOCKED, LEAF_HALF, PLAYER, checkpoint, common_objects, cutscene, cutscene_controller, pried_boards,
-    double, enemy_spawner, full_rect, moon, music, nav_settings, pickup, spawn, stalk_zones, story_bits,
-    tpl, vorgo, waypoint)
+    BUTTON, DOOR_SOUND, DOOR_X, HINT_LOCKED, LEAF_HALF, LOSE_PLAYER, PLAYER, checkpoint, common_objects, cutscene,
+    cutscene_controller, double, enemy_spawner, full_rect, moon, music, nav_settings, pickup, pried_boards,
+    spawn, stalk_zones, story_bits, tpl, vorgo, waypoint)
+from outdoors import fence_line, free, path_segment, trees
 from parts import box, cyl, group, inst, part, point_light, r3, trigger, write
+import collectables as C
 
 SHED = (-14.0, 0.0, -14.0)
 HOUSE = (0.0, 0.0, 19.0)          # front wall at z = 13
@@ -86,51 +87,6 @@ def pond_footbridge(xa, xb, z, plank=0.5):
     return [group("Footbridge", planks + [dust, trigger_break])]
 
 
-def path_segment(name, a, b, width=1.4, color="#7a7468", tag="StoneFloor", lift=0.0):
-    dx, dz = b[0] - a[0], b[1] - a[1]
-    length = math.hypot(dx, dz)
-    yaw = math.degrees(math.atan2(dx, dz))
-    return box(name, ((a[0] + b[0]) / 2, -0.03 + lift, (a[1] + b[1]) / 2), (width, 0.12, length + width * 0.5), color, rot=(0, yaw, 0),
-               tag=tag)
-
-
-def fence_line(prefix, a, b):
-    """Fence sections from a to b (x, z), one every 3 m."""
-    dx, dz = b[0] - a[0], b[1] - a[1]
-    length = math.hypot(dx, dz)
-    n = max(1, round(length / 3))
-    yaw = math.degrees(math.atan2(dz, dx)) * -1
-    out = []
-    for i in range(n):
-        t = (i + 0.5) / n
-        out.append(inst(f"{prefix}{i}", tpl("fence"), (a[0] + dx * t, 0, a[1] + dz * t), rot=(0, yaw, 0)))
-    return out
-
-
-def free(x, z, keep_out):
-    return all(not (x0 - 1.5 < x < x1 + 1.5 and z0 - 1.5 < z < z1 + 1.5) for x0, z0, x1, z1 in keep_out)
-
-
-def trees(rng, keep_out, count, x_range, z_range, prefix, ring=None):
-    out = []
-    tries = 0
-    while len(out) < count and tries < count * 40:
-        tries += 1
-        x, z = rng.uniform(*x_range), rng.uniform(*z_range)
-        if ring and max(abs(x), abs(z)) < ring:
-            continue
-        if not free(x, z, keep_out):
-            continue
-        if any((x - o["position"][0]) ** 2 + (z - o["position"][2]) ** 2 < 9 for o in out):
-            continue
-        kind = "tree_fir" if rng.random() < 0.65 else "tree_round"
-        s = rng.uniform(0.8, 1.35)
-        o = inst(f"{prefix}{len(out)}", tpl(kind), (x, 0, z), rot=(0, rng.uniform(0, 360), 0))
-        o["scale"] = r3((s, s * rng.uniform(0.9, 1.2), s))
-        out.append(o)
-    return out
-
-
 def mine_entrance(pos):
     rock = "#5b5d63"
     kids = [part("Rock0", "Sphere", (0, 0.8, 0), (7, 4.5, 5), rock),
@@ -138,10 +94,8 @@ def mine_entrance(pos):
             part("Rock2", "Sphere", (3.4, 0.4, 0.4), (4.2, 2.6, 3.6), "#606268"),
             box("FrameL", (-0.9, 1.1, -2.35), (0.25, 2.2, 0.25), P.WOOD_DARK),
             box("FrameR", (0.9, 1.1, -2.35), (0.25, 2.2, 0.25), P.WOOD_DARK),
-            box("FrameTop", (0, 2.3, -2.35), (2.3, 0.25, 0.3), P.WOOD_DARK),
-            box("MineDoors", (0, 1.05, -2.3), (1.6, 2.1, 0.1), "#3a2a1e")]
-    kids += [box(f"Board{i}", (0, 0.5 + i * 0.55, -2.42), (1.9, 0.16, 0.05), P.WOOD, rot=(0, 0, (-1) ** i * 12), solid=False)
-             for i in range(3)]
+            box("FrameTop", (0, 2.3, -2.35), (2.3, 0.25, 0.3), P.WOOD_DARK)]
+    kids += mine_doors()
     return group("MineEntrance", kids, pos=pos, rot=(0, 200, 0))
 
 
@@ -352,6 +306,8 @@ def shed_and_area():
     objs += area_breakables()
     objs += music("music_fields", 0.35)
     objs += river(objs)
+    objs += log_pile(objs)
+    objs += area_collectables(objs)
     return {"settings": {"ambient": "#4a5680ff", "fog": {"on": True, "color": fog + "ff", "start": 14, "end": 62},
                          "navigation": nav_settings(0.2)},
             "objects": objs}
@@ -634,6 +590,163 @@ def area_vorgo():
             vorgo(route, (20.0, 0.05, -20.0), chase_distance=14),
             enemy_spawner([(20.0, -20.0, -40), (22.0, 17.0, 200), (14.0, -24.0, 0), (4.0, 9.5, 180)], (20.0, -20.0, -40))]
 
+
+
+# ---------------------------------------------------------------- the mine's doors
+
+MINE = (24, 0, 25)       # the entrance, turned 200 so that its doors face north-east
+MINE_YAW = 200
+MINE_CLOSED = "MineEntrance/DoorsClosed"
+MINE_OPEN = "MineEntrance/DoorsOpen"
+
+
+def mine_doors():
+    """The closed doors, boarded, and the open ones with the way into the mine behind them
+    (a portal to the Mine, there only while they stand open). The album swaps them when
+    the map is found, and at every later load."""
+    closed = [box("Doors", (0, 1.05, -2.3), (1.6, 2.1, 0.1), "#3a2a1e")]
+    closed += [box(f"Board{i}", (0, 0.5 + i * 0.55, -2.42), (1.9, 0.16, 0.05), P.WOOD, rot=(0, 0, (-1) ** i * 12),
+                   solid=False) for i in range(3)]
+    # The doors swing out, the boards lie where they fell.
+    leaf = lambda name, x, yaw: group(name, [box("Leaf", (-x / 2, 1.05, 0), (abs(x), 2.1, 0.08), "#3a2a1e")],
+                                      pos=(x, 0, -2.36), rot=(0, yaw, 0))
+    opened = [box("Dark", (0, 1.05, -2.32), (1.6, 2.1, 0.02), "#050608", unlit=True, solid=False),
+              leaf("LeafL", -0.8, 105), leaf("LeafR", 0.8, -105),
+              box("Board0", (-1.6, 0.04, -3.2), (1.9, 0.08, 0.16), P.WOOD, rot=(0, 70, 0), solid=False),
+              box("Board1", (1.5, 0.04, -3.6), (1.9, 0.08, 0.16), P.WOOD, rot=(0, -40, 0), solid=False),
+              box("Board2", (0.3, 0.04, -4.1), (1.9, 0.08, 0.16), P.WOOD, rot=(0, 10, 0), solid=False),
+              point_light("Glow", (0, 1.4, -2.0), color="#ffb060", intensity=0.6, rng=3.0),
+              {"name": "ToMine", "position": [0, 1.1, -3.0],
+               "components": [{"type": "LevelPortal", "LevelManager": 6, "PortalIndex": 0, "Player": PLAYER,
+                               "OpenSound": DOOR_SOUND},
+                              trigger((2.0, 2.2, 1.4))]}]
+    return [group("DoorsClosed", closed), group("DoorsOpen", opened, active=False)]
+
+
+def move_mine_remark(objs):
+    # "Boarded up" is said of the closed doors only: the remark goes with them.
+    story = next(o for o in objs if o["name"] == "Story")
+    remark = next(o for o in story["children"] if o["name"] == "MineDoor")
+    story["children"].remove(remark)
+    remark["position"] = [0, 0, 0]
+    remark.pop("rotation", None)
+    entrance = next(o for o in objs if o["name"] == "MineEntrance")
+    next(o for o in entrance["children"] if o["name"] == "DoorsClosed")["children"].append(remark)
+
+
+# ---------------------------------------------------------------- the log pile
+
+LOG_PILE = (15.0, 0.0, -10.0)   # south of the garage; the logs roll west
+LOG_PILE_YAW = -90
+RAMP_TILT = 14
+
+
+def log_pile(objs):
+    """A pile of logs on a timber ramp, held back by planks. Let go, the logs roll down and
+    into the three crates at its foot; the middle one hides a rubber duck."""
+    t = math.radians(RAMP_TILT)
+    down = (0, -math.sin(t), math.cos(t))   # along the ramp, in the pile's frame
+    up = (0, math.cos(t), math.sin(t))
+    ramp_c = (0, 0.55, -0.6)
+
+    def on_ramp(s, h):
+        return tuple(ramp_c[i] + s * down[i] + h * up[i] for i in range(3))
+
+    yaw = math.radians(LOG_PILE_YAW)
+    forward = (math.sin(yaw), 0, math.cos(yaw))
+    kids = [box("Ramp", ramp_c, (3.0, 0.16, 4.2), P.WOOD_DARK, rot=(RAMP_TILT, 0, 0), tag="WoodFloor"),
+            box("Stop", (0, 1.3, -2.8), (3.0, 0.6, 0.12), P.WOOD_DARK)]
+    kids += [box(f"Leg{i}", (x, 0.5, -2.45), (0.16, 1.0, 0.16), P.WOOD_DARK) for i, x in enumerate((-1.3, 1.3))]
+    kids += [box(f"MidLeg{i}", (x, 0.3, -1.0), (0.14, 0.6, 0.14), P.WOOD_DARK, solid=False) for i, x in enumerate((-1.3, 1.3))]
+    # Held against the planks on the upper half of the ramp.
+    woods = []
+    for i, s in enumerate((-0.5, -0.92, -1.34, -1.76)):
+        woods.append({"name": f"Log{i}", "tag": "Log", "position": r3(on_ramp(s, 0.08 + 0.2)),
+                      "components": [{"type": "CapsuleCollider", "radius": 0.2, "height": 2.4, "direction": 0},
+                                     {"type": "Rigidbody", "mass": 30, "isKinematic": True, "angularDrag": 0.3},
+                                     {"type": "ConstantForce", "force": r3(tuple(c * 90 for c in forward))}],
+                      "children": [cyl("Look", (0, 0, 0), 0.4, 2.3, "#6e5036" if i % 2 else "#5e4430", rot=(0, 0, 90),
+                                       solid=False),
+                                   cyl("EndA", (1.16, 0, 0), 0.34, 0.02, "#b89a6a", rot=(0, 0, 90), solid=False),
+                                   cyl("EndB", (-1.16, 0, 0), 0.34, 0.02, "#b89a6a", rot=(0, 0, 90), solid=False)]})
+    kids += woods
+    stake = on_ramp(-0.18, 0.4)
+    kids.append(group("Planks", [box("StakeL", (-1.1, stake[1], stake[2]), (0.1, 0.9, 0.1), P.WOOD_LIGHT, rot=(RAMP_TILT, 0, 0)),
+                                 box("StakeR", (1.1, stake[1], stake[2]), (0.1, 0.9, 0.1), P.WOOD_LIGHT, rot=(RAMP_TILT, 0, 0)),
+                                 box("Bar", (0, stake[1] - 0.1, stake[2] - 0.06), (2.6, 0.14, 0.06), P.WOOD_LIGHT,
+                                     rot=(RAMP_TILT, 0, 0)),
+                                 box("Bar2", (0, stake[1] + 0.22, stake[2] - 0.12), (2.6, 0.14, 0.06), P.WOOD_LIGHT,
+                                     rot=(RAMP_TILT, 0, 0))]))
+    # The crates at the foot, in the logs' way: each bursts when a log rolls into it.
+    for i, x in enumerate((-0.95, 0.0, 0.95)):
+        kids.append({"name": f"LogCrate{i}", "position": r3((x, 0.425, 3.4)), "rotation": [0, 8 * (i - 1), 0],
+                     "scale": [1.7, 1.7, 1.7],
+                     "components": [{"type": "CrackedBoxes", "BoxDebris": "templates/items/box_debris.json"},
+                                    trigger((0.58, 0.58, 0.62))],
+                     "children": [{"name": "Solid", "components": [{"type": "BoxCollider", "size": [0.5, 0.5, 0.5]}]},
+                                  box("Look", (0, 0, 0), (0.5, 0.5, 0.5), "#8a6239", solid=False),
+                                  box("Band", (0, 0, 0), (0.52, 0.08, 0.52), "#6b4a2b", solid=False)]})
+    kids += [part("Boulder", "Sphere", (0.2, 0.5, 5.6), (3.6, 1.4, 1.4), "#5b5d63"),
+             part("Boulder2", "Sphere", (-1.8, 0.4, 5.0), (1.6, 1.1, 1.4), "#55575c")]
+    pile = {"name": "LogPile", "layer": 2, "position": r3(LOG_PILE), "rotation": [0, LOG_PILE_YAW, 0],
+            "components": [{"type": "Logs", "ActionButton": BUTTON, "Planks": "LogPile/Planks",
+                            "Woods": [f"LogPile/Log{i}" for i in range(len(woods))], "LogSound": LOG_SOUND,
+                            "PushForce": 60},
+                           # Beside the planks, out of the logs' way.
+                           trigger((1.6, 2.4, 2.6), (2.1, 1.2, -0.5))],
+            "children": kids}
+    clear_ground(objs, LOG_PILE, 7.5)
+    return [pile]
+
+
+LOG_SOUND = "templates/sfx/logs_roll.json"
+
+
+def clear_ground(objs, centre, radius):
+    for g in objs:
+        if g["name"] in ("Woods", "Yard"):
+            g["children"] = [o for o in g["children"]
+                             if math.hypot(o.get("position", [0, 0, 0])[0] - centre[0],
+                                           o.get("position", [0, 0, 0])[2] - centre[2]) > radius]
+
+
+# ---------------------------------------------------------------- collectables
+
+def world_point(origin, yaw, local):
+    a = math.radians(yaw)
+    x, y, z = local
+    return (origin[0] + x * math.cos(a) + z * math.sin(a), origin[1] + y, origin[2] - x * math.sin(a) + z * math.cos(a))
+
+
+def area_collectables(objs):
+    """Slots 3 to 6 and the map (15), and the album that lists them; the mine's doors are
+    the album's to open."""
+    move_mine_remark(objs)
+    sx, _, sz = SHED
+    gx, _, gz = GARDEN
+    pile = next(o for o in objs if o["name"] == "LogPile")
+    # Inside the middle crate at the log pile's foot, seen once the logs have broken it.
+    pile["children"].append(C.collectable(5, (0, 0, 3.4), (0, 180, 0)))
+    barrel = rain_barrel((sx + 2.55, 0, sz + 1.1))
+    barrel["children"].append(C.collectable(6, (0.05, 0.82, -0.05), (0, 150, 0)))
+    placed = group("Collectables", [
+        # On the bench by the path, in plain sight.
+        C.collectable(3, (-4.5, 0.48, 4.2), (0, 130, 0)),
+        # Among the plants of a garden bed.
+        C.collectable(4, (gx - 3.0 + 3.3 + 0.25, 0.3, gz - 1.8 + 2.6), (0, 200, 0)),
+        # The map of the grounds, on the workbench by the garage.
+        C.collectable(C.MAP_SLOT, (GARAGE[0] + 0.1, 0.76, GARAGE[2] - 3.55), (0, 20, 0)),
+        barrel])
+    return [placed] + C.album(objs + [placed], mine_doors=[MINE_CLOSED, MINE_OPEN])
+
+
+def rain_barrel(pos):
+    # Brim-full of rain water: whatever floats in it bobs at the top.
+    return group("RainBarrel", [cyl("Barrel", (0, 0.45, 0), 0.7, 0.9, "#5a4030"),
+                                cyl("HoopTop", (0, 0.78, 0), 0.72, 0.04, P.METAL, solid=False),
+                                cyl("HoopLow", (0, 0.15, 0), 0.72, 0.04, P.METAL, solid=False),
+                                cyl("Water", (0, 0.88, 0), 0.62, 0.02, "#2a4a68", emissive="#061222", solid=False)],
+                 pos=pos)
 
 
 def write_all():

@@ -116,6 +116,9 @@ public:
     void setTrigger(ColliderId collider, bool trigger);
     /// See ColliderSettings::stationary.
     void setStationary(ColliderId collider, bool stationary);
+    /// See ColliderSettings::listens; a pair that nobody listens to any more ends with a leave.
+    void setListening(ColliderId collider, uint8_t listens);
+    uint8_t listening(ColliderId collider) const;
     int layer(ColliderId collider) const;
     void setLayer(ColliderId collider, int layer);
     /// Pose relative to the body, or in the world for a static collider.
@@ -154,6 +157,7 @@ public:
 
 private:
     friend class CharacterMover;
+    friend struct JointAccess; // joint.cpp
     std::unique_ptr<PhysicsWorldImpl> impl_;
 };
 

@@ -14,6 +14,7 @@
 #include "game/common/tags.h"
 #include "game/flow/SoundEnder.h"
 #include "game/items/ActionButton.h"
+#include "game/items/CollectablesItem.h"
 #include "game/items/Hints.h"
 #include "game/items/Inventory.h"
 #include "game/items/RockAmmo.h"
@@ -135,7 +136,10 @@ void PlayerViewRay::PressPassBtn() {
     if (auto* beep = key->getComponent<SoundEnder>()) beep->SoundOn();
 }
 
-void PlayerViewRay::Collect() { byname::call(byname::find(Collectable.get(), "CollectablesItem"), "DoSmthng"); }
+void PlayerViewRay::Collect() {
+    if (GameObject* o = Collectable.get())
+        if (CollectablesItem* item = o->getComponent<CollectablesItem>()) item->DoSmthng();
+}
 
 // ---- grab, throw and put ----
 

@@ -346,23 +346,9 @@ TEST(WorldConditionActivator, BirdHouseAndFenceClosetStoreThroughTheGameManager)
     EXPECT_EQ(h.condition().FenceCloset, 1);
 }
 
-// The car of the garage belongs to the cutscenes; a stand-in with its two fields unless
-// the real one is in the build.
-struct CarStandIn : Component {
-    bool TankFilled = false;
-    ObjectRef OpenGateMarker;
-};
-
-void ensureCar() {
-    if (TypeRegistry::instance().find("CarInGarage")) return;
-    registerComponent<CarStandIn>("CarInGarage", [](auto& t) {
-        t.field("TankFilled", &CarStandIn::TankFilled);
-        t.field("OpenGateMarker", &CarStandIn::OpenGateMarker);
-    });
-}
-
+// The activator is listed before the car, so that it sees the gate marker before the
+// car's own press switches it off.
 TEST(WorldConditionActivator, TheCarEscapesOnlyWithAFullTankAndTheGateMarkerShown) {
-    ensureCar();
     struct Case {
         bool tank, marker;
     };
