@@ -93,7 +93,34 @@ void BM_BoxField(benchmark::State& state) {
     state.counters["drawn"] = run.drawer->renderer().stats().itemsDrawn;
 }
 
+// A story level as the player first sees it: loaded from the build list, a second of
+// play run headless, then the frame drawn (scene, UI) and swapped at 1280x720.
+void BM_LevelFrame(benchmark::State& state) {
+    MenuRun run;
+    if (!run.error.empty()) {
+        state.SkipWithError(run.error.c_str());
+        return;
+    }
+    if (!run.rt->loadScene(static_cast<int>(state.range(0))).empty()) {
+        state.SkipWithError("the level does not load");
+        return;
+    }
+    DrawableSize size = run.window->drawableSize();
+    run.rt->ui().setScreenSize(size.width, size.height);
+    run.rt->frames(60);
+    for (auto _ : state) {
+        run.drawer->draw(run.rt->world(), run.rt->ui(), run.rt->renderSettings(), nullptr, size.width, size.height);
+        run.window->swap();
+    }
+    const FrameStats& st = run.drawer->renderer().stats();
+    state.SetLabel(run.rt->scenes().currentName());
+    state.counters["drawn"] = st.itemsDrawn;
+    state.counters["calls"] = st.drawCalls;
+    state.counters["lights"] = st.lightsUsed;
+}
+
 BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelFrame)->DenseRange(1, 4)->Arg(8)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_BoxField)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClearedFrame)->Unit(benchmark::kMillisecond);
 

@@ -94,7 +94,7 @@ void PhysicsWorld::step(float dt) {
         } else {
             const ConstantForce& k = b.constant;
             if (k != ConstantForce{}) {
-                btMatrix3x3 basis = rb->getWorldTransform().getBasis();
+                btMatrix3x3 basis = b.objectTransform().getBasis();
                 rb->activate();
                 rb->applyCentralForce(toBt(k.force) + basis * toBt(k.relativeForce));
                 rb->applyTorque(toBt(k.torque) + basis * toBt(k.relativeTorque));
@@ -248,18 +248,18 @@ std::vector<ColliderId> PhysicsWorld::colliders(BodyId id) const {
 
 Vec3 PhysicsWorld::position(BodyId id) const {
     const BodyRec* b = impl_->body(id);
-    return b ? toVec(b->rigid->getWorldTransform().getOrigin()) : Vec3{};
+    return b ? toVec(b->objectTransform().getOrigin()) : Vec3{};
 }
 
 Quat PhysicsWorld::rotation(BodyId id) const {
     const BodyRec* b = impl_->body(id);
-    return b ? toQuat(b->rigid->getWorldTransform().getRotation()) : Quat{};
+    return b ? toQuat(b->objectTransform().getRotation()) : Quat{};
 }
 
 void PhysicsWorld::setPose(BodyId id, Vec3 position, Quat rotation) {
     BodyRec* b = impl_->body(id);
     if (!b) return;
-    btTransform t = toBt(position, rotation);
+    btTransform t = toBt(position, rotation) * b->offset;
     impl_->wakeTouching(b->rigid.get());
     b->rigid->setWorldTransform(t);
     b->rigid->setInterpolationWorldTransform(t);
@@ -271,7 +271,7 @@ void PhysicsWorld::setPose(BodyId id, Vec3 position, Quat rotation) {
 
 void PhysicsWorld::moveKinematic(BodyId id, Vec3 position, Quat rotation) {
     BodyRec* b = impl_->body(id);
-    if (b && b->kinematic) b->kinematicTarget = toBt(position, rotation);
+    if (b && b->kinematic) b->kinematicTarget = toBt(position, rotation) * b->offset;
 }
 
 Vec3 PhysicsWorld::velocity(BodyId id) const {
@@ -364,9 +364,12 @@ bool PhysicsWorld::freezesRotation(BodyId id) const {
 void PhysicsWorld::setFreezeRotation(BodyId id, bool freeze) {
     BodyRec* b = impl_->body(id);
     if (!b) return;
+    if (b->freezeRotation == freeze) return;
     b->freezeRotation = freeze;
     b->rigid->setAngularFactor(freeze ? 0.0f : 1.0f);
     if (freeze) b->rigid->setAngularVelocity(btVector3(0, 0, 0));
+    // Whether the body may use its collider's shape off its origin depends on it.
+    if (b->children.size() == 1) impl_->rebuildBody(*b);
 }
 
 void PhysicsWorld::addForce(BodyId id, Vec3 force, ForceMode mode) {
@@ -480,6 +483,7 @@ std::optional<ColliderId> PhysicsWorld::createCollider(const ColliderSettings& s
     c.trigger = s.trigger;
     c.enabled = s.enabled;
     c.stationary = s.stationary || !b; // static colliders rest until told otherwise
+    c.listens = s.listens;
     c.userValue = s.userValue;
     ColliderId id = w.colliderId(slot);
     if (b) b->colliders.push_back(id);
@@ -538,6 +542,18 @@ void PhysicsWorld::setStationary(ColliderId id, bool stationary) {
     if (!c || c->mover || c->stationary == stationary) return;
     c->stationary = stationary;
     impl_->refresh(*c, id);
+}
+
+void PhysicsWorld::setListening(ColliderId id, uint8_t listens) {
+    ColliderRec* c = impl_->collider(id);
+    if (!c || c->listens == listens) return;
+    c->listens = listens;
+    if (BodyRec* b = impl_->body(c->body)) impl_->updateListening(*b);
+}
+
+uint8_t PhysicsWorld::listening(ColliderId id) const {
+    const ColliderRec* c = impl_->collider(id);
+    return c ? c->listens : uint8_t(kListenNone);
 }
 
 int PhysicsWorld::layer(ColliderId id) const {
@@ -661,7 +677,12 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
         : world(pw), w(wi), filter(f), from(a), to(b), length(len), all(everyHit) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return w.queryMayAccept(static_cast<const btCollisionObject*>(proxy->m_clientObject), filter);
+        // What the ray starts in is left out here, before Bullet works out the hit: a
+        // caster's own collider costs a convex cast otherwise.
+        return w.queryMayAccept(static_cast<const btCollisionObject*>(proxy->m_clientObject), filter,
+                                [&](ColliderId id, const ColliderRec& c) {
+                                    return !startsInside(world, id, c.desc, toVec(from), 0);
+                                });
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
@@ -698,7 +719,12 @@ struct SweepCollector : btCollisionWorld::ConvexResultCallback {
         : world(pw), w(wi), filter(f), from(a), to(b), radius(r), length(len) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return w.queryMayAccept(static_cast<const btCollisionObject*>(proxy->m_clientObject), filter);
+        // A sphere that starts overlapping a convex collider never hits it: leave it out
+        // before Bullet runs its penetration solver on the pair.
+        return w.queryMayAccept(static_cast<const btCollisionObject*>(proxy->m_clientObject), filter,
+                                [&](ColliderId id, const ColliderRec& c) {
+                                    return !startsInside(world, id, c.desc, toVec(from), radius);
+                                });
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
@@ -753,7 +779,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
     if (dir == Vec3{} || !finitePositive(maxDistance)) return std::nullopt;
     btVector3 from = toBt(origin), to = toBt(origin + dir * maxDistance);
     RayCollector cb(*this, *impl_, filter, from, to, maxDistance, false);
-    impl_->world->rayTest(from, to, cb);
+    impl_->rayTest(from, to, cb);
     if (cb.hits.empty()) return std::nullopt;
     return cb.hits[0];
 }
@@ -764,7 +790,7 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, fl
     if (dir == Vec3{} || !finitePositive(maxDistance)) return {};
     btVector3 from = toBt(origin), to = toBt(origin + dir * maxDistance);
     RayCollector cb(*this, *impl_, filter, from, to, maxDistance, true);
-    impl_->world->rayTest(from, to, cb);
+    impl_->rayTest(from, to, cb);
     std::vector<RaycastHit>& hits = cb.hits;
     std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
         return a.collider != b.collider ? a.collider < b.collider : a.distance < b.distance;

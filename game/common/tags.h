@@ -30,5 +30,7 @@ inline constexpr const char* StoneFloor = "StoneFloor";
 inline constexpr const char* GroundFloor = "GroundFloor";
 inline constexpr const char* Water = "Water";
 inline constexpr const char* River = "River";
+inline constexpr const char* Inventory = "Inventory";     // the collectables album
+inline constexpr const char* Collectable = "Collectable";
 
 } // namespace vorgo::tags

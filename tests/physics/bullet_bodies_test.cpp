@@ -206,6 +206,35 @@ TEST(Bodies, CompoundBodyKeepsItsCollidersApartAndStandsOnBoth) {
     EXPECT_NEAR(angleBetween(w.rotation(body), Quat{}), 0.0f, 2.0f);
 }
 
+// A capsule standing on its feet, as the walking bodies are: the object's origin is at
+// the feet, the collider above it. Turning the object (a teleport, as the game does each
+// step) must turn it about that origin, and the pose read back is the object's.
+TEST(Bodies, UprightBodyOfOneOffsetColliderReportsTheObjectsPose) {
+    PhysicsWorld w;
+    ground(w);
+    auto body = *w.createBody({.position = {0, 1, 0}, .freezeRotation = true});
+    ColliderId capsule =
+        *w.createCollider({.shape = CapsuleShape{0.4f, 1.8f}, .center = {0, 0.9f, 0.2f}}, body);
+    stepFor(w, 1.5f);
+    EXPECT_NEAR(w.position(body).y, 0.0f, 0.03f);
+    EXPECT_NEAR(w.worldPosition(capsule).y, 0.9f, 0.03f);
+    const Quat turned = Quat::euler(0, 90, 0);
+    w.setPose(body, {3, 0.01f, 0}, turned);
+    EXPECT_NEAR(w.position(body).x, 3.0f, 1e-5f);
+    EXPECT_NEAR(angleBetween(w.rotation(body), turned), 0.0f, 0.1f);
+    EXPECT_NEAR((w.worldPosition(capsule) - (Vec3{3, 0.01f, 0} + turned * Vec3{0, 0.9f, 0.2f})).length(), 0.0f, 1e-4f);
+    // Pushed along, it slides on its foot without tipping or sinking.
+    w.setVelocity(body, {2, 0, 0});
+    stepFor(w, 1.0f);
+    EXPECT_GT(w.position(body).x, 3.3f);
+    EXPECT_NEAR(w.position(body).y, 0.0f, 0.03f);
+    EXPECT_NEAR(angleBetween(w.rotation(body), turned), 0.0f, 0.1f);
+    // Free to turn again: the collider stays where it was on the object.
+    w.setFreezeRotation(body, false);
+    EXPECT_NEAR((w.worldPosition(capsule) - (w.position(body) + w.rotation(body) * Vec3{0, 0.9f, 0.2f})).length(), 0.0f,
+                1e-4f);
+}
+
 TEST(Bodies, InvalidInputIsRefused) {
     PhysicsWorld w;
     EXPECT_FALSE(w.createBody({.mass = 0}).has_value());
