@@ -291,8 +291,9 @@ TEST(Explosion, ItThrowsBodiesUpAndOutAwayFromItsCentre) {
             EXPECT_GE(out, c.outLo - 0.2f);
             EXPECT_LE(out, c.outHi + 0.2f);
             EXPECT_NEAR(v.z, 0, 0.2f);
-            if (c.at.x > 0 && !c.kinematic)
+            if (c.at.x > 0 && !c.kinematic) {
                 EXPECT_GT(dot(h.at("Blast")->transform().forward(), Vec3{1, 0, 0}), 0.99f) << "turned to look along the push";
+            }
         }
     }
 }
