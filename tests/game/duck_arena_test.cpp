@@ -11,8 +11,6 @@
 #include "engine/nav/nav_agent.h"
 #include "engine/physics/joint.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/text/font_library.h"
-#include "engine/text/ui_fonts.h"
 #include "engine/ui/text.h"
 #include "game/antagonist/AICharacterControl.h"
 #include "game/antagonist/LosePlayer.h"
@@ -601,19 +599,7 @@ TEST(DuckArena, StepOntoTheRingPunchTheFirstBoxBackAndBeHitByTheNext) {
 
 TEST(DuckArena, ItsTextsHaveEightVersionsThatFit) {
     RealArena a;
-    FontLibrary library;
-    auto fonts = loadUiFonts(library);
-    ASSERT_TRUE(fonts) << fonts.error();
-    int checked = 0;
-    for (Localisation* l : a.world().findComponents<Localisation>(true)) {
-        const std::string path = l->gameObject().path();
-        if (path.rfind("LevelUI", 0) == 0 || path.rfind("PlayerUI", 0) == 0 || path.rfind("AdController", 0) == 0)
-            continue; // shared templates, checked with their levels
-        expectEightVersionsInTheirScripts(*l);
-        expectEveryVersionFits(*l, fonts.value());
-        ++checked;
-    }
-    EXPECT_GE(checked, 6);
+    EXPECT_GE(expectTextsInEightVersionsThatFit(a.world(), ownText), 6);
 }
 
 } // namespace
