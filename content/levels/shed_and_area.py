@@ -9,6 +9,7 @@ from common import (
     DOOR_X, HINT_LOCKED, LEAF_HALF, PLAYER, checkpoint, common_objects, enemy_spawner,
     full_rect, moon, music, nav_settings, pickup, spawn, stalk_zones, story_bits, tpl, vorgo,
     waypoint)
+from car_escape import CAR_HINTS, CAR_WORLD, car_escape
 from outdoors import fence_line, free, path_segment, trees
 from parts import box, cyl, group, inst, part, point_light, r3, trigger, write
 
@@ -94,7 +95,7 @@ def shed_and_area():
     door_z = sz + 2.0
     objs = common_objects(
         ["SpawnPoints/SpawnPoint0", "SpawnPoints/SpawnPoint1"],
-        {"ShedWakeUpScene": "ShedWakeUpScene", "ShedDoor": "ShedDoor", "ShedTable": "ShedTable"},
+        dict({"ShedWakeUpScene": "ShedWakeUpScene", "ShedDoor": "ShedDoor", "ShedTable": "ShedTable"}, **CAR_WORLD),
         [spawn("SpawnPoint0", (sx + 1.0, 1.0, sz - 1.1), 0),
          spawn("SpawnPoint1", (DOOR_X, 1.0, 10.6), 180)],
         (sx + 1.0, 1.0, sz - 1.1), (0, 0, 0), fog, [{"type": "LosePlayer"}])
@@ -218,7 +219,7 @@ def shed_and_area():
     # The garage with the car and a workbench beside it.
     objs.append(inst("Garage", tpl("garage"), GARAGE, rot=(0, -90, 0)))
     objs += garage_doors()
-    objs.append(inst("Car", tpl("car"), (GARAGE[0] + 0.3, 0, GARAGE[2]), rot=(0, -90, 0)))
+    objs += car_escape()
     objs.append(inst("Workbench", tpl("table"), (GARAGE[0], 0, GARAGE[2] - 3.6)))
     objs.append(inst("Woodpile", tpl("woodpile"), (GARAGE[0] + 4.6, 0, GARAGE[2] - 4.3)))
     objs.append(point_light("BenchLight", (GARAGE[0], 2.4, GARAGE[2] - 3.3), intensity=1.6, rng=6))
@@ -242,11 +243,10 @@ def shed_and_area():
     # (switched on by the wake-up's end, so it speaks on the first visit only).
     mine_yaw = 200
     objs += story_bits(
-        remarks=[("Car", "car", (GARAGE[0] + 0.3, 0, GARAGE[2]), (2.4, 1.8, 4.8), (0, 0.9, 0), (0, -90, 0)),
-                 ("MineDoor", "mine_door", (24, 0, 25), (2.2, 2.2, 1.2), (0, 1.1, -2.9), (0, mine_yaw, 0)),
+        remarks=[("MineDoor", "mine_door", (24, 0, 25), (2.2, 2.2, 1.2), (0, 1.1, -2.9), (0, mine_yaw, 0)),
                  ("Mailbox", "mailbox", (7.4, 0, -1.5), (1.0, 0.8, 1.0), (0, 1.2, 0), (0, -90, 0))],
         lines=[("WakeUpLine", "wake_up", (sx, 1.5, sz), (3.6, 2.6, 3.6), 0.6, False)],
-        hints=["garage_door"])
+        hints=["garage_door"] + CAR_HINTS)
     objs += area_vorgo()
     objs += music("music_fields", 0.35)
     objs += river(objs)
