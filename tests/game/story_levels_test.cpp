@@ -28,14 +28,6 @@ namespace {
 constexpr const char* kArea = "Shed and Area";
 constexpr const char* kHouse = "House1Floor";
 constexpr const char* kUpper = "House2Floor";
-constexpr const char* kButton = "PlayerUI/InteractiveControls/ActionButton";
-
-// Where the player stands to use things, looking along `heading` (degrees from +z
-// towards +x) and `pitch` (degrees down).
-struct Spot {
-    Vec3 at;
-    float heading = 0, pitch = 0;
-};
 
 const Spot kBeforeFrontDoor{{-1, 1, 11.0f}, 0};
 const Spot kBeforeHairPin{{-10.08f, 1, 8.2f}, 0, 10};
@@ -45,49 +37,8 @@ const Spot kBeforeOwnerDoor{{-0.7f, 1, 22.0f}, -90};
 const Spot kOnTheLanding{{1.25f, 3.4f, 23.6f}, 0};
 const Spot kBeforeAtticHatch{{-1.0f, 1, 23.6f}, 180};
 
-struct Level : StoryLevel {
-    Inventory& inventory() { return *player()->getComponent<Inventory>(); }
-    Vec3 playerAt() { return player()->transform().position(); }
+using Level = StoryLevel;
 
-    using StoryLevel::standAt;
-    void standAt(const Spot& s) { standAt(s.at, s.heading, s.pitch); }
-    bool buttonShown() { return shown(kButton); }
-    void clickButton() {
-        at(kButton)->getComponent<Button>()->click();
-        frames(1);
-    }
-    // Through the portal in view: the press, the second before the load, and the advert
-    // that the portal shows on the way, watched to its end.
-    void goThroughDoor() {
-        clickButton();
-        seconds(1.2);
-        if (ads->showing) ads->finish();
-        frames(2);
-    }
-    void walkForward(double s) {
-        rt->input().setAxis("Vertical", 1);
-        seconds(s);
-        rt->input().clearAxis("Vertical");
-        frames(2);
-    }
-    void takeWithE(const Spot& s) {
-        standAt(s);
-        ASSERT_TRUE(buttonShown()) << "the action button shows at the thing";
-        press("E");
-    }
-    // From `standing`, the view turned onto `target`, as the look-at ray needs it.
-    void lookAt(Vec3 standing, Vec3 target) {
-        standAt({standing, 0, 0});
-        Vec3 eye = player()->findChild("FirstPersonCharacter")->transform().position();
-        Vec3 to = target - eye;
-        float heading = std::atan2(to.x, to.z) * 180 / 3.14159265f;
-        float pitch = std::atan2(-to.y, std::hypot(to.x, to.z)) * 180 / 3.14159265f;
-        standAt({standing, heading, pitch});
-    }
-    Vec3 pos(const std::string& path) { return at(path)->transform().position(); }
-};
-
-float flatDistance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
 TEST(StoryLevels, TheFrontDoorStaysShutWithoutTheHairpinAndShowsWhy) {
     Level level;
