@@ -12,6 +12,7 @@ import json
 import os
 import random
 
+import collectables as C
 import props as P
 import texts as T
 import texts_late as TL
@@ -609,6 +610,8 @@ def dungeon():
                ("StoreLine", "store", (-8.5, 1.5, -7.5), (3.0, 2.6, 3.0), 0.3)],
         notes=[("Supper", "supper", (3.3, 0.772, -5.3), 100)])
     objs += music_objects()
+    objs += C.album(objs)  # last: it lists the collectables lying in the scene
+
     return {"settings": {"ambient": "#2a2c38ff", "fog": {"on": True, "color": FOG + "ff", "start": 4, "end": 30},
                          "navigation": nav_settings(0.1)},
             "objects": objs}

@@ -13,6 +13,7 @@ import math
 import os
 import random
 
+import collectables as C
 import props as P
 import texts as T
 import texts_late as TL
@@ -300,6 +301,8 @@ def escape():
                  {"type": "VolumeControler", "Volume": 0.8}]},
              {"name": "EndingMusic", "active": False, "components": [
                  {"type": "AudioSource", "clip": "music_ending", "loop": True, "playOnAwake": True, "volume": 0.6}]}]
+    objs += C.album(objs)  # last: it lists the collectables lying in the scene
+
     return {"settings": {"ambient": "#3c4666ff", "fog": {"on": True, "color": FOG + "ff", "start": 14, "end": 70},
                          "navigation": nav_settings(0.3)},
             "objects": objs}

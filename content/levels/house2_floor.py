@@ -10,6 +10,7 @@ from common import (
     house_walls, moon, music, nav_settings, spawn, stalk_zones, story_bits, tpl, vorgo, wall,
     waypoint)
 from parts import box, cyl, group, inst, part, point_light, r3, trigger, write
+import collectables as C
 
 
 SAFE_CODE = [4, 7, 1, 9, 2, 6]   # the diary gives the first half, Vorgo's to-do list the rest
@@ -358,10 +359,43 @@ def house_upper_floor():
     # and the garage key held he comes up the stairs 8 s after the player arrives.
     objs.append(enemy_spawner([(-4.6, 15.4, 90), (5.4, 15.8, -90), (6.4, 20.0, 90)], (1.0, -2.35, 19.9, 0)))
     objs += music()
+    objs += house2_collectables(objs)
 
     return {"settings": {"ambient": "#34364aff", "fog": {"on": True, "color": fog + "ff", "start": 8, "end": 40},
                          "navigation": nav_settings(0.1)},
             "objects": objs}
+
+
+def toy_chest(name, pos, yaw, contents):
+    """A toy chest whose lid swings up on the action button (OpenSmn), showing what it holds."""
+    w, h, d, t = 0.8, 0.46, 0.46, 0.04
+    lid_open = {"tracks": [{"path": "Lid", "property": "rotation", "keys": [[0, [0, 0, 0]], [0.6, [-105, 0, 0]]]}]}
+    lid_shut = {"tracks": [{"path": "Lid", "property": "rotation", "keys": [[0, [-105, 0, 0]], [0.5, [0, 0, 0]]]}]}
+    red, blue = "#c8402a", "#3d78a8"
+    kids = [box("Bottom", (0, t / 2, 0), (w, t, d), blue),
+            box("Front", (0, h / 2, d / 2 - t / 2), (w, h, t), blue),
+            box("Back", (0, h / 2, -d / 2 + t / 2), (w, h, t), blue),
+            box("Left", (-w / 2 + t / 2, h / 2, 0), (t, h, d), blue),
+            box("Right", (w / 2 - t / 2, h / 2, 0), (t, h, d), blue),
+            box("Stripe", (0, h * 0.6, d / 2 + 0.002), (w, 0.06, 0.004), "#e8c040", solid=False),
+            # Hinged at the back edge.
+            group("Lid", [box("Board", (0, 0.02, d / 2), (w + 0.02, 0.04, d + 0.02), red, solid=False),
+                          box("Latch", (0, -0.02, d + 0.01), (0.08, 0.06, 0.02), "#e8c040", solid=False)],
+                  pos=(0, h, -d / 2)),
+            group("Contents", contents, active=False)]
+    return group(name, kids, pos=pos, rot=(0, yaw, 0), components=[
+        {"type": "Animator", "controller": P.open_close_controller(lid_open, lid_shut)},
+        {"type": "OpenSmn", "Filled": True, "Object": f"{name}/Contents"},
+        trigger((1.2, 1.6, 1.0), (0, 1.1, 0.75))])
+
+
+def house2_collectables(objs):
+    """Slots 10 to 12 and the album: one afloat in the bath, one on the child's bed, one in
+    the child's toy chest."""
+    chest = toy_chest("ToyChest", (6.25, 0, 13.45), 0, [C.collectable(12, (0, 0.04, 0), (0, 170, 0))])
+    placed = group("Collectables", [C.collectable(10, (-7.45, 0.45, 17.95), (0, 120, 0)),
+                                    C.collectable(11, (7.2, 0.53, 15.35), (0, 250, 0))])
+    return [chest, placed] + C.album(objs + [chest, placed])
 
 
 def write_all():

@@ -10,6 +10,7 @@
 import math
 import random
 
+import collectables as C
 import props as P
 import texts_late  # noqa: F401  (its texts join the tables story_bits reads)
 import underground as U
@@ -363,6 +364,8 @@ def mine():
     objs.append({"name": "LevelMusic", "components": [
         {"type": "AudioSource", "clip": "music_mine", "loop": True, "playOnAwake": True, "volume": 0.5},
         {"type": "VolumeControler", "Volume": 0.5}]})
+    objs += C.album(objs)  # last: it lists the collectables lying in the scene
+
     return {"settings": {"ambient": "#2c2824ff", "fog": {"on": True, "color": FOG + "ff", "start": 4, "end": 34}},
             "objects": objs}
 

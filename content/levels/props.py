@@ -620,16 +620,38 @@ def shed():
 
 
 def bird_house():
-    # On a post; its little gate hangs open in this simplified version.
+    # On a post; its two little gates (x -0.1..0.1, y 1.5..1.78 on the front face, z 0.18)
+    # are the scene's, as they open once.
     return group("BirdHouse", [
         box("Post", (0, 0.7, 0), (0.1, 1.4, 0.1), WOOD_DARK),
         box("Box", (0, 1.62, 0), (0.42, 0.44, 0.36), "#a5673f", solid=False),
         box("Floor", (0, 1.42, 0.08), (0.5, 0.04, 0.52), WOOD, solid=False),
         box("RoofL", (-0.14, 1.92, 0), (0.34, 0.04, 0.46), ROOF_RED, rot=(0, 0, 40), solid=False),
         box("RoofR", (0.14, 1.92, 0), (0.34, 0.04, 0.46), ROOF_RED, rot=(0, 0, -40), solid=False),
-        cyl("Hole", (0, 1.66, 0.181), 0.14, 0.01, DARK, rot=(90, 0, 0), solid=False),
-        box("Gate", (0.24, 1.6, 0.28), (0.02, 0.36, 0.2), WOOD_LIGHT, solid=False),
+        box("Inside", (0, 1.64, 0.179), (0.2, 0.28, 0.004), DARK, solid=False),
     ])
+
+
+def bird_house_gates(open_):
+    """The bird house's gates, in its frame: hinged at the sides of the opening, shut or
+    swung out."""
+    out = 100 if open_ else 0
+    return [group("GateL", [box("Panel", (0.05, 0, 0), (0.1, 0.28, 0.015), WOOD_LIGHT, solid=False),
+                            part("Knob", "Sphere", (0.085, 0, 0.012), (0.015, 0.015, 0.015), "#c9a24a", solid=False)],
+                  pos=(-0.1, 1.64, 0.19), rot=(0, -out, 0)),
+            group("GateR", [box("Panel", (-0.05, 0, 0), (0.1, 0.28, 0.015), WOOD_LIGHT, solid=False)],
+                  pos=(0.1, 1.64, 0.19), rot=(0, out, 0))]
+
+
+def tool_cabinet():
+    """The garden's old tool cabinet, from its front bottom edge (the pivot it tips over
+    on): it stands behind the pivot, its back 0.5 m away."""
+    w, h, d = 1.1, 2.0, 0.5
+    return [box("Body", (0, h / 2 + 0.06, -d / 2), (w, h, d), "#5e6a4e"),
+            box("Roof", (0, h + 0.1, -d / 2), (w + 0.1, 0.06, d + 0.1), WOOD_DARK, solid=False),
+            box("Door", (0, h / 2 + 0.08, 0.01), (w - 0.08, h - 0.12, 0.03), "#6e7a5a", solid=False),
+            box("Hasp", (w / 2 - 0.12, h / 2 + 0.1, 0.03), (0.05, 0.12, 0.03), METAL, solid=False),
+            box("Foot", (0, 0.03, -d / 2), (w, 0.06, d - 0.06), WOOD_DARK, solid=False)]
 
 
 def garden_bed():

@@ -58,6 +58,43 @@ REMARKS = {
         "浴缸里全是泡烂的面包屑。我不想知道为什么。",
         "Die Wanne ist voller nasser Brotkrumen. Ich will's nicht wissen.",
         "Badekaret er fullt av bløte brødsmuler. Jeg vil ikke vite det."),
+    # Hints answered by things rather than asked about.
+    "boards": (
+        "Nailed shut. I need something to pry these boards off.",
+        "Clavado. Necesito algo para arrancar estas tablas.",
+        "Заколочено. Нужно чем-то отодрать эти доски.",
+        "Cloué. Il me faut de quoi arracher ces planches.",
+        "Pregado. Preciso de algo para arrancar estas tábuas.",
+        "钉死了。我得找个东西把这些木板撬下来。",
+        "Zugenagelt. Ich brauche etwas, um die Bretter abzuhebeln.",
+        "Spikret igjen. Jeg trenger noe å brekke av plankene med."),
+    "hurt": (
+        "Ouch! The glass cut my hand. I need to bandage it.",
+        "¡Ay! El cristal me ha cortado la mano. Tengo que vendarla.",
+        "Ай! Порезал руку о стекло. Надо её перевязать.",
+        "Aïe ! Le verre m'a coupé la main. Il faut la bander.",
+        "Ai! O vidro cortou minha mão. Preciso enfaixá-la.",
+        "哎哟！玻璃划破了我的手。得把它包扎起来。",
+        "Au! Das Glas hat mir die Hand zerschnitten. Ich muss sie verbinden.",
+        "Au! Glasset skar meg i hånden. Jeg må bandasjere den."),
+    "bandage_no_scissors": (
+        "A roll of bandage. I need something to cut it with.",
+        "Un rollo de venda. Necesito algo para cortarla.",
+        "Рулон бинта. Нужно чем-то его отрезать.",
+        "Un rouleau de bande. Il me faut de quoi la couper.",
+        "Um rolo de atadura. Preciso de algo para cortá-la.",
+        "一卷绷带。我得找个东西把它剪开。",
+        "Eine Rolle Verband. Ich brauche etwas zum Abschneiden.",
+        "En rull bandasje. Jeg trenger noe å klippe den med."),
+    "bandage_cut": (
+        "Cut and wrapped. My hand is fine now.",
+        "Cortada y vendada. Ya tengo bien la mano.",
+        "Отрезал и перевязал. Рука в порядке.",
+        "Coupée et bandée. Ma main va mieux.",
+        "Cortada e enfaixada. Minha mão está bem agora.",
+        "剪好也包好了。手没事了。",
+        "Abgeschnitten und verbunden. Der Hand geht es wieder gut.",
+        "Klippet og bandasjert. Hånden er fin nå."),
 }
 
 LINES = {

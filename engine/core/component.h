@@ -34,7 +34,11 @@ enum StepFlags : uint8_t {
     kStepFrame = 1,
     kStepPhysics = 2,
     kStepLate = 4,
-    kStepAll = 7,
+    // Which physics events the type listens to: the physics system gathers a pair's
+    // events only when a component on either side hears them.
+    kHearsTriggers = 8,
+    kHearsCollisions = 16,
+    kStepAll = 31, // every step and event: what a type of unknown hooks is given
 };
 
 class Component {
@@ -56,6 +60,10 @@ public:
     const TypeInfo* type() const { return type_; }
     const std::string& typeName() const;
     uint32_t serial() const { return serial_; }
+    // Overrides an onTrigger* (kHearsTriggers) or onCollision* hook (kHearsCollisions).
+    bool hears(uint8_t events) const { return (steps_ & events) != 0; }
+    // Taken off its object: the object drops it at the end of the frame.
+    bool isRemoved() const { return removed_; }
     bool created() const { return created_; }
     bool started() const { return started_; }
 
@@ -104,6 +112,22 @@ constexpr uint8_t stepFlagsOf() {
     if constexpr (!std::is_same_v<decltype(&T::onFrame), void (Component::*)()>) f |= kStepFrame;
     if constexpr (!std::is_same_v<decltype(&T::onPhysicsStep), void (Component::*)()>) f |= kStepPhysics;
     if constexpr (!std::is_same_v<decltype(&T::onLateFrame), void (Component::*)()>) f |= kStepLate;
+    return f;
+}
+
+// Which physics events a component type overrides, known at compile time.
+template <class T>
+constexpr uint8_t eventFlagsOf() {
+    using Hit = void (Component::*)(Collider&);
+    using Touch = void (Component::*)(const Collision&);
+    uint8_t f = kStepNone;
+    if constexpr (!std::is_same_v<decltype(&T::onTriggerEnter), Hit> || !std::is_same_v<decltype(&T::onTriggerStay), Hit> ||
+                  !std::is_same_v<decltype(&T::onTriggerExit), Hit>)
+        f |= kHearsTriggers;
+    if constexpr (!std::is_same_v<decltype(&T::onCollisionEnter), Touch> ||
+                  !std::is_same_v<decltype(&T::onCollisionStay), Touch> ||
+                  !std::is_same_v<decltype(&T::onCollisionExit), Touch>)
+        f |= kHearsCollisions;
     return f;
 }
 

@@ -77,6 +77,7 @@ void World::goLive(GameObject& o) {
     if (o.live_) return;
     o.live_ = true;
     ++liveCount_;
+    ++componentEpoch_;
     for (auto& c : o.components_) {
         if (c->steps_ & kStepFrame) frameList_.push_back(c.get());
         if (c->steps_ & kStepPhysics) physicsList_.push_back(c.get());
@@ -181,6 +182,7 @@ void World::onComponentAdded(Component& c, uint8_t steps) {
     c.steps_ = c.type_ ? c.type_->steps : steps;
     GameObject& o = *c.object_;
     if (!o.live_) return;
+    ++componentEpoch_;
     if (c.steps_ & kStepFrame) frameList_.push_back(&c);
     if (c.steps_ & kStepPhysics) physicsList_.push_back(&c);
     if (c.steps_ & kStepLate) lateList_.push_back(&c);
@@ -323,6 +325,7 @@ void World::removeNow(GameObject* object) {
             stopRoutines(*c);
             if (c->created_ && !c->removed_) c->onRemove();
             c->removed_ = true;
+            ++componentEpoch_;
             comps.push_back(c.get());
         }
     if (object->parent_) {
@@ -387,6 +390,7 @@ void World::processRemovals() {
             }
             if (c->created_) c->onRemove();
             c->removed_ = true;
+            ++componentEpoch_;
             lone.push_back({r.object, c});
         }
     }

@@ -93,6 +93,9 @@ public:
     bool quitRequested() const { return quit_; }
 
     size_t objectCount() const { return liveCount_; }
+    // Grows whenever a component joins or leaves a live object: what caches of "who has
+    // which hooks" compare against.
+    uint64_t componentEpoch() const { return componentEpoch_; }
 
     // ---- used by objects, components and routines ----
     GameObject* resolve(uint32_t index, uint32_t gen) const;
@@ -141,6 +144,7 @@ private:
     std::vector<WorldSystem*> systems_;
     uint32_t nextSerial_ = 1;
     size_t liveCount_ = 0;
+    uint64_t componentEpoch_ = 0;
     double physicsAccumulator_ = 0;
     int iterating_ = 0;
     bool quit_ = false;

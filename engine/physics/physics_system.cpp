@@ -320,6 +320,7 @@ void PhysicsSystem::buildCollider(ShapeCollider& c) {
     s.layer = c.builtLayer_;
     s.trigger = c.isTrigger;
     s.stationary = rb == nullptr;
+    s.listens = listenersOf(c, rb);
     Vec3 offset = scale(sc, c.center);
     Vec3 pos = pose.position;
     Quat rot = pose.rotation;
@@ -392,6 +393,7 @@ void PhysicsSystem::buildMover(CharacterController& cc) {
     s.layer = cc.gameObject().layer();
     Vec3 pos = cc.transform().position();
     cc.mover_ = std::make_unique<phys::CharacterMover>(*bullet_, s, pos);
+    bullet_->setListening(cc.mover_->collider(), listenersOf(cc, nullptr));
     cc.lastPosition_ = pos;
     cc.builtRadius_ = cc.radius;
     cc.builtHeight_ = cc.height;
@@ -445,14 +447,62 @@ void PhysicsSystem::flush() {
 
 // ---- events ----
 
+namespace {
+uint8_t hooksOn(const GameObject& o) {
+    uint8_t f = 0;
+    for (const auto& c : o.components())
+        if (!c->isRemoved()) {
+            if (c->hears(kHearsTriggers)) f |= phys::kListenTriggers;
+            if (c->hears(kHearsCollisions)) f |= phys::kListenContacts;
+        }
+    return f;
+}
+
+// The components of `o` that have the hook, as they are now: handlers may add and remove
+// components. Held on the stack unless the object has very many.
 template <class F>
-void PhysicsSystem::sendTo(Collider& c, F&& f) {
+void eachHearing(GameObject& o, uint8_t hook, F&& f) {
+    constexpr size_t kInline = 24;
+    Component* inline_[kInline];
+    std::vector<Component*> many;
+    size_t n = 0;
+    for (const auto& c : o.components()) {
+        if (c->isRemoved() || !c->hears(hook)) continue;
+        if (n < kInline) inline_[n] = c.get();
+        else {
+            if (many.empty()) many.assign(inline_, inline_ + kInline);
+            many.push_back(c.get());
+        }
+        ++n;
+    }
+    Component* const* list = many.empty() ? inline_ : many.data();
+    for (size_t i = 0; i < n; ++i) {
+        if (o.isRemoving() || !o.activeInHierarchy()) return;
+        f(*list[i]);
+    }
+}
+} // namespace
+
+uint8_t PhysicsSystem::listenersOf(const Collider& c, const Rigidbody* body) const {
+    uint8_t f = hooksOn(c.gameObject());
+    if (body && &body->gameObject() != &c.gameObject()) f |= hooksOn(body->gameObject());
+    return f;
+}
+
+void PhysicsSystem::updateListening() {
+    if (world_.componentEpoch() == listenEpoch_) return;
+    listenEpoch_ = world_.componentEpoch();
+    for (ShapeCollider* c : colliders_)
+        if (!c->id_.isNull()) bullet_->setListening(c->id_, listenersOf(*c, c->body_));
+    for (CharacterController* cc : movers_)
+        if (cc->mover_) bullet_->setListening(cc->mover_->collider(), listenersOf(*cc, nullptr));
+}
+
+template <class F>
+void PhysicsSystem::sendTo(Collider& c, uint8_t hook, F&& f) {
     auto send = [&](GameObject& o) {
         if (o.isRemoving() || !o.activeInHierarchy()) return;
-        for (Component* comp : o.getComponents<Component>()) {
-            if (o.isRemoving() || !o.activeInHierarchy()) return;
-            f(*comp);
-        }
+        eachHearing(o, hook, f);
     };
     GameObject& own = c.gameObject();
     send(own);
@@ -504,14 +554,14 @@ void PhysicsSystem::sendLeave(const PendingLeave& l) {
     Collider& self = *l.self;
     Collider& other = *l.other;
     if (!l.contact) {
-        sendTo(self, [&](Component& c) { c.onTriggerExit(other); });
-        sendTo(other, [&](Component& c) { c.onTriggerExit(self); });
+        sendTo(self, kHearsTriggers, [&](Component& c) { c.onTriggerExit(other); });
+        sendTo(other, kHearsTriggers, [&](Component& c) { c.onTriggerExit(self); });
         return;
     }
     Collision mine{&other, &other.gameObject(), {}, {}};
-    sendTo(self, [&](Component& c) { c.onCollisionExit(mine); });
+    sendTo(self, kHearsCollisions, [&](Component& c) { c.onCollisionExit(mine); });
     Collision theirs{&self, &self.gameObject(), {}, {}};
-    sendTo(other, [&](Component& c) { c.onCollisionExit(theirs); });
+    sendTo(other, kHearsCollisions, [&](Component& c) { c.onCollisionExit(theirs); });
 }
 
 void PhysicsSystem::sendPendingLeaves() {
@@ -536,7 +586,7 @@ void PhysicsSystem::dispatch() {
         Collider* b = colliderOf(e.other);
         if (!a || !b) continue;
         auto call = [&](Collider& self, Collider& other) {
-            sendTo(self, [&](Component& c) {
+            sendTo(self, kHearsTriggers, [&](Component& c) {
                 switch (e.phase) {
                 case phys::ContactPhase::Enter: c.onTriggerEnter(other); break;
                 case phys::ContactPhase::Stay: c.onTriggerStay(other); break;
@@ -557,14 +607,17 @@ void PhysicsSystem::dispatch() {
         Collider* b = colliderOf(e.b);
         if (!a || !b) continue;
         // Normals point from b to a: out of the other collider for a, and the other way for b.
-        auto collision = [&](Collider& other, float sign, Vec3 relative) {
-            Collision col{&other, &other.gameObject(), relative, {}};
+        auto collision = [&](Collision& col, Collider& other, float sign, Vec3 relative) -> const Collision& {
+            col.collider = &other;
+            col.gameObject = &other.gameObject();
+            col.relativeVelocity = relative;
+            col.contacts.clear();
             for (int i = 0; i < e.pointCount; ++i)
                 col.contacts.push_back({e.points[i].point, e.points[i].normal * sign, e.points[i].separation});
             return col;
         };
         auto call = [&](Collider& self, const Collision& col) {
-            sendTo(self, [&](Component& c) {
+            sendTo(self, kHearsCollisions, [&](Component& c) {
                 switch (e.phase) {
                 case phys::ContactPhase::Enter: c.onCollisionEnter(col); break;
                 case phys::ContactPhase::Stay: c.onCollisionStay(col); break;
@@ -574,8 +627,8 @@ void PhysicsSystem::dispatch() {
         };
         // relativeVelocity: the other's velocity as seen from the receiver.
         ++dispatching_;
-        call(*a, collision(*b, 1, -e.relativeVelocity));
-        call(*b, collision(*a, -1, e.relativeVelocity));
+        call(*a, collision(collisionA_, *b, 1, -e.relativeVelocity));
+        call(*b, collision(collisionB_, *a, -1, e.relativeVelocity));
         sendPendingLeaves();
         --dispatching_;
     }
@@ -679,6 +732,7 @@ void PhysicsSystem::pushChanges() {
         }
     }
     flush();
+    updateListening();
     for (auto* f : forces_) {
         phys::BodyId id;
         for (auto* rb : f->gameObject().getComponents<Rigidbody>())

@@ -7,6 +7,11 @@
 // event goes to every component of the collider's object (and of its rigidbody's object,
 // when that is another one), enabled or not, as long as the object is active.
 //
+// Only pairs that somebody hears are gathered: a side counts when a component of its
+// object (or of its rigidbody's object) overrides one of the trigger or collision hooks.
+// Boxes that nobody listens to cost no events. A listener that joins an object in the
+// middle of a touch nobody heard before starts with an enter.
+//
 // A collider that is disabled, deactivated or removed leaves at once: the exits are sent
 // before it goes, so the Collider& of a removed collider is still good in onTriggerExit.
 // (When a handler does it while an event is being sent, the exits follow that event.)
@@ -164,8 +169,11 @@ private:
     phys::ColliderId idOf(const Collider& c) const;
     Rigidbody* bodyFor(const ShapeCollider& c) const;
     template <class F>
-    void sendTo(Collider& c, F&& f);
+    void sendTo(Collider& c, uint8_t hook, F&& f);
     void pushChanges();
+    // Who hears a collider's events (Listening bits): hooks on its object or its body's.
+    uint8_t listenersOf(const Collider& c, const Rigidbody* body) const;
+    void updateListening();
     // Hands the game's writes to the body now (forces on a body just made dynamic count).
     void syncBody(Rigidbody& rb);
     void recycleIfEmpty();
@@ -192,6 +200,9 @@ private:
     size_t triggerCursor_ = 0, contactCursor_ = 0;
     bool dirty_ = false;
     bool stepped_ = false; // the Bullet world has run since it was made
+    uint64_t listenEpoch_ = ~uint64_t(0); // the world's component epoch the listening was worked out at
+    // Handed to collision hooks; kept so that sending allocates nothing.
+    Collision collisionA_, collisionB_;
 };
 
 } // namespace vorgo

@@ -84,6 +84,10 @@ struct BodySettings {
     uint64_t userValue = 0;
 };
 
+/// Which of a collider's events anyone listens to; pairs no side listens to are never
+/// gathered (no events, no partners).
+enum Listening : uint8_t { kListenNone = 0, kListenTriggers = 1, kListenContacts = 2, kListenAll = 3 };
+
 struct ColliderSettings {
     ColliderShape shape = BoxShape{};
     /// Pose relative to the body; for a collider without a body, its pose in the world.
@@ -95,6 +99,7 @@ struct ColliderSettings {
     /// Two stationary colliders never pair, unless both are triggers. Static colliders
     /// always start stationary; setStationary(false) once the owner moves one.
     bool stationary = false;
+    uint8_t listens = kListenAll; ///< Listening bits
     uint64_t userValue = 0;
 };
 

@@ -483,6 +483,7 @@ std::optional<ColliderId> PhysicsWorld::createCollider(const ColliderSettings& s
     c.trigger = s.trigger;
     c.enabled = s.enabled;
     c.stationary = s.stationary || !b; // static colliders rest until told otherwise
+    c.listens = s.listens;
     c.userValue = s.userValue;
     ColliderId id = w.colliderId(slot);
     if (b) b->colliders.push_back(id);
@@ -541,6 +542,18 @@ void PhysicsWorld::setStationary(ColliderId id, bool stationary) {
     if (!c || c->mover || c->stationary == stationary) return;
     c->stationary = stationary;
     impl_->refresh(*c, id);
+}
+
+void PhysicsWorld::setListening(ColliderId id, uint8_t listens) {
+    ColliderRec* c = impl_->collider(id);
+    if (!c || c->listens == listens) return;
+    c->listens = listens;
+    if (BodyRec* b = impl_->body(c->body)) impl_->updateListening(*b);
+}
+
+uint8_t PhysicsWorld::listening(ColliderId id) const {
+    const ColliderRec* c = impl_->collider(id);
+    return c ? c->listens : uint8_t(kListenNone);
 }
 
 int PhysicsWorld::layer(ColliderId id) const {
@@ -766,7 +779,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
     if (dir == Vec3{} || !finitePositive(maxDistance)) return std::nullopt;
     btVector3 from = toBt(origin), to = toBt(origin + dir * maxDistance);
     RayCollector cb(*this, *impl_, filter, from, to, maxDistance, false);
-    impl_->world->rayTest(from, to, cb);
+    impl_->rayTest(from, to, cb);
     if (cb.hits.empty()) return std::nullopt;
     return cb.hits[0];
 }
@@ -777,7 +790,7 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, fl
     if (dir == Vec3{} || !finitePositive(maxDistance)) return {};
     btVector3 from = toBt(origin), to = toBt(origin + dir * maxDistance);
     RayCollector cb(*this, *impl_, filter, from, to, maxDistance, true);
-    impl_->world->rayTest(from, to, cb);
+    impl_->rayTest(from, to, cb);
     std::vector<RaycastHit>& hits = cb.hits;
     std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
         return a.collider != b.collider ? a.collider < b.collider : a.distance < b.distance;

@@ -40,6 +40,7 @@ struct ColliderRec {
     bool trigger = false;
     bool enabled = true;
     bool stationary = false;
+    uint8_t listens = kListenAll;
     uint64_t userValue = 0;
     std::unique_ptr<btCollisionObject> object; // own object: static, trigger on a body, mover
     bool inWorld = false;
@@ -54,6 +55,7 @@ struct BodyRec {
     std::unique_ptr<btRigidBody> rigid;
     std::vector<ColliderId> colliders; // every collider on the body
     std::vector<ColliderId> children;  // compound child index to collider
+    uint8_t listens = kListenNone;     // of the children: whether a contact may matter
     bool direct = false;               // the body uses its one child's shape, not the compound
     // A direct body's Bullet frame is its collider's: object frame * offset. Identity
     // otherwise. Only bodies that never turn from contacts take an offset, so that the
@@ -86,6 +88,7 @@ struct ContactPair {
     Vec3 relativeVelocity{};
     int pointCount = 0;
     std::array<ContactPoint, 4> points{};
+    uint32_t order = 0; // where its first point came in the step, to keep the points in order
     auto key() const { return std::pair(a, b); }
 };
 
@@ -130,6 +133,9 @@ public:
     std::vector<ContactPair> contactPairs;
     std::vector<TriggerEvent> triggerEvents;
     std::vector<ContactEvent> contactEvents;
+    // The step's pairs while they are gathered; kept so a step allocates nothing.
+    std::vector<TriggerPair> triggerScratch;
+    std::vector<ContactPair> contactScratch;
 
     BodyRec* body(BodyId id);
     const BodyRec* body(BodyId id) const;
@@ -168,6 +174,9 @@ public:
     void removeObject(btCollisionObject* o);
     void refresh(ColliderRec& c, ColliderId id);
     void syncTriggers(BodyRec& b);
+    void updateListening(BodyRec& b);
+    /// Whether any collider of a Bullet object listens to `what` (Listening bits).
+    bool objectListens(const btCollisionObject* o, uint8_t what) const;
     void wakeTouching(btCollisionObject* o);
 
     std::optional<ColliderId> createMoverCollider(float radius, float height, int layer, uint64_t user,
@@ -179,6 +188,10 @@ public:
     std::optional<Vec3> moverGroundNormal(ColliderId mover, Vec3 from, float length) const;
 
     void collectEvents();
+
+    /// Bullet's ray test with our own exact answer for boxes, spheres and capsules, which
+    /// Bullet casts as general convex shapes (iteratively, some thousands of steps).
+    void rayTest(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb) const;
 };
 
 } // namespace vorgo::phys

@@ -191,15 +191,20 @@ void PhysicsWorldImpl::removeObject(btCollisionObject* o) {
 void PhysicsWorldImpl::wakeTouching(btCollisionObject* o) {
     btBroadphaseProxy* proxy = o->getBroadphaseHandle();
     if (!proxy) return;
-    btBroadphasePairArray& pairs = broadphase->getOverlappingPairCache()->getOverlappingPairArray();
-    for (int i = 0; i < pairs.size(); ++i) {
-        btBroadphaseProxy* other = pairs[i].m_pProxy0 == proxy   ? pairs[i].m_pProxy1
-                                   : pairs[i].m_pProxy1 == proxy ? pairs[i].m_pProxy0
-                                                                 : nullptr;
-        if (!other) continue;
-        auto* rb = btRigidBody::upcast(static_cast<btCollisionObject*>(other->m_clientObject));
-        if (rb && !rb->isStaticOrKinematicObject()) rb->activate(true);
-    }
+    // The broadphase's own box query: what overlaps this one now, and may touch it.
+    struct Waker : btBroadphaseAabbCallback {
+        const PhysicsWorldImpl& w;
+        const btCollisionObject* self;
+        Waker(const PhysicsWorldImpl& wi, const btCollisionObject* s) : w(wi), self(s) {}
+        bool process(const btBroadphaseProxy* p) override {
+            auto* other = static_cast<btCollisionObject*>(p->m_clientObject);
+            auto* rb = btRigidBody::upcast(other);
+            if (rb && other != self && !rb->isStaticOrKinematicObject() && w.objectsMayInteract(self, other))
+                rb->activate(true);
+            return true;
+        }
+    } waker(*this, o);
+    broadphase->aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, waker);
 }
 
 void PhysicsWorldImpl::attach(ColliderRec& c, ColliderId id) {
@@ -344,9 +349,22 @@ void PhysicsWorldImpl::rebuildBody(BodyRec& b) {
     }
     b.rigid->setCollisionShape(b.direct ? collider(b.children[0])->shape.get() : compound.get());
     b.compound = std::move(compound);
+    updateListening(b);
     applyBodyMode(b);
     addBodyToWorld(b);
     if (!b.kinematic) b.rigid->activate(true);
+}
+
+void PhysicsWorldImpl::updateListening(BodyRec& b) {
+    b.listens = kListenNone;
+    for (ColliderId id : b.children) b.listens |= collider(id)->listens;
+}
+
+bool PhysicsWorldImpl::objectListens(const btCollisionObject* o, uint8_t what) const {
+    const uint32_t slot = uint32_t(o->getUserIndex());
+    if (o->getUserIndex2() == kObjectBody) return (bodies[slot]->listens & what) != 0;
+    if (o->getUserIndex2() == kObjectCollider) return (colliders[slot]->listens & what) != 0;
+    return false;
 }
 
 void PhysicsWorldImpl::syncTriggers(BodyRec& b) {
@@ -504,10 +522,138 @@ std::optional<Vec3> PhysicsWorldImpl::moverGroundNormal(ColliderId moverId, Vec3
     };
     btVector3 a = toBt(from), b = toBt(from - Vec3{0, length, 0});
     Ray cb(*this, moverId, a, b);
-    world->rayTest(a, b, cb);
+    rayTest(a, b, cb);
     if (!cb.hasHit()) return std::nullopt;
     btVector3 n = cb.m_hitNormalWorld.normalized();
     return toVec(n.y() < 0 ? -n : n);
+}
+
+namespace {
+
+// Where the ray from `o` along `d` (t from 0 to 1) enters a primitive in its own frame;
+// nothing when it misses or starts inside. `n` is the outward normal there.
+bool enterBox(const btVector3& o, const btVector3& d, const btVector3& half, btScalar& t, btVector3& n) {
+    btScalar near = -BT_LARGE_FLOAT, far = BT_LARGE_FLOAT;
+    int axis = -1;
+    for (int i = 0; i < 3; ++i) {
+        if (btFabs(d[i]) < SIMD_EPSILON) {
+            if (btFabs(o[i]) > half[i]) return false;
+            continue;
+        }
+        btScalar t1 = (-half[i] - o[i]) / d[i], t2 = (half[i] - o[i]) / d[i];
+        if (t1 > t2) std::swap(t1, t2);
+        if (t1 > near) near = t1, axis = i;
+        far = std::min(far, t2);
+        if (near > far) return false;
+    }
+    if (axis < 0 || near < 0 || near > 1) return false;
+    t = near;
+    n.setZero();
+    n[axis] = d[axis] > 0 ? -1 : 1;
+    return true;
+}
+
+bool enterSphere(const btVector3& o, const btVector3& d, btScalar r, btScalar& t, btVector3& n) {
+    const btScalar a = d.length2(), b = o.dot(d), c = o.length2() - r * r;
+    if (c < 0 || a < SIMD_EPSILON) return false;
+    const btScalar disc = b * b - a * c;
+    if (disc < 0) return false;
+    const btScalar hit = (-b - btSqrt(disc)) / a;
+    if (hit < 0 || hit > 1) return false;
+    t = hit;
+    n = (o + d * hit) / r;
+    return true;
+}
+
+// Capsule along y: a cylinder of `half` either side of the middle and two caps.
+bool enterCapsule(const btVector3& o, const btVector3& d, btScalar r, btScalar half, btScalar& t, btVector3& n) {
+    bool found = false;
+    const btScalar a = d.x() * d.x() + d.z() * d.z();
+    if (a > SIMD_EPSILON) {
+        const btScalar b = o.x() * d.x() + o.z() * d.z(), c = o.x() * o.x() + o.z() * o.z() - r * r;
+        const btScalar disc = b * b - a * c;
+        if (disc >= 0) {
+            const btScalar hit = (-b - btSqrt(disc)) / a;
+            const btScalar y = o.y() + d.y() * hit;
+            if (hit >= 0 && hit <= 1 && btFabs(y) <= half) {
+                t = hit;
+                n = btVector3(o.x() + d.x() * hit, 0, o.z() + d.z() * hit) / r;
+                found = true;
+            }
+        }
+    }
+    for (btScalar side : {half, -half}) {
+        btScalar tc;
+        btVector3 nc;
+        const btVector3 cap(0, side, 0);
+        if (enterSphere(o - cap, d, r, tc, nc) && (o.y() + d.y() * tc - side) * side >= 0 && (!found || tc < t)) {
+            t = tc;
+            n = nc;
+            found = true;
+        }
+    }
+    return found;
+}
+
+enum class Entry { Hit, Miss, General };
+
+Entry enterPrimitive(const btCollisionShape* shape, const btVector3& o, const btVector3& d, btScalar& t, btVector3& n) {
+    switch (shape->getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE:
+        return enterBox(o, d, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), t, n) ? Entry::Hit
+                                                                                                         : Entry::Miss;
+    case SPHERE_SHAPE_PROXYTYPE:
+        return enterSphere(o, d, static_cast<const btSphereShape*>(shape)->getRadius(), t, n) ? Entry::Hit : Entry::Miss;
+    case CAPSULE_SHAPE_PROXYTYPE: {
+        const auto* cap = static_cast<const btCapsuleShape*>(shape);
+        if (cap->getUpAxis() != 1) return Entry::General;
+        return enterCapsule(o, d, cap->getRadius(), cap->getHalfHeight(), t, n) ? Entry::Hit : Entry::Miss;
+    }
+    default: return Entry::General;
+    }
+}
+
+} // namespace
+
+void PhysicsWorldImpl::rayTest(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb) const {
+    // As Bullet's own ray test walks the broadphase, with the narrow phase of the three
+    // primitives worked out exactly.
+    struct Walk : btBroadphaseRayCallback {
+        btVector3 from, to;
+        btCollisionWorld::RayResultCallback& cb;
+        Walk(const btVector3& a, const btVector3& b, btCollisionWorld::RayResultCallback& c) : from(a), to(b), cb(c) {
+            btVector3 dir = (to - from).normalized();
+            for (int i = 0; i < 3; ++i) {
+                m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
+                m_signs[i] = m_rayDirectionInverse[i] < 0;
+            }
+            m_lambda_max = dir.dot(to - from);
+        }
+        bool process(const btBroadphaseProxy* proxy) override {
+            if (cb.m_closestHitFraction == 0) return false;
+            auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (!cb.needsCollision(object->getBroadphaseHandle())) return true;
+            const btCollisionShape* shape = object->getCollisionShape();
+            const btTransform& frame = object->getWorldTransform();
+            const btVector3 o = frame.invXform(from), d = frame.getBasis().transpose() * (to - from);
+            btScalar t = 1;
+            btVector3 n;
+            switch (enterPrimitive(shape, o, d, t, n)) {
+            case Entry::General:
+                btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
+                                                btTransform(btQuaternion::getIdentity(), to), object, shape, frame, cb);
+                return true;
+            case Entry::Miss: return true;
+            case Entry::Hit: break;
+            }
+            if (t < cb.m_closestHitFraction) {
+                btCollisionWorld::LocalRayResult r(object, nullptr, frame.getBasis() * n, t);
+                cb.addSingleResult(r, true);
+            }
+            return true;
+        }
+    } walk(from, to, cb);
+    broadphase->rayTest(from, to, walk, btVector3(0, 0, 0), btVector3(0, 0, 0));
 }
 
 std::vector<Penetration> PhysicsWorldImpl::moverPenetrations(ColliderId moverId) const {
@@ -519,28 +665,39 @@ std::vector<Penetration> PhysicsWorldImpl::moverPenetrations(ColliderId moverId)
 }
 
 namespace {
-template <class Pair> void diffPairs(const std::vector<Pair>& prev, const std::vector<Pair>& cur,
-                                     std::vector<const Pair*>& enter, std::vector<const Pair*>& stay,
-                                     std::vector<const Pair*>& leave) {
+// Walks the old and the new pair lists (both sorted by key) and hands over the pairs of
+// one phase, in key order: entered (new only), stayed (in both, the new one), left (old only).
+template <class Pair, class Emit>
+void diffPairs(const std::vector<Pair>& prev, const std::vector<Pair>& cur, ContactPhase phase, Emit&& emit) {
     size_t i = 0, j = 0;
     while (i < prev.size() || j < cur.size()) {
         if (j == cur.size() || (i < prev.size() && prev[i].key() < cur[j].key())) {
-            leave.push_back(&prev[i++]);
+            if (phase == ContactPhase::Leave) emit(prev[i]);
+            ++i;
         } else if (i == prev.size() || cur[j].key() < prev[i].key()) {
-            enter.push_back(&cur[j++]);
+            if (phase == ContactPhase::Enter) emit(cur[j]);
+            ++j;
         } else {
-            stay.push_back(&cur[j]);
+            if (phase == ContactPhase::Stay) emit(cur[j]);
             ++i, ++j;
         }
     }
 }
 
 constexpr float kContactSlop = 0.01f; // resting contacts hover around zero separation
+constexpr ContactPhase kPhases[] = {ContactPhase::Enter, ContactPhase::Stay, ContactPhase::Leave};
+// Leaves first for triggers: a collider that moves from one volume into another in one
+// step is out of the old one before it is in the new one (the shared action button that
+// the new one shows stays shown).
+constexpr ContactPhase kTriggerPhases[] = {ContactPhase::Leave, ContactPhase::Enter, ContactPhase::Stay};
 } // namespace
 
 void PhysicsWorldImpl::collectEvents() {
-    std::vector<TriggerPair> triggers;
-    std::vector<ContactPair> contacts;
+    // Gathered into kept buffers: a step allocates nothing once the lists have grown.
+    std::vector<TriggerPair>& triggers = triggerScratch;
+    std::vector<ContactPair>& contacts = contactScratch;
+    triggers.clear();
+    contacts.clear();
     auto velocityOf = [&](const ColliderRec& c) -> Vec3 {
         if (c.mover) return toVec(static_cast<btRigidBody*>(c.object.get())->getLinearVelocity());
         const BodyRec* b = body(c.body);
@@ -550,6 +707,9 @@ void PhysicsWorldImpl::collectEvents() {
 
     for (int i = 0; i < dispatcher->getNumManifolds(); ++i) {
         btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+        if (m->getNumContacts() == 0) continue;
+        // Most pairs (boxes on a floor) have nobody listening on either side.
+        if (!objectListens(m->getBody0(), kListenAll) && !objectListens(m->getBody1(), kListenAll)) continue;
         for (int p = 0; p < m->getNumContacts(); ++p) {
             const btManifoldPoint& pt = m->getContactPoint(p);
             ColliderId a = resolve(m->getBody0(), pt.m_index0);
@@ -557,21 +717,23 @@ void PhysicsWorldImpl::collectEvents() {
             if (!pairAllowed(a, b)) continue;
             const ColliderRec& ca = *collider(a);
             const ColliderRec& cb = *collider(b);
+            const uint8_t listens = ca.listens | cb.listens;
             if (ca.trigger || cb.trigger) {
-                if (pt.getDistance() > 0) continue;
+                if (pt.getDistance() > 0 || !(listens & kListenTriggers)) continue;
                 bool aIsTrigger = ca.trigger && (!cb.trigger || a < b);
                 if (aIsTrigger) triggers.push_back({a, b, ca.userValue, cb.userValue});
                 else triggers.push_back({b, a, cb.userValue, ca.userValue});
                 continue;
             }
-            if (pt.getDistance() > kContactSlop) continue;
+            if (pt.getDistance() > kContactSlop || !(listens & kListenContacts)) continue;
             ContactPoint cp{toVec(pt.getPositionWorldOnB()), toVec(pt.m_normalWorldOnB), pt.getDistance()};
             bool swap = b < a;
             if (swap) cp = {toVec(pt.getPositionWorldOnA()), -toVec(pt.m_normalWorldOnB), pt.getDistance()};
             ColliderId lo = swap ? b : a, hi = swap ? a : b;
             const ColliderRec& rl = *collider(lo);
             const ColliderRec& rh = *collider(hi);
-            contacts.push_back({lo, hi, rl.userValue, rh.userValue, velocityOf(rl) - velocityOf(rh), 1, {cp}});
+            contacts.push_back({lo, hi, rl.userValue, rh.userValue, velocityOf(rl) - velocityOf(rh), 1, {cp},
+                                uint32_t(contacts.size())});
         }
     }
 
@@ -579,7 +741,10 @@ void PhysicsWorldImpl::collectEvents() {
     auto sameKey = [](const auto& x, const auto& y) { return x.key() == y.key(); };
     std::sort(triggers.begin(), triggers.end(), byKey);
     triggers.erase(std::unique(triggers.begin(), triggers.end(), sameKey), triggers.end());
-    std::stable_sort(contacts.begin(), contacts.end(), byKey);
+    // By pair, points in the order they came (a stable sort would allocate).
+    std::sort(contacts.begin(), contacts.end(), [](const ContactPair& x, const ContactPair& y) {
+        return x.key() != y.key() ? x.key() < y.key() : x.order < y.order;
+    });
     {
         // One pair per collider pair, with up to four of its points.
         size_t out = 0;
@@ -595,34 +760,19 @@ void PhysicsWorldImpl::collectEvents() {
     }
 
     triggerEvents.clear();
-    {
-        std::vector<const TriggerPair*> enter, stay, leave;
-        diffPairs(triggerPairs, triggers, enter, stay, leave);
-        auto emit = [&](const std::vector<const TriggerPair*>& list, ContactPhase phase) {
-            for (const TriggerPair* t : list)
-                triggerEvents.push_back({t->trigger, t->other, t->triggerUser, t->otherUser, phase});
-        };
-        emit(enter, ContactPhase::Enter);
-        emit(stay, ContactPhase::Stay);
-        emit(leave, ContactPhase::Leave);
-    }
+    for (ContactPhase phase : kTriggerPhases)
+        diffPairs(triggerPairs, triggers, phase, [&](const TriggerPair& t) {
+            triggerEvents.push_back({t.trigger, t.other, t.triggerUser, t.otherUser, phase});
+        });
     contactEvents.clear();
-    {
-        std::vector<const ContactPair*> enter, stay, leave;
-        diffPairs(contactPairs, contacts, enter, stay, leave);
-        auto emit = [&](const std::vector<const ContactPair*>& list, ContactPhase phase) {
-            for (const ContactPair* c : list) {
-                ContactEvent e{c->a, c->b, c->userA, c->userB, phase, c->relativeVelocity, c->pointCount, c->points};
-                if (phase == ContactPhase::Leave) e.pointCount = 0, e.relativeVelocity = {};
-                contactEvents.push_back(e);
-            }
-        };
-        emit(enter, ContactPhase::Enter);
-        emit(stay, ContactPhase::Stay);
-        emit(leave, ContactPhase::Leave);
-    }
-    triggerPairs = std::move(triggers);
-    contactPairs = std::move(contacts);
+    for (ContactPhase phase : kPhases)
+        diffPairs(contactPairs, contacts, phase, [&](const ContactPair& c) {
+            ContactEvent e{c.a, c.b, c.userA, c.userB, phase, c.relativeVelocity, c.pointCount, c.points};
+            if (phase == ContactPhase::Leave) e.pointCount = 0, e.relativeVelocity = {};
+            contactEvents.push_back(e);
+        });
+    triggerPairs.swap(triggers);
+    contactPairs.swap(contacts);
 }
 
 } // namespace vorgo::phys

@@ -66,6 +66,25 @@ TEST_F(LifecycleTest, StepTableOnlyWalksComponentsThatHaveTheStep) {
     EXPECT_EQ(stepFlagsOf<Probe>(), kStepFrame);
 }
 
+TEST_F(LifecycleTest, EventFlagsSayWhichPhysicsHooksATypeHas) {
+    struct Zone : Component {
+        void onTriggerExit(Collider&) override {}
+    };
+    struct Bumper : Component {
+        void onCollisionStay(const Collision&) override {}
+    };
+    struct Both : Zone {
+        void onCollisionEnter(const Collision&) override {}
+    };
+    EXPECT_EQ(eventFlagsOf<Idle>(), kStepNone);
+    EXPECT_EQ(eventFlagsOf<Zone>(), kHearsTriggers);
+    EXPECT_EQ(eventFlagsOf<Bumper>(), kHearsCollisions);
+    EXPECT_EQ(eventFlagsOf<Both>(), kHearsTriggers | kHearsCollisions);
+    GameObject* o = world.createObject("O");
+    EXPECT_TRUE(o->addComponent<Both>()->hears(kHearsCollisions));
+    EXPECT_FALSE(o->addComponent<Idle>()->hears(kHearsTriggers | kHearsCollisions));
+}
+
 TEST_F(LifecycleTest, DeactivationStopsFramesAndReactivationDoesNotCreateOrStartAgain) {
     GameObject* o = world.createObject("O");
     auto* p = o->addComponent<Probe>("o");

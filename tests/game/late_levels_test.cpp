@@ -20,7 +20,6 @@
 namespace vorgo::testing {
 namespace {
 
-constexpr const char* kArea = "Shed and Area";
 constexpr const char* kDungeon = "Dungeon";
 constexpr const char* kMine = "Mine";
 constexpr const char* kEscape = "Escape";

@@ -17,6 +17,7 @@
 #include "engine/ui/slider.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelPortal.h"
+#include "game/items/CollectablesInventory.h"
 #include "game/player/FirstPersonController.h"
 #include "game/player/ForCamRotate.h"
 #include "game/player/PlayerViewRay.h"
@@ -342,6 +343,20 @@ TEST(MouseLook, AfterACutsceneTheNextLevelTakesTheMouseUpAgainUnlessThePlayerFre
         park.frames(5);
         EXPECT_EQ(park.captured(), !freed);
     }
+}
+
+// The album wants the pointer for its buttons and turn panel: a duck found with the mouse
+// captured opens it with the cursor free, and closing it takes the mouse up again.
+TEST(MouseLook, TheOpenAlbumFreesTheMouseAndClosingItTakesItBack) {
+    Park park;
+    park.click(kOpenView);
+    ASSERT_TRUE(park.captured());
+    auto* album = park.at("Album")->getComponent<CollectablesInventory>();
+    album->ShowCollectables();
+    EXPECT_FALSE(park.captured());
+    park.click(park.centreOf("Album/Canvas/Panel/Close"));
+    EXPECT_FALSE(album->open()) << "the free mouse works its close control";
+    EXPECT_TRUE(park.captured()) << "no new click needed";
 }
 
 } // namespace

@@ -15,6 +15,9 @@
 
 namespace vorgo::testing {
 
+inline constexpr const char* kArea = "Shed and Area";
+inline constexpr const char* kHouse = "House1Floor";
+inline constexpr const char* kUpper = "House2Floor";
 inline constexpr const char* kButton = "PlayerUI/InteractiveControls/ActionButton";
 
 // Where the player stands to use things, looking along `heading` (degrees from +z
@@ -23,6 +26,8 @@ struct Spot {
     Vec3 at;
     float heading = 0, pitch = 0;
 };
+
+inline const Spot kBeforeBirdHouse{{-10.44f, 1, 8.28f}, 20, 8};
 
 inline float flatDistance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
@@ -59,17 +64,17 @@ struct StoryLevel : Harness {
     void standAt(const Spot& s) { standAt(s.at, s.heading, s.pitch); }
     // From `standing`, the view turned onto `target`, as the look-at ray needs it.
     void lookAt(Vec3 standing, Vec3 target) {
-        standAt({standing, 0, 0});
+        standAt(standing, 0, 0);
         Vec3 eye = player()->findChild("FirstPersonCharacter")->transform().position();
         Vec3 to = target - eye;
         float heading = std::atan2(to.x, to.z) * 180 / 3.14159265f;
         float pitch = std::atan2(-to.y, std::hypot(to.x, to.z)) * 180 / 3.14159265f;
-        standAt({standing, heading, pitch});
+        standAt(standing, heading, pitch);
     }
-
     Inventory& inventory() { return *player()->getComponent<Inventory>(); }
     Vec3 playerAt() { return player()->transform().position(); }
     Vec3 pos(const std::string& path) { return at(path)->transform().position(); }
+
     bool buttonShown() { return shown(kButton); }
     void clickButton() {
         at(kButton)->getComponent<Button>()->click();
@@ -93,6 +98,15 @@ struct StoryLevel : Harness {
         standAt(s);
         ASSERT_TRUE(buttonShown()) << "the action button shows at the thing";
         press("E");
+    }
+    // Through the bird house's gates (a short look through the player's eyes) to the
+    // hairpin, which is then in view.
+    void openBirdHouse() {
+        standAt(kBeforeBirdHouse);
+        ASSERT_TRUE(buttonShown()) << "the bird house offers the button";
+        press("E");
+        seconds(2.2);
+        ASSERT_TRUE(player()->activeSelf()) << "back after the look";
     }
 };
 

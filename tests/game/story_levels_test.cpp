@@ -25,12 +25,7 @@
 namespace vorgo::testing {
 namespace {
 
-constexpr const char* kArea = "Shed and Area";
-constexpr const char* kHouse = "House1Floor";
-constexpr const char* kUpper = "House2Floor";
-
 const Spot kBeforeFrontDoor{{-1, 1, 11.0f}, 0};
-const Spot kBeforeHairPin{{-10.08f, 1, 8.2f}, 0, 10};
 const Spot kBeforeDrawer{{6.5f, 1, 16.7f}, 90, 35};
 const Spot kBeforeCloset{{5, 1, 17.0f}, 0};
 const Spot kBeforeOwnerDoor{{-0.7f, 1, 22.0f}, -90};
@@ -38,7 +33,6 @@ const Spot kOnTheLanding{{1.25f, 3.4f, 23.6f}, 0};
 const Spot kBeforeAtticHatch{{-1.0f, 1, 23.6f}, 180};
 
 using Level = StoryLevel;
-
 
 TEST(StoryLevels, TheFrontDoorStaysShutWithoutTheHairpinAndShowsWhy) {
     Level level;
@@ -66,7 +60,10 @@ TEST(StoryLevels, TheFrontDoorStaysShutWithoutTheHairpinAndShowsWhy) {
 TEST(StoryLevels, TheHairpinOpensTheHouseAndTheItemsGoIn) {
     Level level;
     ASSERT_NO_FATAL_FAILURE(level.enter(kArea));
-    ASSERT_NO_FATAL_FAILURE(level.takeWithE(kBeforeHairPin));
+    level.leaveVorgoOut();
+    ASSERT_NO_FATAL_FAILURE(level.openBirdHouse());
+    ASSERT_TRUE(level.buttonShown()) << "the hairpin inside";
+    level.press("E");
     level.frames(1);
     EXPECT_EQ(level.inventory().HairPin, 1);
     EXPECT_EQ(level.at("HairPin"), nullptr) << "the pickup is gone";

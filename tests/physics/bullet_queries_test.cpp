@@ -91,6 +91,57 @@ TEST(Raycast, StartingInsideAColliderPassesThroughIt) {
     EXPECT_FALSE(w.raycast({0, 0, 0}, {0, 0, 1}, 20, {.ignore = ahead}));
 }
 
+// Rays at turned boxes, spheres and upright and lying capsules: where they enter, the
+// normal there, and the near misses just past an edge or a cap.
+TEST(Raycast, EntersEachPrimitiveWhereItsSurfaceIs) {
+    struct Case {
+        const char* what;
+        ColliderShape shape;
+        Quat rotation;
+        Vec3 origin, direction;
+        float distance; // < 0: a miss
+        Vec3 normal;
+    };
+    const float s = std::sqrt(0.5f);
+    const Case cases[] = {
+        {"box face", BoxShape{{1, 2, 3}}, {}, {-5, 0.5f, 1}, {1, 0, 0}, 4, {-1, 0, 0}},
+        {"box top from above", BoxShape{{1, 2, 3}}, {}, {0.9f, 9, -2.9f}, {0, -1, 0}, 7, {0, 1, 0}},
+        {"box just past its edge", BoxShape{{1, 2, 3}}, {}, {1.01f, 9, 0}, {0, -1, 0}, -1, {}},
+        {"turned box corner-on", BoxShape{{1, 1, 1}}, Quat::euler(0, 45, 0), {-5, 0, 0}, {1, 0, 0}, 5 - std::sqrt(2.0f), {}},
+        {"turned box face", BoxShape{{1, 1, 1}}, Quat::euler(0, 45, 0), {-5, 0, -5}, {s, 0, s}, std::sqrt(50.0f) - 1, {-s, 0, -s}},
+        {"sphere", SphereShape{2}, {}, {0, 0, -10}, {0, 0, 1}, 8, {0, 0, -1}},
+        {"sphere grazed", SphereShape{2}, {}, {2.01f, 0, -10}, {0, 0, 1}, -1, {}},
+        {"capsule side", CapsuleShape{0.5f, 3}, {}, {-4, 0.9f, 0}, {1, 0, 0}, 3.5f, {-1, 0, 0}},
+        {"capsule cap from below", CapsuleShape{0.5f, 3}, {}, {0, -6, 0}, {0, 1, 0}, 4.5f, {0, -1, 0}},
+        {"capsule past the cap", CapsuleShape{0.5f, 3}, {}, {0.45f, 2.0f, -4}, {0, 0, 1}, -1, {}},
+        {"capsule lying down", CapsuleShape{0.5f, 3}, Quat::euler(0, 0, 90), {-6, 0, 0}, {1, 0, 0}, 4.5f, {-1, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PhysicsWorld w;
+        ColliderId id = *w.createCollider({.shape = c.shape, .center = {}, .rotation = c.rotation});
+        auto hit = w.raycast(c.origin, c.direction, 20);
+        if (c.distance < 0) {
+            EXPECT_FALSE(hit);
+            continue;
+        }
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->collider, id);
+        EXPECT_NEAR(hit->distance, c.distance, 1e-4f);
+        EXPECT_NEAR((hit->point - (c.origin + c.direction * c.distance)).length(), 0.0f, 1e-4f);
+        if (c.normal != Vec3{}) EXPECT_NEAR((hit->normal - c.normal).length(), 0.0f, 1e-4f);
+        // The same collider off a body's origin: a compound, which Bullet casts itself
+        // (iteratively, to a millimetre or so).
+        auto body = *w.createBody({.position = {0, -1, 0}, .kinematic = true});
+        w.destroyCollider(id);
+        ColliderId on = *w.createCollider({.shape = c.shape, .center = {0, 1, 0}, .rotation = c.rotation}, body);
+        auto again = w.raycast(c.origin, c.direction, 20);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->collider, on);
+        EXPECT_NEAR(again->distance, c.distance, 2e-3f);
+    }
+}
+
 TEST(Raycast, HitsTheRightColliderOfACompound) {
     PhysicsWorld w;
     auto body = *w.createBody({.position = {0, 0, 5}, .kinematic = true});

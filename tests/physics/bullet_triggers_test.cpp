@@ -187,6 +187,36 @@ TEST_F(Triggers, LayerMatrixAndIgnoredPairsSilenceEvents) {
     EXPECT_EQ(t.of(zone, ignoredOne.collider).enter, 1);
 }
 
+// Boxes on a floor with nobody listening cost no events; once a side listens its pairs
+// are gathered from the next step, and a pair nobody hears any more ends with a leave.
+TEST_F(Triggers, OnlyPairsSomeoneListensToAreGathered) {
+    auto a = boxBody(w, {0, 1, 0}, {0.25f, 0.25f, 0.25f}, 1, true);
+    ColliderId floor = test::ground(w);
+    auto b = boxBody(w, {3, 0.25f, 0}, {0.25f, 0.25f, 0.25f});
+    for (ColliderId c : {zone, a.collider, floor, b.collider}) w.setListening(c, kListenNone);
+    Tally t;
+    step(t, 3);
+    EXPECT_TRUE(w.triggerEvents().empty());
+    EXPECT_TRUE(w.contactEvents().empty());
+    EXPECT_TRUE(w.triggerPartners(zone).empty());
+
+    w.setListening(zone, kListenTriggers);  // triggers only: the box's floor contact stays unheard
+    w.setListening(b.collider, kListenContacts);
+    step(t);
+    EXPECT_EQ(t.of(zone, a.collider).enter, 1);
+    ASSERT_EQ(w.contactEvents().size(), 1u);
+    EXPECT_EQ(w.contactEvents()[0].phase, ContactPhase::Enter);
+    EXPECT_EQ(w.contactPartners(b.collider), std::vector<ColliderId>{floor});
+    step(t, 2);
+    EXPECT_EQ(t.of(zone, a.collider).stay, 2);
+
+    w.setListening(zone, kListenNone);
+    step(t);
+    EXPECT_EQ(t.of(zone, a.collider).leave, 1);
+    step(t);
+    EXPECT_TRUE(w.triggerEvents().empty());
+}
+
 TEST_F(Triggers, EventsComeInAFixedOrder) {
     for (int i = 0; i < 5; ++i) boxBody(w, {-0.8f + 0.4f * i, 1, 0}, {0.1f, 0.1f, 0.1f}, 1, true);
     w.step(0.02f);

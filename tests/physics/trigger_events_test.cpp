@@ -151,6 +151,27 @@ TEST_F(PhysicsScene, ChildColliderOfABodyTellsTheBodysObjectToo) {
     (void)zone;
 }
 
+// Events are gathered only for objects with hooks: a listener that joins later is heard
+// from the next step on (as an enter, since nobody followed the pair before), and one
+// that leaves takes its object's events with it.
+TEST_F(PhysicsScene, AListenerAddedOrRemovedLaterIsFollowed) {
+    floor();
+    GameObject* crate = object("Crate", {0, 0.25f, 0});
+    box(crate, {0.5f, 0.5f, 0.5f});
+    body(crate);
+    steps(5);
+    Recorder* r = recorder(crate);
+    steps(1);
+    EXPECT_EQ(r->log, Log{"hit Floor"});
+    ASSERT_EQ(r->collisions.size(), 1u);
+    EXPECT_FALSE(r->collisions[0].contacts.empty());
+    world.remove(r);
+    steps(2);
+    Recorder* late = recorder(crate);
+    steps(2);
+    EXPECT_EQ(late->log, Log{"hit Floor"});
+}
+
 TEST_F(PhysicsScene, HandlerThatDisablesTheOtherSideGetsNoStrayEvents) {
     struct Closer : Component {
         void onTriggerEnter(Collider& other) override { other.setEnabled(false); }
