@@ -139,8 +139,15 @@ TEST(LateLevels, TheDungeonMarkPutsThePlayerInTheCellOrLeavesTheCellarBrokenOpen
 // ---- spawn points and Vorgo's rounds ----
 
 TEST(LateLevels, ThePlayerStandsOnTheFloorAtEverySpawnPoint) {
-    for (const char* scene : {kDungeon, kMine, kEscape}) {
-        for (int index : {0, 1}) {
+    struct Case {
+        const char* scene;
+        int index;
+    };
+    for (const Case& c : {Case{kDungeon, 0}, Case{kDungeon, 1}, Case{kMine, 0}, Case{kEscape, 0}, Case{kEscape, 1},
+                          Case{kArea, 2}}) {
+        {
+            const char* scene = c.scene;
+            const int index = c.index;
             SCOPED_TRACE(std::string(scene) + " spawn " + std::to_string(index));
             StoryLevel level;
             level.store().setInt("PortalIndex", index);
@@ -254,7 +261,7 @@ TEST(LateLevels, TheBonusPortalOfTheMineOpensTheCannonArenaAndUnlocksIt) {
     level.goThroughDoor();
     ASSERT_EQ(level.scene(), "BonusLevel");
     EXPECT_EQ(level.store().getInt("levelmanager"), 5);
-    EXPECT_EQ(level.store().getInt("PortalIndex"), 1) << "back in front of the chamber";
+    EXPECT_EQ(level.store().getInt("PortalIndex"), 0) << "back at the mouth, this side of the cracked wall";
     EXPECT_EQ(level.store().getInt("BonusLevelSave"), 1);
 }
 
