@@ -1,5 +1,6 @@
 // vorgo: the game, in a window. Headless runs (--headless) are what tests and outside
 // scripts drive: no window, no GL, a fixed frame time.
+#include <charconv>
 #include <chrono>
 #include <tuple>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include "engine/app/command_line.h"
 #include "engine/app/desktop_platform.h"
 #include "engine/app/input_script.h"
+#include "engine/app/options_file.h"
 #include "engine/app/runtime.h"
 #include "engine/app/selector.h"
 #include "engine/app/window_loop.h"
@@ -23,21 +25,6 @@ namespace {
 int fail(const std::string& message) {
     std::fprintf(stderr, "vorgo: %s\n", message.c_str());
     return 2;
-}
-
-// Switches of this installation from <data-dir>/options.json; a bad file is reported and ignored.
-void readOptionsFile(const std::filesystem::path& dataDir, RuntimeSettings& s) {
-    std::filesystem::path file = dataDir / "options.json";
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return;
-    LoadError e;
-    auto j = readJsonFile(file, file.string(), e);
-    if (!j || !j->is_object()) {
-        std::fprintf(stderr, "vorgo: ignoring %s: %s\n", file.c_str(), j ? "expected a JSON object" : e.reason.c_str());
-        return;
-    }
-    if (j->contains("debugKeys") && (*j)["debugKeys"].is_boolean()) s.debugKeys = (*j)["debugKeys"].get<bool>();
-    if (j->contains("ads") && (*j)["ads"].is_boolean()) s.adsEnabled = (*j)["ads"].get<bool>();
 }
 
 void readLinks(const std::filesystem::path& contentDir, RuntimeSettings& s) {
@@ -87,7 +74,9 @@ int main(int argc, char** argv) {
     RuntimeOptions opt;
     opt.contentDir = cl->contentDir ? std::filesystem::path(*cl->contentDir) : defaultContentDir();
     opt.dataDir = cl->dataDir ? std::filesystem::path(*cl->dataDir) : defaultDataDir();
-    readOptionsFile(*opt.dataDir, opt.settings);
+    std::vector<std::string> optionProblems;
+    readOptionsFile(*opt.dataDir, opt.settings, optionProblems);
+    for (auto& p : optionProblems) std::fprintf(stderr, "vorgo: %s\n", p.c_str());
     readLinks(opt.contentDir, opt.settings);
     if (cl->debugKeys) opt.settings.debugKeys = true;
     if (cl->noAds) opt.settings.adsEnabled = false;
@@ -116,7 +105,9 @@ int main(int argc, char** argv) {
     if (cl->scene) {
         const std::string& s = *cl->scene;
         bool numeric = !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
-        start = numeric ? std::stoi(s) : rt.scenes().indexOf(s);
+        start = -1;
+        if (!numeric) start = rt.scenes().indexOf(s);
+        else if (auto r = std::from_chars(s.data(), s.data() + s.size(), start); r.ec != std::errc()) start = -1;
         if (start < 0 || start >= rt.scenes().sceneCount())
             return fail("--scene: no scene '" + s + "' in the build list");
     }

@@ -11,6 +11,7 @@ packages=(
   libbullet-dev librecast-dev
   libfontconfig-dev fonts-dejavu-core fonts-noto-cjk
   xvfb xauth xdg-utils
+  clang libclang-rt-dev llvm
 )
 
 missing=()

@@ -48,8 +48,10 @@ def game_manager(spawns, world_objects):
 
 
 def player_rig(pos, rot, fog, extra=()):
+    # A hurt hand carries nothing: the look-at ray says so with the HUD's hint.
     return {"name": PLAYER, "template": "templates/player/fps_controller.json", "position": r3(pos), "rotation": r3(rot),
-            "components": [{"type": "FirstPersonController", "PcControls": True}] + list(extra),
+            "components": [{"type": "FirstPersonController", "PcControls": True},
+                           {"type": "PlayerViewRay", "Hints": ["LevelUI/Hints/HandHurts"]}] + list(extra),
             "edits": {"FirstPersonCharacter/MainCamera": [
                 {"type": "Camera", "fieldOfView": 65, "nearClipPlane": 0.05, "farClipPlane": 160, "backgroundColor": fog}]}}
 
@@ -94,6 +96,79 @@ def pickup(name, pos, model, doors=(), size=(0.8, 0.8, 0.8), rot=None):
          "children": [inst("Model", tpl(model))]}
     if rot:
         o["rotation"] = r3(rot)
+    return o
+
+
+# ---------------------------------------------------------------- short cutscenes
+# An interaction that the player sets off with the action button and watches through the
+# eyes of his double ("ScenePlayer", a child of the interaction's object, switched on by
+# the clip); at the end he stands where the double stands. The levels' fog colour is the
+# double camera's background.
+
+def double(pos, yaw, pitch, fog):
+    """The double, local to its interaction: its root where the rig's root will be (1 m
+    over the floor), its camera where the rig's pivot is (0.7 m above)."""
+    return {"name": "ScenePlayer", "active": False, "position": r3(pos), "rotation": [0, yaw, 0],
+            "children": [{"name": "ScenePlayerCam", "position": [0, 0.7, 0], "rotation": [pitch, 0, 0],
+                          "components": [{"type": "Camera", "fieldOfView": 65, "nearClipPlane": 0.05, "farClipPlane": 160,
+                                          "depth": 1, "backgroundColor": fog},
+                                         {"type": "AudioListener"}]}]}
+
+
+def cutscene_controller(length, tracks, events=()):
+    """Idle, then "Do" (the clip, with the double shown) on the trigger "Do", then "End"
+    (the double hidden), where the interaction hands the player back."""
+    shown = {"path": "ScenePlayer", "property": "active", "keys": [[0, True]]}
+    hidden = {"path": "ScenePlayer", "property": "active", "keys": [[0, False]]}
+    return {"parameters": {"Do": "trigger"}, "default": "Idle",
+            "states": [{"name": "Idle", "transitions": [{"to": "Do", "when": [{"trigger": "Do"}]}]},
+                       {"name": "Do", "clip": {"length": length, "tracks": [shown] + list(tracks), "events": list(events)},
+                        "transitions": [{"to": "End", "exitTime": 1}]},
+                       {"name": "End", "clip": {"tracks": [hidden]}}]}
+
+
+def cutscene(path, **settings):
+    """The InteractionObj of a cutscene on the object at `path` with its double."""
+    return dict({"type": "InteractionObj", "Cutscene": True, "UI": "PlayerUI", "PlayerCam": f"{PLAYER}/FirstPersonCharacter",
+                 "ScenePlayer": f"{path}/ScenePlayer", "ScenePlayerCam": f"{path}/ScenePlayer/ScenePlayerCam"}, **settings)
+
+
+# ---------------------------------------------------------------- boards to pry off
+BOARDS_HINT = "StoryUI/Remark_boards"
+
+
+def pried_boards(name, pos, rot, width, height, volume, reveal=None, covered=()):
+    """Boards nailed across an opening `width` by `height` (in the object's x and y, its
+    face towards -z), which the crowbar pries off: a locked door (`Doors`) whose
+    `Unlocker` clears it when the crowbar is held at load (a crowbar taken in the same
+    scene marks it through the pickup's door list), answering with the boards' hint
+    until then; the world condition's activator on the same object records the change
+    when the crowbar is held (its name says which). Pried, the boards fly off, `reveal`
+    is shown (a `TriggerAction`) and the object goes. `covered` are children shown while
+    the boards are on (what they are nailed over). `volume` is (size, center)."""
+    planks, flight = [], []
+    for i, (y, tilt) in enumerate([(height * 0.25, 4), (height * 0.55, -7), (height * 0.82, 3)]):
+        planks.append(box(f"Plank{i}", (0, y, -0.05), (width + 0.3, 0.16, 0.03), P.WOOD_LIGHT, rot=(0, 0, tilt), solid=False))
+        flight += [{"path": f"Planks/Plank{i}", "property": "position",
+                    "keys": [[0.1 * i, [0, y, -0.05]], [0.1 * i + 0.5, [(-1) ** i * 0.6, y * 0.4, -0.7]]]},
+                   {"path": f"Planks/Plank{i}", "property": "rotation",
+                    "keys": [[0.1 * i, [0, 0, tilt]], [0.1 * i + 0.5, [40, (-1) ** i * 70, tilt + 60]]]}]
+    flight.append({"path": "", "property": "active", "keys": [[0, True], [0.95, False]]})
+    events = [{"time": 0.9, "call": "TriggerAction.ActivateObj1"}] if reveal else []
+    comps = [{"type": "Doors", "Locked": True, "Hint": BOARDS_HINT},
+             {"type": "Unlocker", "CrowBar": True},
+             {"type": "SaveWorldConditionActivator", "Player": PLAYER},
+             {"type": "Animator", "controller": {
+                 "parameters": {"Open": "trigger", "Close": "trigger"}, "default": "Nailed",
+                 "states": [{"name": "Nailed", "transitions": [{"to": "Pried", "when": [{"trigger": "Open"}]}]},
+                            {"name": "Pried", "clip": {"length": 1.0, "tracks": flight, "events": events}}]}},
+             trigger(*volume)]
+    if reveal:
+        comps.append({"type": "TriggerAction", "Obj1": reveal})
+    # The volume on "Ignore Raycast", out of Vorgo's sight; the planks block it.
+    o = {"name": name, "layer": 2, "position": r3(pos), "rotation": r3(rot), "components": comps,
+         "children": [group("Planks", planks, components=[{"type": "BoxCollider", "size": r3((width + 0.2, height, 0.12)),
+                                                           "center": r3((0, height / 2, -0.05))}])] + list(covered)}
     return o
 
 
@@ -169,11 +244,13 @@ def note(name, key, pos, yaw=0):
                          box("Ink", (0, 0.008, 0.02), (0.15, 0.002, 0.18), "#8a8070", solid=False)]}
 
 
-def story_bits(remarks=(), lines=(), notes=()):
+def story_bits(remarks=(), lines=(), notes=(), hints=(), panels=()):
     """The world objects and their StoryUI canvas: remarks as (name, key, pos, size, center, rot),
     lines as (name, key, pos, size, delay[, active]), notes as (path, key, pos, yaw) with path the
-    note's own path under the group "Story"."""
-    world, ui = [], []
+    note's own path under the group "Story". `hints` are remark keys whose line something else
+    shows (a locked door's hint, an interaction's answer): "StoryUI/Remark_<key>". `panels` are
+    the reading panels of notes placed elsewhere, as (key, the note's path)."""
+    world, ui = [], [remark_line(key) for key in hints] + [note_panel(key, path) for key, path in panels]
     for name, key, pos, size, center, rot in remarks:
         world.append(remark(name, key, pos, size, center, rot))
         ui.append(remark_line(key))

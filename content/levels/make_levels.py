@@ -1,22 +1,36 @@
 #!/usr/bin/env python3
-# Writes the prop templates, the shared one-shot sounds and black-screen controller, and
-# every story level (one script per level: shed_and_area.py, house1_floor.py, ...).
+# Writes the prop templates, the shared one-shot sounds and black-screen controller, the
+# collectables and their album (collectables.py, which also gives the hand-written scenes
+# their album), and every story level (one script per level: shed_and_area.py, ...).
 # Edit there and run again (python3 content/levels/make_levels.py); the JSON is generated.
 import props as P
 from common import DOOR_SOUND, PICKUP_SOUND, black_screen_animation, sound_template
 from parts import write
 
+import collectables
+import dungeon
+import escape
 import house1_floor
+import mine
 import house2_floor
 import shed_and_area
+import underground
 
-LEVELS = (shed_and_area, house1_floor, house2_floor)
+LEVELS = (shed_and_area, house1_floor, house2_floor, dungeon, mine, escape)
 
 if __name__ == "__main__":
     P.all_props()
+    underground.write_props()
     write("anim/black_screen.json", black_screen_animation())
     write(PICKUP_SOUND, sound_template("pickup"))
     write(DOOR_SOUND, sound_template("door_open"))
+    write(collectables.SQUEAK, sound_template("squeak"))
+    write(collectables.PAPER, sound_template("paper"))
+    # The log pile removes its rumble itself, 12 s after it starts.
+    write(shed_and_area.LOG_SOUND, {"name": "logs_roll", "components": [
+        {"type": "AudioSource", "clip": "logs_roll", "playOnAwake": True, "spatialBlend": 1},
+        {"type": "SoundEnder", "SelfSound": True}]})
+    collectables.write_all()
     for level in LEVELS:
         level.write_all()
     print("written")

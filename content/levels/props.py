@@ -259,9 +259,12 @@ def inside_volume(size, center):
                            {"type": "BoxCollider", "isTrigger": True, "size": [round(float(x), 4) for x in size]}]}
 
 
+GARAGE_GATE_W, GARAGE_GATE_H = 4.2, 2.4
+
+
 def garage():
-    # 6 m wide, 7 m deep; the rolling door on the +z side is its own child, a side door
-    # in the -x wall lets the player in.
+    # 6 m wide, 7 m deep; the up-and-over gate in the +z side and the side door in the -x
+    # wall are placed by the scene (both locked until the garage key is held).
     w, d, h = 6.0, 7.0, 3.0
     wall = "#b9ae99"
     inner = "#a39a88"
@@ -281,10 +284,6 @@ def garage():
         blocker("RoofSeal", (0, h + 0.05, 0), (w, 0.1, d)),
         blocker("ShelvesSolid", (w / 2 - 0.5, 1.0, -1.5), (0.6, 2.0, 2.6)),
         blocker("BarrelSolid", (-w / 2 + 0.6, 0.45, -d / 2 + 0.6), (0.6, 0.9, 0.6)),
-        group("GarageDoor", [box("Panel", (0, 1.2, 0), (4.2, 2.4, 0.08), "#7c8088")] +
-              [box(f"Rib{i}", (0, 0.3 + i * 0.45, 0.05), (4.1, 0.05, 0.03), "#5e6168", solid=False) for i in range(5)] +
-              [box("Handle", (0, 0.5, 0.08), (0.4, 0.05, 0.05), DARK, solid=False)],
-              pos=(0, 0, d / 2 - 0.1)),
         group("SideDoorFrame", [
             box("JambA", (x_side - 0.02, DOOR_H / 2, a0 - 0.04), (0.26, DOOR_H, 0.08), TRIM, solid=False),
             box("JambB", (x_side - 0.02, DOOR_H / 2, a1 + 0.04), (0.26, DOOR_H, 0.08), TRIM, solid=False),
@@ -316,6 +315,17 @@ def garage():
                point_light("Light", (0, h - 0.6, 0), intensity=1.5, rng=7.0)]
     return group("Garage", structure + [group("Outside", outside), group("Inside", inside),
                                         inside_volume((w - 0.5, 2.6, d - 0.5), (0, 1.3, 0))])
+
+
+def garage_gate_leaf():
+    """The garage's up-and-over gate: "Leaf" hangs from its top edge (the hinge line), so
+    turning it 90 degrees about x swings the panel up under the ceiling, inwards (-z)."""
+    w, h = GARAGE_GATE_W, GARAGE_GATE_H
+    return group("Leaf", [box("Panel", (0, -h / 2, 0), (w, h, 0.08), "#7c8088")] +
+                 [box(f"Rib{i}", (0, -h + 0.3 + i * 0.45, 0.05), (w - 0.1, 0.05, 0.03), "#5e6168", solid=False)
+                  for i in range(5)] +
+                 [box("Handle", (0, -h + 0.5, 0.08), (0.4, 0.05, 0.05), DARK, solid=False)],
+                 pos=(0, h + 0.05, 0))
 
 
 def house_exterior():
@@ -610,16 +620,38 @@ def shed():
 
 
 def bird_house():
-    # On a post; its little gate hangs open in this simplified version.
+    # On a post; its two little gates (x -0.1..0.1, y 1.5..1.78 on the front face, z 0.18)
+    # are the scene's, as they open once.
     return group("BirdHouse", [
         box("Post", (0, 0.7, 0), (0.1, 1.4, 0.1), WOOD_DARK),
         box("Box", (0, 1.62, 0), (0.42, 0.44, 0.36), "#a5673f", solid=False),
         box("Floor", (0, 1.42, 0.08), (0.5, 0.04, 0.52), WOOD, solid=False),
         box("RoofL", (-0.14, 1.92, 0), (0.34, 0.04, 0.46), ROOF_RED, rot=(0, 0, 40), solid=False),
         box("RoofR", (0.14, 1.92, 0), (0.34, 0.04, 0.46), ROOF_RED, rot=(0, 0, -40), solid=False),
-        cyl("Hole", (0, 1.66, 0.181), 0.14, 0.01, DARK, rot=(90, 0, 0), solid=False),
-        box("Gate", (0.24, 1.6, 0.28), (0.02, 0.36, 0.2), WOOD_LIGHT, solid=False),
+        box("Inside", (0, 1.64, 0.179), (0.2, 0.28, 0.004), DARK, solid=False),
     ])
+
+
+def bird_house_gates(open_):
+    """The bird house's gates, in its frame: hinged at the sides of the opening, shut or
+    swung out."""
+    out = 100 if open_ else 0
+    return [group("GateL", [box("Panel", (0.05, 0, 0), (0.1, 0.28, 0.015), WOOD_LIGHT, solid=False),
+                            part("Knob", "Sphere", (0.085, 0, 0.012), (0.015, 0.015, 0.015), "#c9a24a", solid=False)],
+                  pos=(-0.1, 1.64, 0.19), rot=(0, -out, 0)),
+            group("GateR", [box("Panel", (-0.05, 0, 0), (0.1, 0.28, 0.015), WOOD_LIGHT, solid=False)],
+                  pos=(0.1, 1.64, 0.19), rot=(0, out, 0))]
+
+
+def tool_cabinet():
+    """The garden's old tool cabinet, from its front bottom edge (the pivot it tips over
+    on): it stands behind the pivot, its back 0.5 m away."""
+    w, h, d = 1.1, 2.0, 0.5
+    return [box("Body", (0, h / 2 + 0.06, -d / 2), (w, h, d), "#5e6a4e"),
+            box("Roof", (0, h + 0.1, -d / 2), (w + 0.1, 0.06, d + 0.1), WOOD_DARK, solid=False),
+            box("Door", (0, h / 2 + 0.08, 0.01), (w - 0.08, h - 0.12, 0.03), "#6e7a5a", solid=False),
+            box("Hasp", (w / 2 - 0.12, h / 2 + 0.1, 0.03), (0.05, 0.12, 0.03), METAL, solid=False),
+            box("Foot", (0, 0.03, -d / 2), (w, 0.06, d - 0.06), WOOD_DARK, solid=False)]
 
 
 def garden_bed():
@@ -746,27 +778,37 @@ def toy_box():
                             box("Block", (-0.2, 0.58, 0), (0.15, 0.15, 0.15), "#e8c040", rot=(0, 20, 0), solid=False)])
 
 
+# The attic stair's opening in the upper floor's ceiling, in the hatch's own frame: 1 m
+# across (x), 3 m long (z); the stair climbs north (+z) and comes out at its north end.
+ATTIC_OPENING = (1.0, 3.0)
+ATTIC_STEPS, ATTIC_RISE, ATTIC_RUN = 10, 0.31, 0.34
+
+
 def attic_hatch():
-    # Closed: a board in the ceiling with a pull cord.
-    return group("AtticHatch", [box("Frame", (0, 2.99, 0), (1.0, 0.04, 1.4), WOOD_DARK, solid=False),
-                                box("Board", (0, 2.97, 0), (0.9, 0.04, 1.3), WOOD_LIGHT, solid=False),
-                                cyl("Cord", (0.3, 2.6, 0.55), 0.015, 0.7, "#d8d0c0", solid=False),
-                                part("Handle", "Sphere", (0.3, 2.24, 0.55), (0.06, 0.06, 0.06), WOOD_DARK, solid=False)])
+    # Closed: a long board in the ceiling with a pull cord at its south end.
+    w, l = ATTIC_OPENING
+    return group("AtticHatch", [box("Frame", (0, 2.99, 0), (w + 0.1, 0.04, l + 0.1), WOOD_DARK, solid=False),
+                                box("Board", (0, 2.97, 0), (w - 0.06, 0.04, l - 0.06), WOOD_LIGHT),
+                                cyl("Cord", (0, 2.6, -l / 2 + 0.2), 0.015, 0.7, "#d8d0c0", solid=False),
+                                part("Handle", "Sphere", (0, 2.24, -l / 2 + 0.2), (0.06, 0.06, 0.06), WOOD_DARK, solid=False)])
 
 
 def attic_ladder():
-    # Pulled down: the hatch hangs open, a ladder runs from the dark opening to the floor.
-    rise, run = 3.0, 1.6
-    length = math.hypot(rise, run)
-    ang = math.degrees(math.atan2(run, rise))
-    kids = [box("Opening", (0, 3.02, 0), (0.9, 0.02, 1.3), "#0c0c10", solid=False),
-            box("HatchOpen", (0, 2.4, -0.66), (0.9, 1.3, 0.04), WOOD_LIGHT, solid=False)]
-    for side, x in (("L", -0.35), ("R", 0.35)):
-        kids.append(box(f"Rail{side}", (x, rise / 2, -0.1 + run / 2), (0.06, length, 0.08), WOOD, rot=(-ang, 0, 0),
-                        solid=False))
-    for i in range(8):
-        t = (i + 0.5) / 8
-        kids.append(box(f"Rung{i}", (0, rise * t, -0.1 + run * (1 - t)), (0.7, 0.04, 0.08), WOOD_LIGHT, solid=False))
+    # Pulled down: the board hangs open along the west edge and a steep stair of steps
+    # climbs north through the opening to the attic floor (3.1 m).
+    w, l = ATTIC_OPENING
+    run_total = ATTIC_STEPS * ATTIC_RUN
+    z0 = l / 2 - run_total          # the foot; the top step ends at the opening's north edge
+    kids = [box("HatchOpen", (-w / 2 - 0.03, 2.45, 0), (0.04, 1.0, l - 0.06), WOOD_LIGHT, solid=False)]
+    for i in range(ATTIC_STEPS):
+        top = (i + 1) * ATTIC_RISE
+        kids.append(box(f"Step{i}", (0, top / 2, z0 + (i + 0.5) * ATTIC_RUN), (w - 0.1, top, ATTIC_RUN),
+                        WOOD if i % 2 else WOOD_LIGHT, tag="WoodFloor"))
+    length = math.hypot(run_total, ATTIC_STEPS * ATTIC_RISE)
+    ang = math.degrees(math.atan2(ATTIC_STEPS * ATTIC_RISE, run_total))
+    for side, x in (("L", -w / 2 + 0.03), ("R", w / 2 - 0.03)):
+        kids.append(box(f"Rail{side}", (x, ATTIC_STEPS * ATTIC_RISE / 2 + 0.9, z0 + run_total / 2), (0.05, 0.05, length), WOOD_DARK,
+                        rot=(-ang, 0, 0), solid=False))
     return group("AtticLadder", kids)
 
 

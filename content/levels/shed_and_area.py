@@ -6,10 +6,12 @@ import random
 
 import props as P
 from common import (
-    DOOR_X, HINT_LOCKED, LEAF_HALF, PLAYER, checkpoint, common_objects, enemy_spawner,
-    full_rect, moon, music, nav_settings, pickup, spawn, stalk_zones, story_bits, tpl, vorgo,
-    waypoint)
+    BUTTON, DOOR_SOUND, DOOR_X, HINT_LOCKED, LEAF_HALF, PLAYER, checkpoint, common_objects, cutscene,
+    cutscene_controller, double, enemy_spawner, full_rect, moon, music, nav_settings, pickup, pried_boards,
+    spawn, stalk_zones, story_bits, tpl, vorgo, waypoint)
+from outdoors import fence_line, free, path_segment, trees
 from parts import box, cyl, group, inst, part, point_light, r3, trigger, write
+import collectables as C
 
 SHED = (-14.0, 0.0, -14.0)
 HOUSE = (0.0, 0.0, 19.0)          # front wall at z = 13
@@ -26,10 +28,11 @@ def pond():
     kids = [box("Bed", (cx, -1.7, cz), (w, 0.2, d), "#2a2a22", tag="GroundFloor"),
             part("Water", "Plane", (cx, -0.3, cz), (w, 1, d), "#3a6088d8", emissive="#081626", solid=False, tag="Water"),
             inst("Lamp", tpl("lamp_post"), (x1 + 0.9, 0, cz + 1.2)),
-            box("Bridge", (cx, 0.02, cz), (w + 1.6, 0.12, 1.2), P.WOOD, tag="WoodFloor")]
-    for i in range(9):
-        x = x0 - 0.6 + i * (w + 1.2) / 8
-        kids.append(box(f"Plank{i}", (x, 0.085, cz), (0.06, 0.01, 1.2), P.WOOD_DARK, solid=False))
+            # The footbridge's ends on the banks; the planks between are the old footbridge
+            # that a heavy load breaks (pond_footbridge).
+            box("BridgeWest", ((x0 - 0.8 + x0 + 0.5) / 2, 0.02, cz), (1.3, 0.12, 1.2), P.WOOD, tag="WoodFloor"),
+            box("BridgeEast", ((x1 - 0.5 + x1 + 0.8) / 2, 0.02, cz), (1.3, 0.12, 1.2), P.WOOD, tag="WoodFloor")]
+    kids += pond_footbridge(x0 + 0.5, x1 - 0.5, cz)
     for i, x in enumerate((x0 - 0.6, cx, x1 + 0.6)):
         for side in (-1, 1):
             kids.append(box(f"Post{i}{side}", (x, 0.5, cz + side * 0.58), (0.08, 1.0, 0.08), P.WOOD_DARK, solid=False))
@@ -56,49 +59,30 @@ def pond():
 
 
 
-def path_segment(name, a, b, width=1.4, color="#7a7468", tag="StoneFloor", lift=0.0):
-    dx, dz = b[0] - a[0], b[1] - a[1]
-    length = math.hypot(dx, dz)
-    yaw = math.degrees(math.atan2(dx, dz))
-    return box(name, ((a[0] + b[0]) / 2, -0.03 + lift, (a[1] + b[1]) / 2), (width, 0.12, length + width * 0.5), color, rot=(0, yaw, 0),
-               tag=tag)
-
-
-def fence_line(prefix, a, b):
-    """Fence sections from a to b (x, z), one every 3 m."""
-    dx, dz = b[0] - a[0], b[1] - a[1]
-    length = math.hypot(dx, dz)
-    n = max(1, round(length / 3))
-    yaw = math.degrees(math.atan2(dz, dx)) * -1
-    out = []
+def pond_footbridge(xa, xb, z, plank=0.5):
+    """Planks across the pond from xa to xb, each a kinematic body with its debris
+    switched off: a load named "TriggerBreak" landing in the middle (`BreakByBridge`)
+    raises dust and lets them all fall into the water and go."""
+    n = round((xb - xa) / plank)
+    planks = []
     for i in range(n):
-        t = (i + 0.5) / n
-        out.append(inst(f"{prefix}{i}", tpl("fence"), (a[0] + dx * t, 0, a[1] + dz * t), rot=(0, yaw, 0)))
-    return out
-
-
-def free(x, z, keep_out):
-    return all(not (x0 - 1.5 < x < x1 + 1.5 and z0 - 1.5 < z < z1 + 1.5) for x0, z0, x1, z1 in keep_out)
-
-
-def trees(rng, keep_out, count, x_range, z_range, prefix, ring=None):
-    out = []
-    tries = 0
-    while len(out) < count and tries < count * 40:
-        tries += 1
-        x, z = rng.uniform(*x_range), rng.uniform(*z_range)
-        if ring and max(abs(x), abs(z)) < ring:
-            continue
-        if not free(x, z, keep_out):
-            continue
-        if any((x - o["position"][0]) ** 2 + (z - o["position"][2]) ** 2 < 9 for o in out):
-            continue
-        kind = "tree_fir" if rng.random() < 0.65 else "tree_round"
-        s = rng.uniform(0.8, 1.35)
-        o = inst(f"{prefix}{len(out)}", tpl(kind), (x, 0, z), rot=(0, rng.uniform(0, 360), 0))
-        o["scale"] = r3((s, s * rng.uniform(0.9, 1.2), s))
-        out.append(o)
-    return out
+        x = xa + (i + 0.5) * (xb - xa) / n
+        planks.append({"name": f"Plank{i}", "tag": "WoodFloor", "position": r3((x, 0.02, z)), "rotation": [0, (i % 3 - 1) * 1.5, 0],
+                       "components": [{"type": "BoxCollider", "size": [(xb - xa) / n - 0.02, 0.12, 1.2]},
+                                      {"type": "Rigidbody", "mass": 0.6, "isKinematic": True},
+                                      {"type": "Debris", "enabled": False}],
+                       "children": [box("Look", (0, 0, 0), ((xb - xa) / n - 0.03, 0.12, 1.2), P.WOOD if i % 2 else P.WOOD_LIGHT,
+                                        solid=False)]})
+    dust = {"name": "Dust", "active": False, "position": r3(((xa + xb) / 2, 0.3, z)),
+            "components": [{"type": "ObjOff", "Obj": "Pond/Footbridge/Dust", "TimerMin": 2.5, "TimerMax": 2.5}],
+            "children": [part(f"Puff{i}", "Sphere", (dx, dy, dz), (sz, sz * 0.7, sz), "#8a8272", solid=False)
+                         for i, (dx, dy, dz, sz) in enumerate([(-0.8, 0.1, 0.2, 0.9), (0.3, 0.25, -0.3, 1.1), (1.0, 0.05, 0.4, 0.7),
+                                                              (-0.2, 0.45, 0.1, 0.8)])]}
+    trigger_break = {"name": "BreakSpot", "layer": 2, "position": r3(((xa + xb) / 2, 0.6, z)),
+                     "components": [{"type": "BreakByBridge", "Planks": [f"Pond/Footbridge/Plank{i}" for i in range(n)],
+                                     "Dust": "Pond/Footbridge/Dust"},
+                                    trigger((3.0, 1.0, 1.4))]}
+    return [group("Footbridge", planks + [dust, trigger_break])]
 
 
 def mine_entrance(pos):
@@ -108,10 +92,8 @@ def mine_entrance(pos):
             part("Rock2", "Sphere", (3.4, 0.4, 0.4), (4.2, 2.6, 3.6), "#606268"),
             box("FrameL", (-0.9, 1.1, -2.35), (0.25, 2.2, 0.25), P.WOOD_DARK),
             box("FrameR", (0.9, 1.1, -2.35), (0.25, 2.2, 0.25), P.WOOD_DARK),
-            box("FrameTop", (0, 2.3, -2.35), (2.3, 0.25, 0.3), P.WOOD_DARK),
-            box("MineDoors", (0, 1.05, -2.3), (1.6, 2.1, 0.1), "#3a2a1e")]
-    kids += [box(f"Board{i}", (0, 0.5 + i * 0.55, -2.42), (1.9, 0.16, 0.05), P.WOOD, rot=(0, 0, (-1) ** i * 12), solid=False)
-             for i in range(3)]
+            box("FrameTop", (0, 2.3, -2.35), (2.3, 0.25, 0.3), P.WOOD_DARK)]
+    kids += mine_doors()
     return group("MineEntrance", kids, pos=pos, rot=(0, 200, 0))
 
 
@@ -138,7 +120,13 @@ def shed_and_area():
     door_z = sz + 2.0
     objs = common_objects(
         ["SpawnPoints/SpawnPoint0", "SpawnPoints/SpawnPoint1"],
-        {"ShedWakeUpScene": "ShedWakeUpScene", "ShedDoor": "ShedDoor", "ShedTable": "ShedTable"},
+        {"ShedWakeUpScene": "ShedWakeUpScene", "ShedDoor": "ShedDoor", "ShedTable": "ShedTable",
+         "BirdHouseGates": ["BirdHouseGates/Closed", "BirdHouseGates/Open"],
+         # The cabinet standing (its animation off too), the tools on the fence; the
+         # cabinet fallen, the tools and the scissors on the grass.
+         "FenceClosets": ["FenceCloset/Cabinet", "FenceCloset/Hung", "FenceCloset/Fallen", "FenceCloset/Spilled",
+                          "FenceCloset/Cabinet"],
+         "bridgeBoards": "River/BridgeBoards"},
         [spawn("SpawnPoint0", (sx + 1.0, 1.0, sz - 1.1), 0),
          spawn("SpawnPoint1", (DOOR_X, 1.0, 10.6), 180)],
         (sx + 1.0, 1.0, sz - 1.1), (0, 0, 0), fog, [{"type": "LosePlayer"}])
@@ -253,14 +241,11 @@ def shed_and_area():
                inst("Barrow", tpl("woodpile"), (gx + 4.3, 0, gz - 2.5), rot=(0, 90, 0)),
                point_light("Lantern", (gx + 2.0, 2.2, gz + 0.5), intensity=1.2, rng=7)]
     objs.append(group("Garden", garden))
-    bird = (gx + 4.0, 0, gz + 3.0)
-    yaw = math.radians(200)
-    front = (math.sin(yaw) * 0.22, math.cos(yaw) * 0.22)
-    objs.append(pickup("HairPin", (bird[0] + front[0], 1.47, bird[2] + front[1]), "hairpin", doors=["FrontDoor"],
-                       rot=(0, 200, 0)))
+    objs += bird_house_gates(fog) + fence_closet(fog)
 
     # The garage with the car and a workbench beside it.
     objs.append(inst("Garage", tpl("garage"), GARAGE, rot=(0, -90, 0)))
+    objs += garage_doors()
     objs.append(inst("Car", tpl("car"), (GARAGE[0] + 0.3, 0, GARAGE[2]), rot=(0, -90, 0)))
     objs.append(inst("Workbench", tpl("table"), (GARAGE[0], 0, GARAGE[2] - 3.6)))
     objs.append(inst("Woodpile", tpl("woodpile"), (GARAGE[0] + 4.6, 0, GARAGE[2] - 4.3)))
@@ -286,13 +271,16 @@ def shed_and_area():
     mine_yaw = 200
     objs += story_bits(
         remarks=[("Car", "car", (GARAGE[0] + 0.3, 0, GARAGE[2]), (2.4, 1.8, 4.8), (0, 0.9, 0), (0, -90, 0)),
-                 ("GarageDoor", "garage_door", (GARAGE[0] - 4.0, 0, GARAGE[2]), (1.0, 2.4, 4.2), (0, 1.2, 0), None),
                  ("MineDoor", "mine_door", (24, 0, 25), (2.2, 2.2, 1.2), (0, 1.1, -2.9), (0, mine_yaw, 0)),
                  ("Mailbox", "mailbox", (7.4, 0, -1.5), (1.0, 0.8, 1.0), (0, 1.2, 0), (0, -90, 0))],
-        lines=[("WakeUpLine", "wake_up", (sx, 1.5, sz), (3.6, 2.6, 3.6), 0.6, False)])
+        lines=[("WakeUpLine", "wake_up", (sx, 1.5, sz), (3.6, 2.6, 3.6), 0.6, False)],
+        hints=["garage_door", "boards"])
     objs += area_vorgo()
+    objs += area_breakables()
     objs += music("music_fields", 0.35)
     objs += river(objs)
+    objs += log_pile(objs)
+    objs += area_collectables(objs)
     return {"settings": {"ambient": "#4a5680ff", "fog": {"on": True, "color": fog + "ff", "start": 14, "end": 62},
                          "navigation": nav_settings(0.2)},
             "objects": objs}
@@ -374,6 +362,9 @@ def river(objs):
             bridge.append(box(f"Post{i}{side}", (x, 0.5, side * 0.68), (0.09, 1.0, 0.09), P.WOOD_DARK, solid=False))
     bridge += [box(f"Rail{side}", (0, 0.95, side * 0.68), (span - 0.3, 0.06, 0.05), P.WOOD, solid=False) for side in (-1, 1)]
     kids.append(group("Bridge", bridge))
+    # Nailed across the near end of the bridge: the crowbar pries them off (`BridgeBoards`).
+    kids.append(pried_boards("BridgeBoards", (-span / 2 + 0.45, 0.1, 0), (0, 90, 0), 1.3, 1.1,
+                             ((1.8, 2.2, 1.6), (0, 1.0, -0.6))))
     # A fallen tree across the lower end holds back what drifts down.
     kids.append(part("FallenLog", "Cylinder", (0, 0.05, -9.3), (0.55, (RIVER_WIDTH + 3) / 2, 0.55), "#4a3724", rot=(0, 0, 90)))
     kids += [cyl(f"Reed{i}", (side * (half + 0.25), -0.2 + h / 2, z), 0.05, h, "#5a6a3a", solid=False)
@@ -420,6 +411,143 @@ def river(objs):
 
 
 
+GARAGE_LOCKED = "StoryUI/Remark_garage_door"
+BIRD_HOUSE = (GARDEN[0] + 4.0, 0.0, GARDEN[2] + 3.0)
+BIRD_YAW = 200
+
+
+def turned(yaw, x, z):
+    """(x, z) of a frame turned `yaw` degrees about y."""
+    a = math.radians(yaw)
+    return (x * math.cos(a) + z * math.sin(a), -x * math.sin(a) + z * math.cos(a))
+
+
+def bird_house_gates(fog):
+    """The bird house's gates open once (`BirdHouseOpened`), in a short look through the
+    player's eyes; inside lies the hairpin, reachable only then. Shut, they are
+    "BirdHouseGates/Closed" (the interaction); open, "BirdHouseGates/Open" (the open gates
+    and the hairpin), which the end of the look shows and a reload keeps. Under unturned
+    parents, so that the double's turn is the world's."""
+    bx, _, bz = BIRD_HOUSE
+    fx, fz = turned(BIRD_YAW, 0, 0.6)
+    dx, dz = turned(BIRD_YAW, 0.05, 0.95)
+    swing = lambda side, sign: {"path": f"Gates/Gate{side}", "property": "rotation",
+                                "keys": [[0.3, [0, 0, 0]], [0.9, [0, sign * 100, 0]]]}
+    closed = {"name": "Closed", "layer": 2,
+              "components": [cutscene("BirdHouseGates/Closed"),
+                             {"type": "Animator", "controller": cutscene_controller(
+                                 1.8, [swing("L", -1), swing("R", 1)], [{"time": 1.4, "call": "Button.Click"}])},
+                             {"type": "TriggerAction", "Obj1": "BirdHouseGates/Open", "Obj2": "BirdHouseGates/Closed/Gates"},
+                             {"type": "Button", "onClick": [
+                                 {"target": "BirdHouseGates/Closed/Saver", "call": "SaveWorldConditionActivator.birdHouseOpen"},
+                                 {"target": "BirdHouseGates/Closed", "call": "TriggerAction.ActivateObj1"}]},
+                             trigger((1.0, 1.2, 1.0), (bx + fx, 1.4, bz + fz))],
+              "children": [group("Gates", P.bird_house_gates(False), pos=BIRD_HOUSE, rot=(0, BIRD_YAW, 0)),
+                           double((bx + dx, 0.98, bz + dz), BIRD_YAW + 180, 12, fog),
+                           {"name": "Saver", "components": [{"type": "SaveWorldConditionActivator", "Player": PLAYER}]}]}
+    hx, hz = turned(BIRD_YAW, 0, 0.04)
+    opened = {"name": "Open", "active": False,
+              "children": [group("Gates", P.bird_house_gates(True), pos=BIRD_HOUSE, rot=(0, BIRD_YAW, 0)),
+                           pickup("HairPin", (bx + hx, 1.5, bz + hz), "hairpin", doors=["FrontDoor"], rot=(0, BIRD_YAW, 0))]}
+    return [group("BirdHouseGates", [closed, opened])]
+
+
+FENCE_CLOSET = (GARDEN[0] - 3.0, 0.0, GARDEN[2] + 3.8)   # the cabinet's front at the north fence
+
+
+def fence_closet(fog):
+    """The fence-closet event (`FenceCloset`): an old tool cabinet against the garden's
+    north fence, its door stuck. Pulled, it tips over onto its face and the tools on the
+    fence come down with it, the garden scissors among them. Five objects for the world
+    condition: the cabinet standing (it also carries the animation), the tools hung on the
+    fence, the cabinet fallen, the tools and the scissors on the grass."""
+    cx, _, cz = FENCE_CLOSET
+    tip = {"path": "Pivot", "property": "rotation",
+           "keys": [[0, [0, 180, 0]], [0.3, [-6, 180, 0]], [0.6, [4, 180, 0]], [1.3, [88, 180, 0]], [1.45, [83, 180, 0]],
+                    [1.6, [88, 180, 0]]]}
+    cabinet = {"name": "Cabinet", "layer": 2,
+               "components": [cutscene("FenceCloset/Cabinet"),
+                              {"type": "Animator", "controller": cutscene_controller(2.6, [tip], [{"time": 1.35, "call": "Button.Click"}])},
+                              {"type": "TriggerAction", "Obj1": "FenceCloset/Spilled", "Obj2": "FenceCloset/Hung"},
+                              {"type": "Button", "onClick": [
+                                  {"target": "FenceCloset/Cabinet/Saver", "call": "SaveWorldConditionActivator.FenceClosetSave"},
+                                  {"target": "FenceCloset/Cabinet", "call": "TriggerAction.ActivateObj1"}]},
+                              trigger((1.6, 2.0, 1.4), (cx, 1.0, cz - 0.5))],
+               "children": [group("Pivot", P.tool_cabinet(), pos=FENCE_CLOSET, rot=(0, 180, 0)),
+                            # Beside it, out of the way of its fall, looking at it.
+                            double((cx + 1.5, 0.98, cz - 1.0), -56, 14, fog),
+                            {"name": "Saver", "components": [{"type": "SaveWorldConditionActivator", "Player": PLAYER}]}]}
+    fallen = group("Fallen", [group("Pivot", P.tool_cabinet(), pos=FENCE_CLOSET, rot=(88, 180, 0))], active=False)
+    hung = group("Hung", [box("Rake", (cx + 0.9, 1.0, cz + 0.42), (0.04, 1.6, 0.04), P.WOOD_LIGHT, rot=(0, 0, 6), solid=False),
+                          box("RakeHead", (cx + 0.96, 1.8, cz + 0.42), (0.4, 0.05, 0.05), P.METAL, solid=False),
+                          box("Hoe", (cx + 1.25, 0.95, cz + 0.42), (0.04, 1.5, 0.04), P.WOOD_LIGHT, rot=(0, 0, -5), solid=False)])
+    spilled = group("Spilled", [
+        box("Rake", (cx + 0.7, 0.03, cz - 1.2), (0.04, 0.04, 1.6), P.WOOD_LIGHT, rot=(0, 20, 0), solid=False),
+        box("Hoe", (cx + 1.1, 0.03, cz - 0.9), (0.04, 0.04, 1.5), P.WOOD_LIGHT, rot=(0, -35, 0), solid=False),
+        inst("GardenScissors", "templates/items/garden_scissors.json", (cx + 1.0, 0.02, cz - 1.9), rot=(0, 40, 0),
+             components=[{"type": "Collectables", "Player": PLAYER, "ActionButton": "PlayerUI/InteractiveControls/ActionButton",
+                          "PickUpSound": "templates/sfx/pickup.json"},
+                         {"type": "BoxCollider", "isTrigger": True, "center": [0, 0.3, 0], "size": [1.2, 1.2, 1.2]}])],
+        active=False)
+    return [group("FenceCloset", [cabinet, hung, fallen, spilled])]
+
+
+def area_breakables():
+    """By the garage: two cracked crates on the woodpile that a thrown load knocks off, and
+    which burst on the grass (`CrackedBoxes` with `GrassFloor`), with a crate to throw at
+    them. In the shed yard: an iron-bound crate, heavy (it is the "TriggerBreak" load),
+    that breaks the pond's old footbridge when it lands on it (`BreakByBridge`)."""
+    wx, wz = GARAGE[0] + 4.6, GARAGE[2] - 4.3   # the woodpile
+    crates = []
+    for i, (dx, dz, yaw) in enumerate(((-0.45, 0.1, 10), (0.35, -0.15, -25))):
+        crates.append({"name": f"Cracked{i}", "position": r3((wx + dx, 1.46, wz + dz)), "rotation": [0, yaw, 0],
+                       "components": [{"type": "BoxCollider", "size": [0.5, 0.5, 0.5]},
+                                      {"type": "BoxCollider", "isTrigger": True, "size": [0.56, 0.56, 0.56]},
+                                      {"type": "Rigidbody", "mass": 0.8},
+                                      {"type": "CrackedBoxes", "BoxDebris": "templates/items/box_debris.json", "GrassFloor": True}],
+                       "children": [box("Look", (0, 0, 0), (0.5, 0.5, 0.5), "#9a7450", solid=False),
+                                    box("Crack", (0.1, 0.05, 0.252), (0.04, 0.36, 0.005), "#3a2a1a", rot=(0, 0, 25), solid=False),
+                                    box("Band", (0, 0, 0), (0.52, 0.06, 0.52), "#6b4a2b", solid=False)]})
+    crates.append(inst("Crate", "templates/items/throwable_box.json", (wx - 1.6, 0.25, wz - 1.8), rot=(0, 30, 0)))
+    sx, _, sz = SHED
+    heavy = inst("TriggerBreak", "templates/items/throwable_box.json", (sx + 3.6, 0.25, sz + 2.4), rot=(0, -15, 0),
+                 components=[{"type": "Rigidbody", "mass": 3.0}],
+                 edits={"Look": [{"type": "Material", "color": "#5a4636"}], "Band": [{"type": "Material", "color": "#3a3c42"}]})
+    return [group("Breakables", crates), group("HeavyLoad", [heavy])]
+
+
+
+def garage_doors():
+    """The garage's two ways in, both locked until the garage key is held (an unlocker
+    clears them at load; the key is in the house): the up-and-over gate in the west front,
+    which the car leaves by (its child "OpenMarker" is shown while it stands open), and the
+    side door in the south wall."""
+    gx, _, gz = GARAGE
+    w, h = P.GARAGE_GATE_W, P.GARAGE_GATE_H
+    swing = lambda a, b, marker: {"length": 1.4, "tracks": [
+        {"path": "Leaf", "property": "rotation", "keys": [[0, [a, 0, 0]], [1.4, [b, 0, 0]]]},
+        {"path": "OpenMarker", "property": "active", "keys": [[0, False], [1.4, marker]]}]}
+    controller = {"parameters": {"Open": "trigger", "Close": "trigger"}, "default": "Closed",
+                  "states": [{"name": "Closed", "transitions": [{"to": "Open", "when": [{"trigger": "Open"}]}]},
+                             {"name": "Open", "clip": swing(0, 90, True),
+                              "transitions": [{"to": "Close", "when": [{"trigger": "Close"}]}]},
+                             {"name": "Close", "clip": swing(90, 0, False),
+                              "transitions": [{"to": "Open", "when": [{"trigger": "Open"}]}]}]}
+    gate = {"name": "GarageGate", "layer": 2, "position": r3((gx - 3.4, 0, gz)), "rotation": [0, -90, 0],
+            "components": [{"type": "Doors", "Locked": True, "Hint": GARAGE_LOCKED},
+                           {"type": "Unlocker", "GarageKey": True},
+                           {"type": "Animator", "controller": controller},
+                           # Reached from the drive and from inside.
+                           trigger((w, h, 3.2), (0, h / 2, 0.2))],
+            "children": [P.garage_gate_leaf(), {"name": "OpenMarker", "active": False}]}
+    side = inst("SideDoor", tpl("door_leaf"), (gx + 1.6 - LEAF_HALF, 0, gz - 3.04), layer=2,
+                components=[{"type": "Doors", "Locked": True, "Hint": GARAGE_LOCKED},
+                            {"type": "Unlocker", "GarageKey": True},
+                            {"type": "Animator", "controller": "anim/door.json"},
+                            trigger((1.4, 2.2, 2.4), (LEAF_HALF, 1.1, 0))])
+    return [group("GarageDoors", [gate, side])]
+
+
 def area_vorgo():
     # Vorgo roams the grounds from the first visit: a round of the yard, garden, porch,
     # garage and road; he stalks the player in the garden, by the porch and at the garage.
@@ -428,13 +556,170 @@ def area_vorgo():
     gx, _, gz = GARDEN
     zones = [("Garden", (gx, 1.5, gz), (12, 3, 9), [(gx - 4.5, gz - 2.8), (gx + 1.6, gz + 3.6), (gx + 4.8, gz - 0.5)]),
              ("Porch", (DOOR_X, 1.5, 8.5), (10, 3, 7), [(-5.0, 9.8), (3.5, 10.0), (DOOR_X, 5.5)]),
-             ("GarageFront", (10.0, 1.5, 2.5), (8, 3, 10), [(10.5, 6.5), (9.5, -1.0), (15.5, 2.0)])]
+             ("GarageFront", (10.0, 1.5, 2.5), (8, 3, 10), [(10.5, 6.5), (9.5, -1.0), (12.0, 0.0)])]
     return [group("Waypoints", [waypoint(f"W{i}", (x, 1, z)) for i, (x, z) in enumerate(route)]),
             stalk_zones(zones),
             {"name": "VorgoSpot", "position": r3((20.0, 0, -20.0))},
             vorgo(route, (20.0, 0.05, -20.0), chase_distance=14),
             enemy_spawner([(20.0, -20.0, -40), (22.0, 17.0, 200), (14.0, -24.0, 0), (4.0, 9.5, 180)], (20.0, -20.0, -40))]
 
+
+
+# ---------------------------------------------------------------- the mine's doors
+
+MINE = (24, 0, 25)       # the entrance, turned 200 so that its doors face north-east
+MINE_YAW = 200
+MINE_CLOSED = "MineEntrance/DoorsClosed"
+MINE_OPEN = "MineEntrance/DoorsOpen"
+
+
+def mine_doors():
+    """The closed doors, boarded, and the open ones with the way into the mine behind them
+    (a portal to the Mine, there only while they stand open). The album swaps them when
+    the map is found, and at every later load."""
+    closed = [box("Doors", (0, 1.05, -2.3), (1.6, 2.1, 0.1), "#3a2a1e")]
+    closed += [box(f"Board{i}", (0, 0.5 + i * 0.55, -2.42), (1.9, 0.16, 0.05), P.WOOD, rot=(0, 0, (-1) ** i * 12),
+                   solid=False) for i in range(3)]
+    # The doors swing out, the boards lie where they fell.
+    leaf = lambda name, x, yaw: group(name, [box("Leaf", (-x / 2, 1.05, 0), (abs(x), 2.1, 0.08), "#3a2a1e")],
+                                      pos=(x, 0, -2.36), rot=(0, yaw, 0))
+    opened = [box("Dark", (0, 1.05, -2.32), (1.6, 2.1, 0.02), "#050608", unlit=True, solid=False),
+              leaf("LeafL", -0.8, 105), leaf("LeafR", 0.8, -105),
+              box("Board0", (-1.6, 0.04, -3.2), (1.9, 0.08, 0.16), P.WOOD, rot=(0, 70, 0), solid=False),
+              box("Board1", (1.5, 0.04, -3.6), (1.9, 0.08, 0.16), P.WOOD, rot=(0, -40, 0), solid=False),
+              box("Board2", (0.3, 0.04, -4.1), (1.9, 0.08, 0.16), P.WOOD, rot=(0, 10, 0), solid=False),
+              point_light("Glow", (0, 1.4, -2.0), color="#ffb060", intensity=0.6, rng=3.0),
+              {"name": "ToMine", "position": [0, 1.1, -3.0],
+               "components": [{"type": "LevelPortal", "LevelManager": 6, "PortalIndex": 0, "Player": PLAYER,
+                               "OpenSound": DOOR_SOUND},
+                              trigger((2.0, 2.2, 1.4))]}]
+    return [group("DoorsClosed", closed), group("DoorsOpen", opened, active=False)]
+
+
+def move_mine_remark(objs):
+    # "Boarded up" is said of the closed doors only: the remark goes with them.
+    story = next(o for o in objs if o["name"] == "Story")
+    remark = next(o for o in story["children"] if o["name"] == "MineDoor")
+    story["children"].remove(remark)
+    remark["position"] = [0, 0, 0]
+    remark.pop("rotation", None)
+    entrance = next(o for o in objs if o["name"] == "MineEntrance")
+    next(o for o in entrance["children"] if o["name"] == "DoorsClosed")["children"].append(remark)
+
+
+# ---------------------------------------------------------------- the log pile
+
+LOG_PILE = (15.0, 0.0, -10.0)   # south of the garage; the logs roll west
+LOG_PILE_YAW = -90
+RAMP_TILT = 14
+
+
+def log_pile(objs):
+    """A pile of logs on a timber ramp, held back by planks. Let go, the logs roll down and
+    into the three crates at its foot; the middle one hides a rubber duck."""
+    t = math.radians(RAMP_TILT)
+    down = (0, -math.sin(t), math.cos(t))   # along the ramp, in the pile's frame
+    up = (0, math.cos(t), math.sin(t))
+    ramp_c = (0, 0.55, -0.6)
+
+    def on_ramp(s, h):
+        return tuple(ramp_c[i] + s * down[i] + h * up[i] for i in range(3))
+
+    yaw = math.radians(LOG_PILE_YAW)
+    forward = (math.sin(yaw), 0, math.cos(yaw))
+    kids = [box("Ramp", ramp_c, (3.0, 0.16, 4.2), P.WOOD_DARK, rot=(RAMP_TILT, 0, 0), tag="WoodFloor"),
+            box("Stop", (0, 1.3, -2.8), (3.0, 0.6, 0.12), P.WOOD_DARK)]
+    kids += [box(f"Leg{i}", (x, 0.5, -2.45), (0.16, 1.0, 0.16), P.WOOD_DARK) for i, x in enumerate((-1.3, 1.3))]
+    kids += [box(f"MidLeg{i}", (x, 0.3, -1.0), (0.14, 0.6, 0.14), P.WOOD_DARK, solid=False) for i, x in enumerate((-1.3, 1.3))]
+    # Held against the planks on the upper half of the ramp.
+    woods = []
+    for i, s in enumerate((-0.5, -0.92, -1.34, -1.76)):
+        woods.append({"name": f"Log{i}", "tag": "Log", "position": r3(on_ramp(s, 0.08 + 0.2)),
+                      "components": [{"type": "CapsuleCollider", "radius": 0.2, "height": 2.4, "direction": 0},
+                                     {"type": "Rigidbody", "mass": 30, "isKinematic": True, "angularDrag": 0.3},
+                                     {"type": "ConstantForce", "force": r3(tuple(c * 90 for c in forward))}],
+                      "children": [cyl("Look", (0, 0, 0), 0.4, 2.3, "#6e5036" if i % 2 else "#5e4430", rot=(0, 0, 90),
+                                       solid=False),
+                                   cyl("EndA", (1.16, 0, 0), 0.34, 0.02, "#b89a6a", rot=(0, 0, 90), solid=False),
+                                   cyl("EndB", (-1.16, 0, 0), 0.34, 0.02, "#b89a6a", rot=(0, 0, 90), solid=False)]})
+    kids += woods
+    stake = on_ramp(-0.18, 0.4)
+    kids.append(group("Planks", [box("StakeL", (-1.1, stake[1], stake[2]), (0.1, 0.9, 0.1), P.WOOD_LIGHT, rot=(RAMP_TILT, 0, 0)),
+                                 box("StakeR", (1.1, stake[1], stake[2]), (0.1, 0.9, 0.1), P.WOOD_LIGHT, rot=(RAMP_TILT, 0, 0)),
+                                 box("Bar", (0, stake[1] - 0.1, stake[2] - 0.06), (2.6, 0.14, 0.06), P.WOOD_LIGHT,
+                                     rot=(RAMP_TILT, 0, 0)),
+                                 box("Bar2", (0, stake[1] + 0.22, stake[2] - 0.12), (2.6, 0.14, 0.06), P.WOOD_LIGHT,
+                                     rot=(RAMP_TILT, 0, 0))]))
+    # The crates at the foot, in the logs' way: each bursts when a log rolls into it.
+    for i, x in enumerate((-0.95, 0.0, 0.95)):
+        kids.append({"name": f"LogCrate{i}", "position": r3((x, 0.425, 3.4)), "rotation": [0, 8 * (i - 1), 0],
+                     "scale": [1.7, 1.7, 1.7],
+                     "components": [{"type": "CrackedBoxes", "BoxDebris": "templates/items/box_debris.json"},
+                                    trigger((0.58, 0.58, 0.62))],
+                     "children": [{"name": "Solid", "components": [{"type": "BoxCollider", "size": [0.5, 0.5, 0.5]}]},
+                                  box("Look", (0, 0, 0), (0.5, 0.5, 0.5), "#8a6239", solid=False),
+                                  box("Band", (0, 0, 0), (0.52, 0.08, 0.52), "#6b4a2b", solid=False)]})
+    kids += [part("Boulder", "Sphere", (0.2, 0.5, 5.6), (3.6, 1.4, 1.4), "#5b5d63"),
+             part("Boulder2", "Sphere", (-1.8, 0.4, 5.0), (1.6, 1.1, 1.4), "#55575c")]
+    pile = {"name": "LogPile", "layer": 2, "position": r3(LOG_PILE), "rotation": [0, LOG_PILE_YAW, 0],
+            "components": [{"type": "Logs", "ActionButton": BUTTON, "Planks": "LogPile/Planks",
+                            "Woods": [f"LogPile/Log{i}" for i in range(len(woods))], "LogSound": LOG_SOUND,
+                            "PushForce": 60},
+                           # Beside the planks, out of the logs' way.
+                           trigger((1.6, 2.4, 2.6), (2.1, 1.2, -0.5))],
+            "children": kids}
+    clear_ground(objs, LOG_PILE, 7.5)
+    return [pile]
+
+
+LOG_SOUND = "templates/sfx/logs_roll.json"
+
+
+def clear_ground(objs, centre, radius):
+    for g in objs:
+        if g["name"] in ("Woods", "Yard"):
+            g["children"] = [o for o in g["children"]
+                             if math.hypot(o.get("position", [0, 0, 0])[0] - centre[0],
+                                           o.get("position", [0, 0, 0])[2] - centre[2]) > radius]
+
+
+# ---------------------------------------------------------------- collectables
+
+def world_point(origin, yaw, local):
+    a = math.radians(yaw)
+    x, y, z = local
+    return (origin[0] + x * math.cos(a) + z * math.sin(a), origin[1] + y, origin[2] - x * math.sin(a) + z * math.cos(a))
+
+
+def area_collectables(objs):
+    """Slots 3 to 6 and the map (15), and the album that lists them; the mine's doors are
+    the album's to open."""
+    move_mine_remark(objs)
+    sx, _, sz = SHED
+    gx, _, gz = GARDEN
+    pile = next(o for o in objs if o["name"] == "LogPile")
+    # Inside the middle crate at the log pile's foot, seen once the logs have broken it.
+    pile["children"].append(C.collectable(5, (0, 0, 3.4), (0, 180, 0)))
+    barrel = rain_barrel((sx + 2.55, 0, sz + 1.1))
+    barrel["children"].append(C.collectable(6, (0.05, 0.82, -0.05), (0, 150, 0)))
+    placed = group("Collectables", [
+        # On the bench by the path, in plain sight.
+        C.collectable(3, (-4.5, 0.48, 4.2), (0, 130, 0)),
+        # Among the plants of a garden bed.
+        C.collectable(4, (gx - 3.0 + 3.3 + 0.25, 0.3, gz - 1.8 + 2.6), (0, 200, 0)),
+        # The map of the grounds, on the workbench by the garage.
+        C.collectable(C.MAP_SLOT, (GARAGE[0] + 0.1, 0.76, GARAGE[2] - 3.55), (0, 20, 0)),
+        barrel])
+    return [placed] + C.album(objs + [placed], mine_doors=[MINE_CLOSED, MINE_OPEN])
+
+
+def rain_barrel(pos):
+    # Brim-full of rain water: whatever floats in it bobs at the top.
+    return group("RainBarrel", [cyl("Barrel", (0, 0.45, 0), 0.7, 0.9, "#5a4030"),
+                                cyl("HoopTop", (0, 0.78, 0), 0.72, 0.04, P.METAL, solid=False),
+                                cyl("HoopLow", (0, 0.15, 0), 0.72, 0.04, P.METAL, solid=False),
+                                cyl("Water", (0, 0.88, 0), 0.62, 0.02, "#2a4a68", emissive="#061222", solid=False)],
+                 pos=pos)
 
 
 def write_all():

@@ -58,6 +58,43 @@ REMARKS = {
         "浴缸里全是泡烂的面包屑。我不想知道为什么。",
         "Die Wanne ist voller nasser Brotkrumen. Ich will's nicht wissen.",
         "Badekaret er fullt av bløte brødsmuler. Jeg vil ikke vite det."),
+    # Hints answered by things rather than asked about.
+    "boards": (
+        "Nailed shut. I need something to pry these boards off.",
+        "Clavado. Necesito algo para arrancar estas tablas.",
+        "Заколочено. Нужно чем-то отодрать эти доски.",
+        "Cloué. Il me faut de quoi arracher ces planches.",
+        "Pregado. Preciso de algo para arrancar estas tábuas.",
+        "钉死了。我得找个东西把这些木板撬下来。",
+        "Zugenagelt. Ich brauche etwas, um die Bretter abzuhebeln.",
+        "Spikret igjen. Jeg trenger noe å brekke av plankene med."),
+    "hurt": (
+        "Ouch! The glass cut my hand. I need to bandage it.",
+        "¡Ay! El cristal me ha cortado la mano. Tengo que vendarla.",
+        "Ай! Порезал руку о стекло. Надо её перевязать.",
+        "Aïe ! Le verre m'a coupé la main. Il faut la bander.",
+        "Ai! O vidro cortou minha mão. Preciso enfaixá-la.",
+        "哎哟！玻璃划破了我的手。得把它包扎起来。",
+        "Au! Das Glas hat mir die Hand zerschnitten. Ich muss sie verbinden.",
+        "Au! Glasset skar meg i hånden. Jeg må bandasjere den."),
+    "bandage_no_scissors": (
+        "A roll of bandage. I need something to cut it with.",
+        "Un rollo de venda. Necesito algo para cortarla.",
+        "Рулон бинта. Нужно чем-то его отрезать.",
+        "Un rouleau de bande. Il me faut de quoi la couper.",
+        "Um rolo de atadura. Preciso de algo para cortá-la.",
+        "一卷绷带。我得找个东西把它剪开。",
+        "Eine Rolle Verband. Ich brauche etwas zum Abschneiden.",
+        "En rull bandasje. Jeg trenger noe å klippe den med."),
+    "bandage_cut": (
+        "Cut and wrapped. My hand is fine now.",
+        "Cortada y vendada. Ya tengo bien la mano.",
+        "Отрезал и перевязал. Рука в порядке.",
+        "Coupée et bandée. Ma main va mieux.",
+        "Cortada e enfaixada. Minha mão está bem agora.",
+        "剪好也包好了。手没事了。",
+        "Abgeschnitten und verbunden. Der Hand geht es wieder gut.",
+        "Klippet og bandasjert. Hånden er fin nå."),
 }
 
 LINES = {
@@ -133,30 +170,55 @@ NOTES = {
         "4. Die Schränke durchsuchen. (Vergesse ich immer.)\n5. Den Tresorcode ändern. Er endet immer noch auf 9 2 6.",
         "Å GJØRE (V.)\n\n1. Brød.\n2. Mer brød.\n3. Finne gjesten. Den som gjemmer seg i skapet, får ikke brød.\n"
         "4. Sjekke skapene. (Jeg glemmer det alltid.)\n5. Bytte koden på safen. Den slutter fortsatt på 9 2 6."),
+    "pot": (
+        "I buried this where he never digs.\n\n"
+        "The strange little key in my toolbox is not for this house. It fits a door deep inside the old mine.\n\n"
+        "The toolbox is behind the panel, two bolts. - E.",
+        "Enterré esto donde él nunca cava.\n\n"
+        "La extraña llavecita de mi caja de herramientas no es de esta casa. Abre una puerta en lo hondo de la vieja mina.\n\n"
+        "La caja está detrás del panel, dos tornillos. - E.",
+        "Я закопал это там, где он никогда не роет.\n\n"
+        "Странный маленький ключ в моём ящике с инструментами не от этого дома. Он подходит к двери глубоко в старой шахте.\n\n"
+        "Ящик за панелью, на двух болтах. - Э.",
+        "J'ai enterré ceci là où il ne creuse jamais.\n\n"
+        "La drôle de petite clé de ma boîte à outils n'est pas pour cette maison. Elle ouvre une porte tout au fond de la vieille mine.\n\n"
+        "La boîte est derrière le panneau, deux boulons. - E.",
+        "Enterrei isto onde ele nunca cava.\n\n"
+        "A chavinha estranha da minha caixa de ferramentas não é desta casa. Ela abre uma porta lá no fundo da mina velha.\n\n"
+        "A caixa está atrás do painel, dois parafusos. - E.",
+        "我把这个埋在他从来不挖的地方。\n\n"
+        "我工具箱里那把奇怪的小钥匙不是这栋房子的。它能打开老矿井深处的一扇门。\n\n"
+        "工具箱在那块面板后面，有两颗螺栓。",
+        "Ich habe das vergraben, wo er nie gräbt.\n\n"
+        "Der seltsame kleine Schlüssel in meinem Werkzeugkasten ist nicht für dieses Haus. Er passt zu einer Tür tief in der alten Mine.\n\n"
+        "Der Kasten liegt hinter der Platte, zwei Bolzen. - E.",
+        "Jeg gravde ned dette der han aldri graver.\n\n"
+        "Den rare lille nøkkelen i verktøykassen min hører ikke til dette huset. Den passer til en dør dypt inne i den gamle gruva.\n\n"
+        "Kassen ligger bak panelet, to bolter. - E."),
     "warning": (
         "If you are reading this, he brought you here too.\n\n"
-        "A spare garage key is locked in the safe up here. The car has no fuel: there is a canister down in the cellar.\n\n"
+        "He took my garage key and locked it in the safe up here. The car has no fuel: there is a canister down in the cellar.\n\n"
         "When he runs at you, shut yourself in a wardrobe and hold your breath. Good luck.",
         "Si lees esto, a ti también te trajo aquí.\n\n"
-        "Hay una llave de repuesto del garaje en la caja fuerte de esta planta. El coche no tiene gasolina: hay un bidón en el sótano.\n\n"
+        "Me quitó la llave del garaje y la guardó en la caja fuerte de esta planta. El coche no tiene gasolina: hay un bidón en el sótano.\n\n"
         "Cuando corra hacia ti, enciérrate en un armario y contén la respiración. Suerte.",
         "Если ты это читаешь, он притащил сюда и тебя.\n\n"
-        "Запасной ключ от гаража заперт в сейфе на этом этаже. В машине нет бензина: канистра внизу, в подвале.\n\n"
+        "Он отнял у меня ключ от гаража и запер его в сейфе на этом этаже. В машине нет бензина: канистра внизу, в подвале.\n\n"
         "Когда он бросится за тобой, закройся в шкафу и не дыши. Удачи.",
         "Si tu lis ceci, il t'a amené ici, toi aussi.\n\n"
-        "Un double de la clé du garage est dans le coffre-fort, à cet étage. La voiture n'a plus d'essence : il y a un bidon à la cave.\n\n"
+        "Il m'a pris la clé du garage et l'a enfermée dans le coffre-fort, à cet étage. La voiture n'a plus d'essence : il y a un bidon à la cave.\n\n"
         "Quand il te fonce dessus, enferme-toi dans une armoire et retiens ton souffle. Bonne chance.",
         "Se você está lendo isto, ele trouxe você também.\n\n"
-        "Uma chave reserva da garagem está no cofre deste andar. O carro está sem gasolina: há um galão no porão.\n\n"
+        "Ele tirou de mim a chave da garagem e a trancou no cofre deste andar. O carro está sem gasolina: há um galão no porão.\n\n"
         "Quando ele correr atrás de você, feche-se num guarda-roupa e prenda a respiração. Boa sorte.",
         "如果你在读这张纸条，说明他也把你抓来了。\n\n"
-        "这层楼的保险箱里锁着一把备用的车库钥匙。车里没有油：地下室里有一个油桶。\n\n"
+        "他抢走了我的车库钥匙，锁在这层楼的保险箱里。车里没有油：地下室里有一个油桶。\n\n"
         "他冲向你的时候，躲进衣柜，关上门，屏住呼吸。祝你好运。",
         "Wenn du das liest, hat er dich auch hergebracht.\n\n"
-        "Ein Ersatzschlüssel für die Garage liegt im Tresor hier oben. Das Auto hat kein Benzin: Im Keller steht ein Kanister.\n\n"
+        "Er hat mir den Garagenschlüssel abgenommen und im Tresor hier oben eingeschlossen. Das Auto hat kein Benzin: Im Keller steht ein Kanister.\n\n"
         "Rennt er auf dich zu, schließ dich in einen Schrank ein und halt die Luft an. Viel Glück.",
         "Hvis du leser dette, har han tatt deg hit også.\n\n"
-        "En reservenøkkel til garasjen er låst inne i safen her oppe. Bilen har ikke bensin: det står en kanne i kjelleren.\n\n"
+        "Han tok garasjenøkkelen fra meg og låste den inne i safen her oppe. Bilen har ikke bensin: det står en kanne i kjelleren.\n\n"
         "Når han løper etter deg, lukk deg inne i et skap og hold pusten. Lykke til."),
 }
 

@@ -23,6 +23,9 @@ const Registration reg = registerComponent<Animator>("Animator", [](auto& t) {
 
 // A pass through a looping clip never takes more than this many loops at once.
 constexpr int kMaxLoopsPerStep = 64;
+// Playback faster than this is no animation any more; the clamp keeps time finite.
+constexpr double kMaxRate = 1e6;
+constexpr double kMaxTime = 1e15;
 
 } // namespace
 
@@ -267,10 +270,11 @@ void Animator::runEvents(const AnimState& s, double t0, double t1, bool fromStar
     auto due = [&](double at) { return (at > t0 || (fromStart && at == t0)) && at <= t1; };
     std::vector<const ClipEvent*> fire;
     if (s.loop && clip.length > 0) {
+        // In doubles: at a huge speed the loop count does not fit an int.
         double len = clip.length;
-        int first = static_cast<int>(std::floor(t0 / len));
-        int last = std::min(static_cast<int>(std::floor(t1 / len)), first + kMaxLoopsPerStep);
-        for (int k = first; k <= last; ++k)
+        double first = std::floor(t0 / len);
+        double last = std::min(std::floor(t1 / len), first + kMaxLoopsPerStep);
+        for (double k = first; k <= last; k += 1)
             for (const ClipEvent& e : clip.events)
                 if (due(k * len + e.time)) fire.push_back(&e);
     } else {
@@ -306,7 +310,9 @@ void Animator::advance(float dt) {
     }
     const AnimState& s = keep->states[state_];
     double t0 = time_;
-    double t1 = t0 + static_cast<double>(dt) * std::max(0.0f, speed) * s.speed;
+    // A speed from code may be anything: NaN stands still, and time stays finite.
+    double rate = std::isfinite(speed) ? std::max(0.0f, speed) : (speed > 0 ? kMaxRate : 0.0);
+    double t1 = std::min(t0 + static_cast<double>(dt) * std::min(rate, kMaxRate) * s.speed, kMaxTime);
     bool fromStart = fresh_;
     time_ = t1;
     fresh_ = false;

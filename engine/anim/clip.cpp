@@ -1,6 +1,7 @@
 #include "engine/anim/clip.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/math.h"
 #include "engine/core/reflect.h"
@@ -14,7 +15,8 @@ Track::Sample Track::sample(float t) const {
     size_t n = times.size();
     if (n == 0) return out;
     auto put = [&](size_t key) { std::copy_n(values.begin() + key * width, width, out.begin()); };
-    if (t <= times.front()) {
+    // NaN compares false with every key: it would fall between none of them.
+    if (t <= times.front() || std::isnan(t)) {
         put(0);
         return out;
     }
@@ -33,10 +35,6 @@ Track::Sample Track::sample(float t) const {
     for (int i = 0; i < width; ++i)
         out[i] = lerp(values[lo * width + i], values[hi * width + i], f);
     return out;
-}
-
-bool isContentPath(const std::string& path) {
-    return !path.empty() && path.front() != '/' && path.find("..") == std::string::npos;
 }
 
 namespace {
@@ -158,7 +156,7 @@ bool ClipReader::readTrack(const Json& j, const std::string& where, Track& t) {
     for (size_t i = 0; i < keys.size(); ++i) {
         std::string kw = at(where, "keys", i);
         const Json& k = keys[i];
-        if (!k.is_array() || k.size() != 2 || !k[0].is_number()) {
+        if (!k.is_array() || k.size() != 2 || !fitsFloat(k[0])) {
             fail(kw, "expected [time, value], got " + describeJson(k));
             ok = false;
             continue;
@@ -177,7 +175,7 @@ bool ClipReader::readTrack(const Json& j, const std::string& where, Track& t) {
             t.values.push_back(v.get<bool>() ? 1.0f : 0.0f);
             break;
         case Shape::Number:
-            if (!v.is_number()) {
+            if (!fitsFloat(v)) {
                 fail(kw, "expected a number, got " + describeJson(v));
                 ok = false;
                 continue;
@@ -188,7 +186,7 @@ bool ClipReader::readTrack(const Json& j, const std::string& where, Track& t) {
             if (t.width == 0 && v.is_array() && v.size() >= 2 && v.size() <= 4)
                 t.width = static_cast<int>(v.size());
             bool good = v.is_array() && static_cast<int>(v.size()) == t.width &&
-                        std::all_of(v.begin(), v.end(), [](const Json& x) { return x.is_number(); });
+                        std::all_of(v.begin(), v.end(), [](const Json& x) { return fitsFloat(x); });
             if (!good) {
                 fail(kw, "expected a list of " + (t.width ? std::to_string(t.width) : std::string("2 to 4")) +
                              " numbers, got " + describeJson(v));
@@ -215,7 +213,7 @@ bool ClipReader::readEvent(const Json& j, const std::string& where, ClipEvent& e
             fail(at(where, it.key()), "unknown event key");
             return false;
         }
-    if (!j.contains("time") || !j["time"].is_number() || j["time"].get<float>() < 0) {
+    if (!j.contains("time") || !fitsFloat(j["time"]) || j["time"].get<float>() < 0) {
         fail(at(where, "time"), "an event needs a \"time\" of 0 or more");
         return false;
     }
@@ -249,7 +247,7 @@ bool ClipReader::readEvent(const Json& j, const std::string& where, ClipEvent& e
     }
     if (!op->arg.empty()) {
         bool fits = (op->arg == "int" && e.arg.is_number_integer()) ||
-                    (op->arg == "float" && e.arg.is_number()) || (op->arg == "bool" && e.arg.is_boolean()) ||
+                    (op->arg == "float" && fitsFloat(e.arg)) || (op->arg == "bool" && e.arg.is_boolean()) ||
                     ((op->arg == "string" || op->arg == "object") && e.arg.is_string());
         if (!fits) {
             fail(at(where, "arg"), "operation " + call + " needs " +
@@ -301,7 +299,7 @@ std::shared_ptr<const Clip> ClipReader::read(const Json& j, const std::string& w
     clip->length = last;
     if (j.contains("length")) {
         const Json& l = j["length"];
-        if (!l.is_number() || l.get<float>() < last)
+        if (!fitsFloat(l) || l.get<float>() < last)
             fail(at(where, "length"), "expected a number no less than the last key or event (" +
                                           formatFloat(last) + "), got " + describeJson(l));
         else

@@ -21,6 +21,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/file_read.h"
 #include "engine/data/load_error.h"
 
 namespace vorgo {
@@ -59,8 +60,5 @@ struct Clip {
 // Reads a clip; problems go to `errors` with `file` and a location under `where`.
 std::shared_ptr<const Clip> parseClip(const nlohmann::json& j, const std::string& file,
                                       const std::string& where, LoadErrors& errors);
-
-// Whether a content path is one we read: relative, inside the content folder.
-bool isContentPath(const std::string& path);
 
 } // namespace vorgo

@@ -83,7 +83,7 @@ void ControllerReader::readParameters(const Json& j, Controller& c) {
                     fail(at(where, k.key()), "unknown parameter key");
             if (v.contains("default")) {
                 const Json& d = v["default"];
-                if (p.type == ParamType::Float && d.is_number())
+                if (p.type == ParamType::Float && fitsFloat(d))
                     p.initial = d.get<float>();
                 else if (p.type == ParamType::Bool && d.is_boolean())
                     p.initial = d.get<bool>() ? 1.0f : 0.0f;
@@ -180,7 +180,7 @@ bool ControllerReader::readCondition(const Json& j, const std::string& where, co
             return false;
         }
         const Json& v = j[greater ? "greater" : "less"];
-        if (!v.is_number()) {
+        if (!fitsFloat(v)) {
             fail(at(where, greater ? "greater" : "less"), "expected a number, got " + describeJson(v));
             return false;
         }
@@ -235,7 +235,7 @@ void ControllerReader::readTransitions(const Json& j, const std::string& where, 
             const Json& e = t["exitTime"];
             if (any)
                 fail(at(w, "exitTime"), "an any-state transition has no exit time"), ok = false;
-            else if (!e.is_number() || e.get<float>() < 0)
+            else if (!fitsFloat(e) || e.get<float>() < 0)
                 fail(at(w, "exitTime"), "expected a number of 0 or more, got " + describeJson(e)), ok = false;
             else
                 tr.exitTime = e.get<float>();
@@ -262,7 +262,7 @@ void ControllerReader::readState(const Json& j, const std::string& where, const 
     }
     if (j.contains("clip")) s.clip = readClip(j["clip"], at(where, "clip"));
     if (j.contains("speed")) {
-        if (j["speed"].is_number() && j["speed"].get<float>() >= 0)
+        if (fitsFloat(j["speed"]) && j["speed"].get<float>() >= 0)
             s.speed = j["speed"].get<float>();
         else
             fail(at(where, "speed"), "expected a number of 0 or more, got " + describeJson(j["speed"]));

@@ -1,6 +1,8 @@
 #include "engine/app/input_script.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "engine/data/json_file.h"
 #include "engine/ui/ui_system.h"
@@ -8,6 +10,7 @@
 namespace vorgo {
 
 using Json = nlohmann::json;
+
 
 std::optional<InputScript> InputScript::load(const std::string& file, std::string& error) {
     LoadError e;
@@ -50,7 +53,7 @@ std::optional<InputScript> InputScript::parse(const Json& doc, const std::string
         if (j.contains("axis")) {
             bad = allowOnly({"axis", "value"});
             if (!j["axis"].is_string()) return fail("\"axis\" is an axis name");
-            if (!j.contains("value") || !j["value"].is_number()) return fail("an axis event needs a number \"value\"");
+            if (!j.contains("value") || !fitsFloat(j["value"])) return fail("an axis event needs a number \"value\"");
             ev.kind = ScriptEvent::Kind::Axis;
             ev.name = j["axis"].get<std::string>();
             ev.value = j["value"].get<float>();
@@ -66,9 +69,11 @@ std::optional<InputScript> InputScript::parse(const Json& doc, const std::string
             bad = allowOnly({"pointer", "id", "x", "y"});
             std::string k = j["pointer"].is_string() ? j["pointer"].get<std::string>() : "";
             if (k != "down" && k != "move" && k != "up") return fail("\"pointer\" is \"down\", \"move\" or \"up\"");
-            if (!j.contains("x") || !j["x"].is_number() || !j.contains("y") || !j["y"].is_number())
+            if (!j.contains("x") || !fitsFloat(j["x"]) || !j.contains("y") || !fitsFloat(j["y"]))
                 return fail("a pointer event needs numbers \"x\" and \"y\"");
-            if (j.contains("id") && !j["id"].is_number_integer()) return fail("\"id\" is a whole number");
+            if (j.contains("id") && (!j["id"].is_number_integer() || (j["id"].is_number_unsigned() && j["id"].get<uint64_t>() > INT32_MAX) ||
+                                     j["id"].get<int64_t>() < INT32_MIN || j["id"].get<int64_t>() > INT32_MAX))
+                return fail("\"id\" is a whole number");
             ev.kind = ScriptEvent::Kind::Pointer;
             ev.pointer.kind = k == "down" ? PointerEvent::Kind::Down : k == "move" ? PointerEvent::Kind::Move : PointerEvent::Kind::Up;
             ev.pointer.id = j.value("id", 0);
@@ -76,7 +81,7 @@ std::optional<InputScript> InputScript::parse(const Json& doc, const std::string
         } else if (j.contains("mouse")) {
             bad = allowOnly({"mouse"});
             const Json& m = j["mouse"];
-            if (!m.is_array() || m.size() != 2 || !m[0].is_number() || !m[1].is_number())
+            if (!m.is_array() || m.size() != 2 || !fitsFloat(m[0]) || !fitsFloat(m[1]))
                 return fail("\"mouse\" is the motion [dx, dy] in pixels");
             ev.kind = ScriptEvent::Kind::Mouse;
             ev.motion = {m[0].get<float>(), m[1].get<float>()};

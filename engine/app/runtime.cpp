@@ -19,8 +19,10 @@ Runtime::Runtime(RuntimeOptions options) : world_(std::make_unique<World>()) {
     World& w = *world_;
     w.random().reseed(options.seed);
     w.log().setEcho(options.echoLog);
-    if (options.dataDir)
+    if (options.dataDir) {
         store_ = Store::openFile(*options.dataDir, &storeNotice_);
+        storeFile_ = Store::filePathIn(*options.dataDir);
+    }
     if (!store_) store_ = Store::inMemory();
     if (!storeNotice_.empty()) w.log().diag(storeNotice_);
     ads_ = std::move(options.ads);
@@ -60,6 +62,9 @@ Runtime::Runtime(RuntimeOptions options) : world_(std::make_unique<World>()) {
 }
 
 Runtime::~Runtime() {
+    // What the last writes did is still worth a line before the run ends.
+    store_->waitIdle();
+    watchStore();
     // Systems leave the world while it is there (its teardown runs no lifecycle, so no
     // object needs them then; sound sources left over just stand still; the physics lets
     // go of its components); the store writes what is pending last.
@@ -98,6 +103,20 @@ void Runtime::frame(float dt) {
     }
     debugDraw_.newFrame(world_->time().time);
     world_->step(dt);
+    watchStore();
+}
+
+void Runtime::watchStore() {
+    std::optional<std::string> error = store_->lastWriteError();
+    if (error.has_value() == storeFailing_) return;
+    storeFailing_ = error.has_value();
+    if (storeFailing_) {
+        world_->log().diag("stored settings could not be written to " + storeFile_.string() + " (" + *error +
+                           "); they are kept in memory and written as soon as the disk allows");
+        world_->log().notice(Notice::SettingsNotSaved);
+    } else {
+        world_->log().diag("stored settings are written to " + storeFile_.string() + " again");
+    }
 }
 
 void Runtime::frames(int n, float dt) {

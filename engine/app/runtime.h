@@ -65,6 +65,10 @@ public:
     const std::string& storeNotice() const { return storeNotice_; }
 
 private:
+    // Tells once (standard error and on screen) when the stored settings stop reaching the
+    // disk, and again when they do.
+    void watchStore();
+
     std::unique_ptr<World> world_;
     Input input_;
     std::unique_ptr<Store> store_;
@@ -79,6 +83,8 @@ private:
     DebugDraw debugDraw_;
     std::filesystem::path contentDir_;
     std::string storeNotice_;
+    std::filesystem::path storeFile_;
+    bool storeFailing_ = false;
 };
 
 // Where the content folder is unless told: $VORGO_CONTENT, else the build's own.

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/app/input_script.h"
+#include "engine/app/notices.h"
 #include "engine/app/runtime.h"
 #include "engine/render/frame_drawer.h"
 #include "engine/render/gl_window.h"
@@ -123,8 +124,7 @@ private:
 
             // Debug lines (sight rays and the like) belong to the F3 view, not to play.
             drawer_->draw(rt_.world(), rt_.ui(), rt_.renderSettings(), showStats_ ? &rt_.debugDraw() : nullptr,
-                          size.width, size.height,
-                          showStats_ ? statsText_ : std::string());
+                          size.width, size.height, hudText(now));
             for (auto& p : drawer_->takeProblems()) rt_.world().log().diag(p);
             bool final = o_.frames && frame + 1 == *o_.frames;
             if (wantShot_ || (final && o_.screenshot)) {
@@ -152,6 +152,19 @@ private:
             }
         }
         return 0;
+    }
+
+    // The newest engine notice for a few seconds, then the F3 figures if they are on.
+    std::string hudText(std::chrono::steady_clock::time_point now) {
+        const auto& notices = rt_.world().log().notices();
+        if (notices.size() > noticesSeen_) {
+            noticesSeen_ = notices.size();
+            noticeText_ = noticeText(notices.back(), rt_.world().services().language);
+            noticeUntil_ = now + std::chrono::seconds(6);
+        }
+        std::string hud = now < noticeUntil_ ? noticeText_ : std::string();
+        if (showStats_) hud += (hud.empty() ? "" : "   ") + statsText_;
+        return hud;
     }
 
     void measure(float real) {
@@ -323,6 +336,9 @@ private:
     int windowedW_ = 1280, windowedH_ = 720;
     bool measured_ = false;
     std::string statsText_ = "...";
+    size_t noticesSeen_ = 0;
+    std::string noticeText_;
+    std::chrono::steady_clock::time_point noticeUntil_{};
     float frameTimes_ = 0;
     int frameCount_ = 0;
 };

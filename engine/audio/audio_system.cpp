@@ -40,8 +40,9 @@ void AudioSystem::loadClips(const std::filesystem::path& folder) {
     }
     for (const auto& e : clips_.loadRecipeFolder(folder.string())) world_.log().diag("audio: " + e.message());
     std::vector<fs::path> wavs;
+    std::error_code entry;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-        if (it->is_regular_file() && it->path().extension() == ".wav") wavs.push_back(it->path());
+        if (it->is_regular_file(entry) && it->path().extension() == ".wav") wavs.push_back(it->path());
     std::sort(wavs.begin(), wavs.end());
     for (const auto& w : wavs)
         if (std::string err = clips_.loadWav(w.string(), w.stem().string()); !err.empty())

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/audio/synth.h"
+#include "engine/core/file_read.h"
 #include "engine/audio/wav.h"
 
 namespace vorgo {
@@ -16,22 +17,21 @@ std::vector<RecipeError> ClipBank::loadRecipeFolder(const std::string& folder) {
     namespace fs = std::filesystem;
     std::error_code ec;
     std::vector<std::string> files;
+    std::error_code entry; // a link loop in the folder is not a recipe file, and no reason to stop
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-        if (it->is_regular_file() && it->path().extension() == ".json") files.push_back(it->path().string());
+        if (it->is_regular_file(entry) && it->path().extension() == ".json") files.push_back(it->path().string());
     if (ec) return {{folder, "", "", "cannot read the folder: " + ec.message()}};
     std::sort(files.begin(), files.end());
 
     std::vector<RecipeError> errors;
     std::vector<ClipRecipe> recipes;
     for (const auto& f : files) {
-        std::ifstream in(f, std::ios::binary);
-        if (!in) {
-            errors.push_back({f, "", "", "cannot open"});
+        FileRead read = readRegularFile(f);
+        if (read.status != FileRead::Status::Read) {
+            errors.push_back({f, "", "", "cannot open: " + read.error});
             continue;
         }
-        std::stringstream text;
-        text << in.rdbuf();
-        RecipeParse parsed = parseRecipes(text.str(), f);
+        RecipeParse parsed = parseRecipes(read.bytes, f);
         errors.insert(errors.end(), parsed.errors.begin(), parsed.errors.end());
         for (auto& r : parsed.recipes) recipes.push_back(std::move(r));
     }
@@ -41,11 +41,9 @@ std::vector<RecipeError> ClipBank::loadRecipeFolder(const std::string& folder) {
 }
 
 std::vector<RecipeError> ClipBank::loadRecipeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {{path, "", "", "cannot open"}};
-    std::stringstream text;
-    text << in.rdbuf();
-    return loadRecipeText(text.str(), path);
+    FileRead read = readRegularFile(path);
+    if (read.status != FileRead::Status::Read) return {{path, "", "", "cannot open: " + read.error}};
+    return loadRecipeText(read.bytes, path);
 }
 
 std::vector<RecipeError> ClipBank::loadRecipeText(const std::string& text, const std::string& fileName) {

@@ -1,5 +1,7 @@
 #include "engine/audio/wav.h"
 
+#include "engine/core/file_read.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -100,9 +102,9 @@ WavResult decodeWav(const std::vector<uint8_t>& bytes, const std::string& clipNa
 }
 
 WavResult loadWav(const std::string& path, const std::string& clipName) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return fail(path, "cannot open");
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    FileRead read = readRegularFile(path);
+    if (read.status != FileRead::Status::Read) return fail(path, "cannot open: " + read.error);
+    std::vector<uint8_t> bytes(read.bytes.begin(), read.bytes.end());
     return decodeWav(bytes, clipName, path);
 }
 

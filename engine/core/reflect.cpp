@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "engine/core/world.h"
 
@@ -104,11 +105,40 @@ std::string describeJson(const Json& v) {
     case Json::value_t::string: return "the string " + v.dump();
     case Json::value_t::array: return "a list of " + std::to_string(v.size());
     case Json::value_t::object: return "an object";
+    case Json::value_t::binary: {
+        const auto& b = v.get_binary();
+        return "the number " + std::string(b.begin(), b.end()) + ", which is out of range";
+    }
     default: return "an unreadable value";
     }
 }
 
+Json outOfRangeNumber(const std::string& text) {
+    return Json::binary(std::vector<std::uint8_t>(text.begin(), text.end()));
+}
+
+bool isOutOfRangeNumber(const Json& v) { return v.is_binary(); }
+
+bool fitsFloat(const Json& v) {
+    return v.is_number() && std::fabs(v.get<double>()) <= static_cast<double>(std::numeric_limits<float>::max());
+}
+
+namespace {
+
+// Out-of-range numbers and numbers beyond what a float holds, as a field's reason.
+Error floatRange(const Json& j, double d) {
+    if (isOutOfRangeNumber(j)) return describeJson(j);
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+        return "the number " + j.dump() + " is out of range (at most 3.4e38 either way)";
+    return {};
+}
+
+} // namespace
+
 Error FieldCodec<int>::set(int& m, const Json& j, const BindContext&) {
+    if (isOutOfRangeNumber(j)) return describeJson(j);
+    if (j.is_number_unsigned() && j.get<uint64_t>() > static_cast<uint64_t>(INT32_MAX))
+        return "integer " + j.dump() + " is out of range";
     if (j.is_number_integer() || j.is_number_unsigned()) {
         int64_t v = j.get<int64_t>();
         if (v < INT32_MIN || v > INT32_MAX) return "integer " + j.dump() + " is out of range";
@@ -126,7 +156,9 @@ Error FieldCodec<int>::set(int& m, const Json& j, const BindContext&) {
 }
 
 Error FieldCodec<float>::set(float& m, const Json& j, const BindContext&) {
+    if (isOutOfRangeNumber(j)) return describeJson(j);
     if (!j.is_number()) return "expected a number, got " + describeJson(j);
+    if (auto e = floatRange(j, j.get<double>())) return e;
     m = static_cast<float>(j.get<double>());
     return {};
 }
@@ -136,6 +168,7 @@ static Error readNumbers(const Json& j, size_t minN, size_t maxN, float* out, co
         return std::string("expected ") + kind + ", got " + describeJson(j);
     for (size_t i = 0; i < j.size(); ++i) {
         if (!j[i].is_number()) return std::string("expected ") + kind + ", entry " + std::to_string(i) + " is " + describeJson(j[i]);
+        if (auto e = floatRange(j[i], j[i].get<double>())) return "entry " + std::to_string(i) + ": " + *e;
         out[i] = static_cast<float>(j[i].get<double>());
     }
     return {};

@@ -100,6 +100,14 @@ std::string formatFloat(double v);
 // "a number", "true or false", ...: what a JSON value is, for messages.
 std::string describeJson(const Json& v);
 
+// A number in a file too large for a double (1e999). The JSON reader keeps it as a value of
+// its own, never a number, so that every reader that wants a number refuses it by type and
+// the message can name the field; describeJson shows it as written.
+Json outOfRangeNumber(const std::string& text);
+bool isOutOfRangeNumber(const Json& v);
+// A number that a float holds (1e300 is a number, but not one of these).
+bool fitsFloat(const Json& v);
+
 // ---- codecs: one per field type ----
 
 template <class M, class Enable = void>

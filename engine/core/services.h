@@ -30,6 +30,9 @@ public:
     virtual int currentIndex() const = 0;
     virtual const std::string& currentName() const = 0;
     virtual int sceneCount() const = 0;
+    // How many loads have failed so far (a scene with errors is not loaded; the current one
+    // stays): whoever put up a loading panel takes it down when this moves on.
+    virtual int failedLoads() const { return 0; }
 };
 
 // What the device offers beyond the scene.
@@ -72,6 +75,7 @@ struct Services {
     NavSystem* nav = nullptr;   // navigation mesh and agents (engine/nav)
     UiSystem* ui = nullptr;     // pointer routing and hit tests (engine/ui), while it lives
     RuntimeSettings settings;
+    std::string language;       // ISO 639-1 code of the language the game's texts show; empty: English
 };
 
 // A scene object template: a tree of objects that can be spawned.

@@ -1,5 +1,8 @@
 #include "engine/data/loader.h"
 
+#include <algorithm>
+
+#include "engine/core/file_read.h"
 #include "engine/core/reflect.h"
 #include "engine/data/json_file.h"
 
@@ -136,6 +139,21 @@ GameObject* Builder::build(const Json& j, GameObject* parent, const std::string&
             return nullptr;
         }
         std::string tpath = j["template"].get<std::string>();
+        std::vector<std::string>& chain = lib_.building();
+        if (std::find(chain.begin(), chain.end(), tpath) != chain.end() || tpath == file_) {
+            std::string names;
+            auto from = std::find(chain.begin(), chain.end(), tpath);
+            if (from == chain.end()) names = file_;
+            for (auto it = from; it != chain.end(); ++it) names += (names.empty() ? "" : " -> ") + *it;
+            if (from != chain.end() && chain.back() != file_) names += " -> " + file_;
+            error(path, "", "template", "template inclusion cycle: " + names + " -> " + tpath);
+            return nullptr;
+        }
+        if (chain.size() >= TemplateLibrary::kMaxNesting) {
+            error(path, "", "template", "templates nested more than " + std::to_string(TemplateLibrary::kMaxNesting) +
+                                            " deep (through " + chain.front() + ")");
+            return nullptr;
+        }
         size_t before = errors_.size();
         TemplateRef t = lib_.load(tpath, errors_);
         if (!t) {
@@ -258,11 +276,16 @@ public:
     }
 
     GameObject* buildChecked(World& world, GameObject* parent, LoadErrors& errors) const {
+        // An instance inside this template that names it again (or one of those that include
+        // it) would build for ever: the builder refuses it by this chain.
+        lib_.building().push_back(path_);
         Builder b(world, lib_, path_, errors);
         GameObject* root = b.build(data_, parent, "");
-        if (!root) return nullptr;
-        PathContext ctx(nullptr, root, lib_, errors);
-        b.bindAll(ctx);
+        if (root) {
+            PathContext ctx(nullptr, root, lib_, errors);
+            b.bindAll(ctx);
+        }
+        lib_.building().pop_back();
         return root;
     }
 
@@ -287,7 +310,7 @@ TemplateRef TemplateLibrary::load(const std::string& path, LoadErrors& errors) {
         errors.insert(errors.end(), mine.begin(), mine.end());
         return nullptr;
     };
-    if (path.empty() || path.find("..") != std::string::npos || path.front() == '/') {
+    if (!isContentPath(path)) {
         mine.push_back({path, "", "", "", "template paths are relative to the content folder and stay inside it"});
         return fail();
     }

@@ -49,8 +49,14 @@ public:
     // Other content files read while binding (animation controllers), each once.
     std::shared_ptr<const void> sharedFile(const std::string& key, const std::function<std::shared_ptr<const void>()>& read);
 
+    // Templates being built now, outermost first: a template that appears again in its own
+    // build includes itself. Kept by the builds themselves.
+    static constexpr size_t kMaxNesting = 16;
+    std::vector<std::string>& building() { return building_; }
+
 private:
     std::filesystem::path dir_;
+    std::vector<std::string> building_;
     std::map<std::string, TemplateRef> cache_;
     std::map<std::string, LoadErrors> failed_;
     std::map<std::string, std::shared_ptr<const void>> shared_;

@@ -1,5 +1,8 @@
 #include "engine/data/scene_manager.h"
 
+#include <algorithm>
+
+#include "engine/core/reflect.h"
 #include "engine/data/json_file.h"
 
 namespace vorgo {
@@ -27,12 +30,23 @@ LoadErrors SceneManager::loadBuildList() {
         return errors;
     }
     std::vector<std::string> names;
-    for (const Json& n : (*j)["scenes"]) {
+    const Json& list = (*j)["scenes"];
+    for (size_t i = 0; i < list.size(); ++i) {
+        const Json& n = list[i];
+        std::string at = "entry " + std::to_string(i) + ": ";
         if (!n.is_string() || n.get<std::string>().empty()) {
-            errors.push_back({"build.json", "", "", "scenes", "every entry is a scene name, got " + n.dump()});
+            errors.push_back({"build.json", "", "", "scenes", at + "every entry is a scene name, got " + describeJson(n)});
             continue;
         }
-        names.push_back(n.get<std::string>());
+        const std::string& name = n.get_ref<const std::string&>();
+        // The name becomes scenes/<name>.json: it must not lead anywhere else.
+        bool control = std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+        if (name.find_first_of("/\\") != std::string::npos || name.front() == '.' || control) {
+            errors.push_back({"build.json", "", "", "scenes",
+                              at + "scene name '" + name + "' is not a plain file name in scenes/ (no folders, no leading dot)"});
+            continue;
+        }
+        names.push_back(name);
     }
     if (errors.empty()) scenes_ = std::move(names);
     return errors;
@@ -100,7 +114,11 @@ void SceneManager::endOfFrame() {
     pending_.reset();
     LoadErrors errors = loadNow(index);
     for (auto& e : errors) world_.log().diag(e.format());
-    if (!errors.empty()) world_.log().diag("scene '" + scenes_[index] + "' was not loaded; the current scene stays");
+    if (!errors.empty()) {
+        world_.log().diag("scene '" + scenes_[index] + "' was not loaded; the current scene stays");
+        world_.log().notice(Notice::SceneNotLoaded);
+        ++failedLoads_;
+    }
 }
 
 } // namespace vorgo

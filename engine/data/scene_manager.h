@@ -33,6 +33,7 @@ public:
     int currentIndex() const override { return currentIndex_; }
     const std::string& currentName() const override { return currentName_; }
     int sceneCount() const override { return static_cast<int>(scenes_.size()); }
+    int failedLoads() const override { return failedLoads_; }
 
     const std::vector<std::string>& scenes() const { return scenes_; }
     void setScenes(std::vector<std::string> names) { scenes_ = std::move(names); }
@@ -58,6 +59,7 @@ private:
     int currentIndex_ = -1;
     nlohmann::json settings_ = nlohmann::json::object();
     std::optional<int> pending_;
+    int failedLoads_ = 0;
 };
 
 } // namespace vorgo

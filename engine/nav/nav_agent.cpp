@@ -35,6 +35,17 @@ NavAgentParams NavMeshAgent::params() const {
     p.acceleration = acceleration;
     p.stoppingDistance = stoppingDistance;
     p.avoidOthers = obstacleAvoidance;
+    // The crowd sizes its proximity grid for its largest radius: a far bigger agent costs
+    // seconds a frame. Such a radius is clamped, and that is said once.
+    if (NavWorld* n = nav(); n && !(p.radius <= n->maxAgentRadius())) {
+        if (!radiusTold_) {
+            radiusTold_ = true;
+            world().log().diag("NavMeshAgent on '" + gameObject().path() + "': radius " + formatFloat(radius) +
+                               " is more than the navigation crowd allows; clamped to " +
+                               formatFloat(n->maxAgentRadius()));
+        }
+        p.radius = n->maxAgentRadius();
+    }
     return p;
 }
 

@@ -98,6 +98,7 @@ private:
     Vec3 triedAt_{};             // feet at the last placement attempt
     bool wrote_ = false;
     NavAgentParams pushed_{};
+    mutable bool radiusTold_ = false;
 };
 
 } // namespace vorgo

@@ -23,7 +23,7 @@ struct NavMeshSettings {
     float edgeMaxLength = 12.0f;
     float edgeMaxError = 1.3f;      // cells
     int vertsPerPoly = 6;
-    float detailSampleDist = 6.0f;  // cells; below 0.9 no detail sampling
+    float detailSampleDist = 6.0f;  // cells, at least 1
     float detailMaxError = 1.0f;    // cell heights
 
     bool operator==(const NavMeshSettings&) const = default;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "engine/core/reflect.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/nav/nav_static_box.h"
 
@@ -36,25 +37,31 @@ NavMeshSettings navSettingsFromScene(const Json& sceneSettings, std::vector<std:
         {"detailSampleDist", &NavMeshSettings::detailSampleDist},
         {"detailMaxError", &NavMeshSettings::detailMaxError},
     };
+    struct NoRefs : BindContext {
+        GameObject* resolveObject(std::string_view, std::string&) const override { return nullptr; }
+        TemplateRef loadTemplate(std::string_view, std::string&) const override { return nullptr; }
+    } none;
     for (auto it = n.begin(); it != n.end(); ++it) {
         const std::string& k = it.key();
         const Json& v = it.value();
         if (k == "vertsPerPoly") {
-            if (v.is_number_integer()) s.vertsPerPoly = v.get<int>();
-            else problems.push_back("navigation.vertsPerPoly: expected an integer, got " + v.dump());
+            int n = 0;
+            if (auto e = FieldCodec<int>::set(n, v, none)) problems.push_back("navigation.vertsPerPoly: " + *e);
+            else s.vertsPerPoly = n;
             continue;
         }
         auto key = std::find_if(std::begin(keys), std::end(keys), [&](const Key& x) { return k == x.name; });
+        float f = 0;
         if (key == std::end(keys)) {
             problems.push_back("navigation." + k + ": not a bake setting");
-        } else if (!v.is_number()) {
-            problems.push_back("navigation." + k + ": expected a number, got " + v.dump());
+        } else if (auto e = FieldCodec<float>::set(f, v, none)) {
+            problems.push_back("navigation." + k + ": " + *e);
         } else {
-            s.*(key->member) = v.get<float>();
+            s.*(key->member) = f;
         }
     }
     if (auto bad = validate(s)) {
-        problems.push_back("navigation: " + *bad + "; using the defaults");
+        problems.push_back("navigation: " + *bad + "; the scene's settings are refused and the defaults used");
         s = NavMeshSettings{};
     }
     return s;

@@ -133,10 +133,20 @@ void NavWorld::report(NavAgentId id, Vec3 position, std::string message) {
 
 void NavWorld::applyParams(Agent& a) {
     if (a.crowdIndex < 0) return;
-    const NavAgentParams& p = a.params;
+    // Whatever the owner asks, the crowd gets values it can work with: a radius above the
+    // one its grid is sized for costs seconds a step, and NaN or infinity spread to positions.
+    NavAgentParams p = a.params;
+    auto within = [](float v, float lo, float hi, float otherwise) {
+        return std::isnan(v) ? otherwise : std::clamp(v, lo, hi);
+    };
+    p.radius = within(p.radius, 0.0f, settings_.maxAgentRadius, settings_.maxAgentRadius);
+    p.height = within(p.height, 0.01f, 1000.0f, 2.0f);
+    p.speed = within(p.speed, 0.0f, 1000.0f, 0.0f);
+    p.acceleration = within(p.acceleration, 0.0f, 10000.0f, 0.0f);
+    p.stoppingDistance = within(p.stoppingDistance, 0.0f, 1e6f, 0.0f);
     const float r = std::max(p.radius, 0.05f);
-    const float speed = std::max(p.speed, 0.0f);
-    const float accel = std::max(p.acceleration, 0.0f);
+    const float speed = p.speed;
+    const float accel = p.acceleration;
     // Far enough to tell whether braking must begin yet.
     const float brake = accel > 0 ? speed * speed / (2 * accel) : 0.0f;
     const float left = goalDistance(a, std::max(2 * r, p.stoppingDistance + brake + 0.5f));

@@ -99,6 +99,8 @@ public:
     /// to `position` along the mesh surface, keeping the path. Use warp for jumps.
     void setNextPosition(NavAgentId id, Vec3 position);
 
+    /// Agents are simulated with at most this radius (the crowd's grid is sized for it).
+    float maxAgentRadius() const { return settings_.maxAgentRadius; }
     /// Defaults when the handle is stale.
     NavAgentParams params(NavAgentId id) const;
     void setParams(NavAgentId id, const NavAgentParams& params);

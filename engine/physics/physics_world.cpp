@@ -219,6 +219,8 @@ void PhysicsWorld::destroyBody(BodyId id) {
     PhysicsWorldImpl& w = *impl_;
     BodyRec* b = w.body(id);
     if (!b) return;
+    // Joints on the body go with it; their owners see the handle go stale.
+    for (int i = b->rigid->getNumConstraintRefs(); i-- > 0;) w.world->removeConstraint(b->rigid->getConstraintRef(i));
     w.removeBodyFromWorld(*b);
     std::vector<ColliderId> owned = b->colliders;
     b->colliders.clear();

@@ -37,8 +37,10 @@ public:
     float fixedTimeStep() const;
     void setFixedTimeStep(float dt);
 
-    /// Events of the last step: all enters, then stays, then leaves, each group ordered by
-    /// handle. Leaves include pairs whose side was disabled or destroyed since that step.
+    /// Events of the last step: trigger leaves, then enters, then stays (so a collider that
+    /// moved from one volume into another is out of the first before it is in the second);
+    /// contacts: enters, stays, leaves; each group ordered by handle. Leaves include pairs
+    /// whose side was disabled or destroyed since that step.
     const std::vector<TriggerEvent>& triggerEvents() const;
     const std::vector<ContactEvent>& contactEvents() const;
     /// Colliders that shared a trigger (or a contact) pair with `collider` in the last step.
@@ -155,6 +157,7 @@ public:
 
 private:
     friend class CharacterMover;
+    friend struct JointAccess; // joint.cpp
     std::unique_ptr<PhysicsWorldImpl> impl_;
 };
 

@@ -686,6 +686,10 @@ void diffPairs(const std::vector<Pair>& prev, const std::vector<Pair>& cur, Cont
 
 constexpr float kContactSlop = 0.01f; // resting contacts hover around zero separation
 constexpr ContactPhase kPhases[] = {ContactPhase::Enter, ContactPhase::Stay, ContactPhase::Leave};
+// Leaves first for triggers: a collider that moves from one volume into another in one
+// step is out of the old one before it is in the new one (the shared action button that
+// the new one shows stays shown).
+constexpr ContactPhase kTriggerPhases[] = {ContactPhase::Leave, ContactPhase::Enter, ContactPhase::Stay};
 } // namespace
 
 void PhysicsWorldImpl::collectEvents() {
@@ -756,7 +760,7 @@ void PhysicsWorldImpl::collectEvents() {
     }
 
     triggerEvents.clear();
-    for (ContactPhase phase : kPhases)
+    for (ContactPhase phase : kTriggerPhases)
         diffPairs(triggerPairs, triggers, phase, [&](const TriggerPair& t) {
             triggerEvents.push_back({t.trigger, t.other, t.triggerUser, t.otherUser, phase});
         });

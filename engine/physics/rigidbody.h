@@ -51,6 +51,7 @@ public:
 
 private:
     friend class PhysicsSystem;
+    friend class CharacterJoint;
     phys::BodyId ensureBody(); // builds pending bodies first
 
     PhysicsSystem* system_ = nullptr;

@@ -19,7 +19,21 @@ DrawCamera Camera::drawCamera() const {
                                                    : ClearMode::None;
     c.clearColor = backgroundColor;
     c.cullingMask = static_cast<std::uint32_t>(cullingMask);
+    c.viewport = rect;
     return c;
+}
+
+Error FieldCodec<ViewportRect>::set(ViewportRect& m, const Json& j, const BindContext&) {
+    if (!j.is_array() || j.size() != 4) return std::string("expected ") + kind() + ", got " + describeJson(j);
+    float v[4];
+    for (int i = 0; i < 4; ++i) {
+        if (!j[i].is_number()) return std::string("expected ") + kind() + ", got " + describeJson(j);
+        v[i] = j[i].get<float>();
+        if (!(v[i] >= 0 && v[i] <= 1)) return "screen rect " + j.dump() + ": each part must be from 0 to 1";
+    }
+    if (v[0] + v[2] > 1.0001f || v[1] + v[3] > 1.0001f) return "screen rect " + j.dump() + " reaches past the screen";
+    m = {v[0], v[1], v[2], v[3]};
+    return {};
 }
 
 std::vector<Camera*> activeCameras(const World& world) {
@@ -48,6 +62,7 @@ const Registration cameraReg = registerComponent<Camera>("Camera", [](auto& t) {
                  {"Nothing", Camera::ClearFlags::Nothing}});
     t.field("backgroundColor", &Camera::backgroundColor);
     t.field("cullingMask", &Camera::cullingMask);
+    t.field("rect", &Camera::rect);
 });
 
 const Registration fogReg = registerComponent<ScreenFog>("ScreenFog", [](auto& t) {

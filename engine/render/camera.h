@@ -8,12 +8,17 @@
 //   {"type": "Camera", "fieldOfView": 60, "depth": 0, "clearFlags": "SolidColor",
 //    "backgroundColor": "#304d78"}
 //   {"type": "ScreenFog", "enabled": false, "color": "#0d4a5c", "density": 0.25}
+//
+// `rect` is the part of the screen the camera draws into, as fractions [x, y, width,
+// height] from the bottom left; the whole screen by default. A small viewer drawn over
+// another camera's image uses it.
 #pragma once
 
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/reflect.h"
 #include "engine/render/render_types.h"
 
 namespace vorgo {
@@ -31,6 +36,7 @@ public:
     ClearFlags clearFlags = ClearFlags::SolidColor;
     Color backgroundColor{0.19f, 0.3f, 0.47f, 1};
     int cullingMask = -1;           // bit per object layer
+    ViewportRect rect;              // fractions of the screen, from the bottom left
 
     // What the renderer gets, from the object's pose now (screen fog not included).
     DrawCamera drawCamera() const;
@@ -50,5 +56,12 @@ public:
 std::vector<Camera*> activeCameras(const World& world);
 // The first of those whose object is tagged "MainCamera", or null.
 Camera* mainCamera(const World& world);
+
+template <>
+struct FieldCodec<ViewportRect> {
+    static const char* kind() { return "a screen rect [x, y, width, height] of fractions from 0 to 1"; }
+    static Json get(const ViewportRect& r) { return Json::array({r.x, r.y, r.width, r.height}); }
+    static Error set(ViewportRect& m, const Json& j, const BindContext&);
+};
 
 } // namespace vorgo

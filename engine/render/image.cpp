@@ -3,7 +3,10 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include <cstdint>
 #include <cstring>
+
+#include "engine/core/file_read.h"
 
 namespace vorgo {
 
@@ -16,8 +19,12 @@ Color Bitmap::at(int x, int y) const {
 }
 
 ImageResult loadImage(const std::string& path) {
+    FileRead read = readRegularFile(path);
+    if (read.status != FileRead::Status::Read) return {std::nullopt, path + ": " + read.error};
+    if (read.bytes.size() > static_cast<std::size_t>(INT32_MAX)) return {std::nullopt, path + ": too large"};
     int w = 0, h = 0, channels = 0;
-    stbi_uc* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
+    stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(read.bytes.data()),
+                                          static_cast<int>(read.bytes.size()), &w, &h, &channels, 4);
     if (!data) {
         const char* why = stbi_failure_reason();
         return {std::nullopt, path + ": " + (why ? why : "cannot decode")};

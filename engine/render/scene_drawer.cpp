@@ -1,5 +1,7 @@
 #include "engine/render/scene_drawer.h"
 
+#include "engine/core/file_read.h"
+
 #include <utility>
 
 #include "engine/core/world.h"
@@ -28,6 +30,10 @@ SceneDrawer::SceneDrawer(Renderer& renderer, std::filesystem::path contentDir)
 
 TextureHandle SceneDrawer::texture(const std::string& path) {
     std::string error;
+    if (!isContentPath(path)) {
+        if (reported_.insert(path).second) problems_.push_back("texture " + path + ": paths are relative to the content folder and stay inside it");
+        return {};
+    }
     auto t = renderer_.loadTexture((contentDir_ / path).string(), &error);
     if (!t) {
         if (reported_.insert(path).second) problems_.push_back("texture " + path + ": " + error);

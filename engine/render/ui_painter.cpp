@@ -1,5 +1,7 @@
 #include "engine/render/ui_painter.h"
 
+#include "engine/core/file_read.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -65,6 +67,10 @@ UiPainter::~UiPainter() {
 
 TextureHandle UiPainter::texture(const std::string& path) {
     std::string error;
+    if (!isContentPath(path)) {
+        if (reported_.insert(path).second) problems_.push_back("image " + path + ": paths are relative to the content folder and stay inside it");
+        return {};
+    }
     // Clamped: an image's edge must not pick up its opposite edge.
     auto t = renderer_.loadTexture((contentDir_ / path).string(), TextureOptions{true, true, false}, &error);
     if (!t) {

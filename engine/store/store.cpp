@@ -4,6 +4,7 @@
 #include "engine/store/store_format.h"
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -69,25 +70,52 @@ class Store::Writer {
     }
 
   private:
+    // How long a failed write waits before it is tried again, unless a newer snapshot comes.
+    static constexpr std::chrono::milliseconds kRetryDelay{1000};
+
     void run() {
         std::unique_lock lock(mutex_);
+        std::string unwritten; // the newest snapshot, when writing it failed
+        bool failed = false;
         for (;;) {
-            wake_.wait(lock, [this] { return pending_.has_value() || stopping_; });
-            if (!pending_) return; // stopping, and everything is written
-            std::optional<StoreEntries> snapshot;
-            snapshot.swap(pending_);
-            const uint64_t upTo = submitted_;
-            lock.unlock();
-
-            std::string bytes = encodeStoreFile(*snapshot);
-            snapshot.reset();
-            std::optional<std::string> error = replaceFileAtomically(file_, bytes);
+            auto due = [this] { return pending_.has_value() || stopping_; };
+            if (failed)
+                wake_.wait_for(lock, kRetryDelay, due);
+            else
+                wake_.wait(lock, due);
+            std::string bytes;
+            uint64_t upTo = written_;
+            if (pending_) {
+                StoreEntries snapshot = std::move(*pending_);
+                pending_.reset();
+                upTo = submitted_;
+                lock.unlock();
+                bytes = encodeStoreFile(snapshot);
+                snapshot = {};
+            } else if (failed) {
+                // The disk refused it before: try the same bytes again (and once more when stopping).
+                bytes = std::move(unwritten);
+                lock.unlock();
+            } else {
+                return; // stopping, and everything is written
+            }
+            std::optional<std::string> error = write(bytes);
 
             lock.lock();
+            failed = error.has_value();
+            unwritten = failed ? std::move(bytes) : std::string();
             lastError_ = std::move(error);
             written_ = upTo;
             idle_.notify_all();
+            if (stopping_ && !pending_) return; // a last try was made for what failed
         }
+    }
+
+    std::optional<std::string> write(const std::string& bytes) {
+        // The folder may have gone, or never have been made: make it again first.
+        std::error_code ec;
+        fs::create_directories(file_.parent_path(), ec);
+        return replaceFileAtomically(file_, bytes);
     }
 
     const fs::path file_;
@@ -129,13 +157,15 @@ std::unique_ptr<Store> Store::openFile(const fs::path& dir, std::string* notice)
     if (notice) notice->clear();
 
     std::error_code ec;
+    const fs::path file = filePathIn(dir);
     fs::create_directories(dir, ec);
     if (ec) {
+        // Nothing there to protect: keep the settings in memory and write them once the
+        // folder can be made.
         tell("Cannot create the settings folder " + dir.string() + " (" + ec.message() +
-             "); settings will not be saved this session.");
-        return inMemory();
+             "); the settings are kept in memory and saved as soon as it can be made.");
+        return std::unique_ptr<Store>(new Store(std::make_unique<Writer>(file)));
     }
-    const fs::path file = filePathIn(dir);
     // Left by a writer that was killed mid-write; never part of the settings.
     fs::remove(tempPathFor(file), ec);
 

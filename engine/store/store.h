@@ -56,7 +56,8 @@ class Store {
     /// unreadable file is moved aside under a new unique name next to it and the store starts
     /// empty. `notice` is cleared, or gets one line saying what happened and where the file
     /// went (printed to stderr when `notice` is null). If the file cannot be moved aside or
-    /// the folder cannot be made, the store works in memory only and says so in the notice.
+    /// the folder cannot be made, the store keeps the settings in memory, says so in the notice,
+    /// and its writer makes the folder and writes them as soon as it can.
     static std::unique_ptr<Store> openFile(const std::filesystem::path& dir, std::string* notice);
 
     ~Store(); ///< Flushes unflushed changes; returns once every snapshot is on disk.
@@ -76,7 +77,9 @@ class Store {
     void flush();
     /// Blocks until every flushed snapshot has been written (or has failed to be).
     void waitIdle();
-    /// The reason the newest finished write failed; empty once a later write succeeds.
+    /// The reason the newest finished write failed (it names the file); empty once a later write
+    /// succeeds. A failed snapshot is written again every second until the disk takes it or a
+    /// newer flush replaces it; the destructor makes one last try.
     std::optional<std::string> lastWriteError() const;
 
     StoreEntries entries() const; ///< sorted by key

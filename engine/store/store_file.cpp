@@ -74,44 +74,8 @@ int renameNoReplace(const fs::path& from, const fs::path& to) {
 } // namespace
 
 FileRead readWholeFile(const fs::path& path) {
-    FileRead out;
-    // Non-blocking, so that a fifo put in the file's place cannot hang the game at start.
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (!fd.valid()) {
-        int err = errno;
-        if (err == ENOENT && !pathTaken(path)) return out;
-        out.status = FileRead::Status::Unreadable;
-        out.error = err == ENOENT ? "it is a link to nothing" : "it cannot be opened: " + errorText(err);
-        return out;
-    }
-    struct stat st;
-    out.status = FileRead::Status::Unreadable;
-    if (::fstat(fd.get(), &st) != 0) {
-        out.error = "it cannot be examined: " + errorText(errno);
-        return out;
-    }
-    if (S_ISDIR(st.st_mode)) {
-        out.error = "it is a folder, not a file";
-        return out;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        out.error = "it is not a regular file";
-        return out;
-    }
-    char buf[16384];
-    for (;;) {
-        ssize_t n = ::read(fd.get(), buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            out.bytes.clear();
-            out.error = "it cannot be read: " + errorText(errno);
-            return out;
-        }
-        if (n == 0) break;
-        out.bytes.append(buf, static_cast<size_t>(n));
-    }
-    out.status = FileRead::Status::Read;
-    return out;
+    // A settings file is a few kilobytes; anything near the limit is not ours.
+    return readRegularFile(path, std::size_t(4) << 20);
 }
 
 fs::path tempPathFor(const fs::path& path) {

@@ -7,16 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/file_read.h"
+
 namespace vorgo {
 
-struct FileRead {
-    enum class Status { Missing, Read, Unreadable } status = Status::Missing;
-    std::string bytes; ///< the content, when Read
-    std::string error; ///< why it could not be read, when Unreadable
-};
-
-/// Missing only when nothing at all is at `path`; a folder, a fifo or a dangling link there
-/// is Unreadable, so that it gets moved aside rather than silently shadowing the settings.
+/// Missing only when nothing at all is at `path`; a folder, a fifo, a dangling link or a file
+/// far too large there is Unreadable, so that it gets moved aside rather than silently
+/// shadowing the settings.
 FileRead readWholeFile(const std::filesystem::path& path);
 
 /// The temp file replaceFileAtomically() writes first: `path` + ".tmp", in the same folder.

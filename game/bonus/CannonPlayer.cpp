@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/physics/rigidbody.h"
+#include "game/bonus/mount.h"
 
 namespace vorgo {
 
@@ -26,11 +27,7 @@ bool CannonPlayer::clickedOnView() const {
 }
 
 void CannonPlayer::onLateFrame() {
-    GameObject* view = View.get();
-    GameObject* mount = Mount.get();
-    if (!view || !mount) return;
-    mount->transform().setPosition(view->transform().position());
-    mount->transform().setRotation(view->transform().rotation());
+    bonus::follow(View, Mount);
 }
 
 void CannonPlayer::Shoot() {

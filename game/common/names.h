@@ -11,6 +11,7 @@ inline constexpr const char* ActionButton = "ActionButton";
 inline constexpr const char* Controls = "Controls";
 inline constexpr const char* AIThirdPersonController = "AIThirdPersonController";
 inline constexpr const char* DuckController = "DuckController";
+inline constexpr const char* SpawnLittleDuck = "SpawnLittleDuck";
 inline constexpr const char* CutScenes = "CutScenes";
 inline constexpr const char* AfterCrash = "AfterCrash";
 

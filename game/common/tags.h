@@ -22,11 +22,15 @@ inline constexpr const char* ExplosionForPlayer = "ExplosionForPlayer";
 inline constexpr const char* ExplosionForEnemy = "ExplosionForEnemy";
 inline constexpr const char* MuscleDuckBonus = "MuscleDuckBonus";
 inline constexpr const char* LittleDuckBonus = "LittleDuckBonus";
+inline constexpr const char* WaypointLittleDuck = "WaypointLittleDuck";
+inline constexpr const char* Bone = "Bone";
 inline constexpr const char* WoodFloor = "WoodFloor";
 inline constexpr const char* GrassFloor = "GrassFloor";
 inline constexpr const char* StoneFloor = "StoneFloor";
 inline constexpr const char* GroundFloor = "GroundFloor";
 inline constexpr const char* Water = "Water";
 inline constexpr const char* River = "River";
+inline constexpr const char* Inventory = "Inventory";     // the collectables album
+inline constexpr const char* Collectable = "Collectable";
 
 } // namespace vorgo::tags

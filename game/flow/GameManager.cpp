@@ -1,5 +1,8 @@
 #include "game/flow/GameManager.h"
 
+#include <cmath>
+#include <limits>
+
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -44,7 +47,10 @@ void GameManager::onStart() {
     if (store && store->hasKey(keys::newGameStarted)) newGameStarted = store->getInt(keys::newGameStarted);
 
     looksens = sliderValue();
-    if (store && store->hasKey(keys::looksens)) looksens = store->getFloat(keys::looksens);
+    // A NaN or infinite sensitivity (a hand-edited store) would freeze or spin the view: absent.
+    if (store && store->hasKey(keys::looksens) && std::isfinite(store->getFloat(keys::looksens)))
+        looksens = store->getFloat(keys::looksens);
+    if (const SceneLoader* scenes = world().services().scenes) failedLoadsSeen_ = scenes->failedLoads();
     setSliderValue(looksens);
 
     if (ContinueButton) setShown(ContinueButton, newGameStarted == 1);
@@ -53,6 +59,15 @@ void GameManager::onStart() {
 
 void GameManager::onFrame() {
     const Services& s = world().services();
+    // A scene that fails to load leaves this one running: the loading panel comes down and
+    // the controls come back (the engine says on screen why).
+    if (s.scenes && s.scenes->failedLoads() != failedLoadsSeen_) {
+        failedLoadsSeen_ = s.scenes->failedLoads();
+        if (GameObject* loading = Loading.get(); loading && loading->activeSelf()) {
+            setShown(Loading, false);
+            if (!paused) setShown(Controls, true);
+        }
+    }
     // Wiping every stored key on one press is a developer's tool, not a player's.
     if (s.input && s.settings.debugKeys && s.input->getKeyDown("L") && s.store) s.store->deleteAll();
 
@@ -94,7 +109,8 @@ void GameManager::nextLevel() {
 
 Routine GameManager::nextDelay() {
     co_await wait(0.1);
-    ++levelmanager;
+    // A stored index can be anything; the largest one stays where it is instead of overflowing.
+    if (levelmanager < std::numeric_limits<int>::max()) ++levelmanager;
     if (Store* store = world().services().store) {
         store->setInt(keys::levelmanager, levelmanager);
         store->flush();

@@ -91,6 +91,7 @@ private:
     void setSliderValue(float v);
 
     ComponentRef<InterstitialAd> interstitial_;
+    int failedLoadsSeen_ = 0;
 };
 
 } // namespace vorgo

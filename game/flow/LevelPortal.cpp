@@ -2,6 +2,7 @@
 
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "game/common/names.h"
 #include "game/common/objects.h"
 #include "game/common/tags.h"
@@ -9,6 +10,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/SaveWorldCondition.h"
 #include "game/items/ActionButton.h"
+#include "game/items/CollectablesInventory.h"
 #include "game/items/Inventory.h"
 
 namespace vorgo {
@@ -20,6 +22,12 @@ void LevelPortal::onStart() {
     ActionButton = button;
     action::listen(button, *this, [this] { DoSmthng(); });
     setShown(Hint, false);
+}
+
+// The E key does what the shown button promises, here as on every other thing.
+void LevelPortal::onFrame() {
+    const Input* in = world().services().input;
+    if (in && in->getKeyDown("E")) DoSmthng();
 }
 
 void LevelPortal::onTriggerEnter(Collider& other) {
@@ -37,6 +45,12 @@ void LevelPortal::onTriggerExit(Collider& other) {
 GameManager* LevelPortal::gameManager() const {
     GameObject* m = manager.get();
     return m ? m->getComponent<GameManager>() : nullptr;
+}
+
+int LevelPortal::collectablesFound() const {
+    GameObject* o = world().findWithTag(tags::Inventory);
+    const CollectablesInventory* album = o ? o->getComponent<CollectablesInventory>() : nullptr;
+    return album ? album->ItemCount : 0;
 }
 
 void LevelPortal::savePortalIndex() {
@@ -101,8 +115,13 @@ void LevelPortal::DoSmthng() {
         switchLevel();
         return;
     }
-    // The collectables threshold of the bonus portal is 0: every count passes it.
     if (gameObject().name() == "BonusPortal") {
+        // The album's count against the portal's bar, which is 0: every count passes.
+        if (collectablesFound() < kBonusCollectables) {
+            setShown(Hint, true);
+            startRoutine(hideHint());
+            return;
+        }
         // A detour: the story's level index and world stay as they are.
         savePortalIndex();
         fireDo();

@@ -22,6 +22,8 @@ public:
     bool pickedKey = false;    // set by pickups of this scene; not stored
     int LevelManager = 0;      // scene index of the target; the level index stored is one less
     int PortalIndex = 0;       // spawn point in the target scene
+    // The collectables a "BonusPortal" wants found before it opens.
+    static constexpr int kBonusCollectables = 0;
     ObjectRef Player;          // empty: the object tagged "Player"
 
     // Run-time state
@@ -30,6 +32,7 @@ public:
     ObjectRef manager;         // the game-manager object
 
     void onStart() override;
+    void onFrame() override;
     void onTriggerEnter(Collider& other) override;
     void onTriggerExit(Collider& other) override;
 
@@ -39,6 +42,7 @@ public:
 
 private:
     GameManager* gameManager() const;
+    int collectablesFound() const;  // the album's ItemCount
     void savePortalIndex();   // P
     void saveLevel();         // L
     void fireDo();            // D

@@ -65,9 +65,15 @@ void Localisation::onStart() {
     MarkUpd();
 }
 
+// The engine's own notices follow the texts' language.
+void Localisation::tellEngine() {
+    if (Language >= 1 && Language <= kLanguages) world().services().language = kCodeRules[Language - 1].code;
+}
+
 void Localisation::applyLanguage() {
     Store* store = world().services().store;
     if (store && store->hasKey(keys::Language)) Language = store->getInt(keys::Language);
+    tellEngine();
     if (gameObject().name() != kPanelName && Language >= 1 && Language <= kLanguages) {
         Text* label = gameObject().getComponent<Text>();
         const std::string& typed = textFor(Language);
@@ -79,6 +85,7 @@ void Localisation::applyLanguage() {
 void Localisation::choose(int n) {
     Language = n;
     storeInt(world().services().store, keys::Language, Language);
+    tellEngine();
     MarkUpd();
 }
 

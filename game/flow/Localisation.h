@@ -54,6 +54,7 @@ class Localisation : public Component {
 
   private:
     void choose(int n);
+    void tellEngine();
 
     int checkDeviceLanguage = 0;
 };

@@ -62,12 +62,13 @@ void SaveWorldConditionActivator::DoSmthng() {
     if (w->StairAtticDowned != 1 && StairAtticDown) w->StairAtticDowned = 1;
     if (w->WindowStone != 1 && StoneFromWindow) w->WindowStone = 1;
     const std::string& name = gameObject().name();
-    if (w->CloseBoardsItem != 1 && name == "CloseBoardsItem") {
-        GameObject* p = Player.get();
-        Inventory* inv = p ? p->getComponent<Inventory>() : nullptr;
-        if (inv && inv->CrowBar == 1) w->CloseBoardsItemSave();
-    }
-    if (w->BridgeBoards != 1 && name == "BridgeBoards") w->BridgeBoardsSave();
+    GameObject* p = Player.get();
+    const Inventory* inv = p ? p->getComponent<Inventory>() : nullptr;
+    const bool crowBar = inv && inv->CrowBar == 1;
+    if (w->CloseBoardsItem != 1 && name == "CloseBoardsItem" && crowBar) w->CloseBoardsItemSave();
+    // The bridge's boards come off with the crowbar too: without it they stay, after a
+    // reload as well.
+    if (w->BridgeBoards != 1 && name == "BridgeBoards" && crowBar) w->BridgeBoardsSave();
     if (w->CarEscaped != 1 && CarEscaped && carReady()) w->CarEscaped = 1;
     if (DungeonEnd) w->DungeonEndSave();
     w->SaveWorld();

@@ -5,6 +5,7 @@
 #include "engine/ui/ui_system.h"
 #include "game/common/tags.h"
 #include "game/flow/GameManager.h"
+#include "game/items/CollectablesInventory.h"
 #include "game/player/DinamicJoystick.h"
 #include "game/player/Rotation_Panel.h"
 #include "game/player/settings_codec.h"
@@ -27,6 +28,12 @@ bool gamePaused(const World& world) {
     if (!m) return false;
     GameObject* menu = m->pauseMenu.get();
     return m->paused || (menu && menu->activeInHierarchy());
+}
+
+bool albumOpen(const World& world) {
+    GameObject* o = world.findWithTag(tags::Inventory);
+    const CollectablesInventory* album = o ? o->getComponent<CollectablesInventory>() : nullptr;
+    return album && album->open();
 }
 
 } // namespace cursor
@@ -71,7 +78,9 @@ void CursorLock::UpdateCursorLock(World& world) {
         else if (cursor::onGameView(world, e.position))
             locked_ = true;
     }
-    if (locked_) capture.hold();
+    // The open album wants the pointer for its buttons and its turn panel; the capture
+    // comes back when it closes.
+    if (locked_ && !cursor::albumOpen(world)) capture.hold();
 }
 
 Error FieldCodec<CursorLock>::set(CursorLock& m, const Json& j, const BindContext& ctx) {

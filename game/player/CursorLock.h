@@ -2,7 +2,8 @@
 // (engine/input/cursor_capture.h). With lockCursor on and a window that can capture:
 // a left click on the game view (not on a button or a menu) locks the cursor; Escape,
 // a lost focus and a paused game (time scale 0, the pause menu) free it. While locked the
-// lock holds the capture every frame; a level entered with the mouse captured keeps it.
+// lock holds the capture every frame, except while the collectables album is open; a
+// level entered with the mouse captured keeps it.
 // The rig turns lockCursor on for desktop play where the window can capture; headless
 // runs cannot, so there it stays off.
 #pragma once
@@ -46,6 +47,9 @@ namespace cursor {
 bool onGameView(const World& world, Vec2 pos);
 // The pause menu is open or time stands still.
 bool gamePaused(const World& world);
+// The collectables album is open: the mouse stays free while it is, and the lock takes it
+// up again after.
+bool albumOpen(const World& world);
 } // namespace cursor
 
 template <>

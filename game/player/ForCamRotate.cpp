@@ -39,10 +39,15 @@ GameObject* findPivot(GameObject& root) {
     return root.world().find(names::FirstPersonCharacter, true);
 }
 
+Rotation_Panel* findPanel(const World& world) {
+    if (Rotation_Panel* on = world.findComponent<Rotation_Panel>()) return on;
+    return world.findComponent<Rotation_Panel>(true);
+}
+
 } // namespace look
 
 void ForCamRotate::onStart() {
-    rotatingPanel = world().findComponent<Rotation_Panel>(true);
+    if (!rotatingPanel) rotatingPanel = look::findPanel(world());
     Pivot = look::findPivot(gameObject());
     _RotatingY = -transform().eulerAngles().y;
 }

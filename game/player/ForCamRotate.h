@@ -36,6 +36,9 @@ float sliderValue(const ObjectRef& slider, float fallback);
 bool drag(Rotation_Panel* panel, float sensitivity, float& pitch, float& yaw, float tiltMax, float tiltMin);
 // The camera pivot: a child of `root` by that name, else any object so named.
 GameObject* findPivot(GameObject& root);
+// The scene's look panel: one that is switched on first (the album's turn panel waits
+// switched off until its viewer opens), else any.
+Rotation_Panel* findPanel(const World& world);
 } // namespace look
 
 } // namespace vorgo

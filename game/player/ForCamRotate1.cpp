@@ -8,7 +8,8 @@
 namespace vorgo {
 
 void ForCamRotate1::onStart() {
-    rotatingPanel = world().findComponent<Rotation_Panel>(true);
+    // A scene may name the panel (a viewer's own turn panel); else the scene's look panel.
+    if (!rotatingPanel) rotatingPanel = look::findPanel(world());
     Pivot = look::findPivot(gameObject());
     _RotatingY = -transform().eulerAngles().y;
 }

@@ -14,11 +14,13 @@
 #include "game/common/tags.h"
 #include "game/flow/SoundEnder.h"
 #include "game/items/ActionButton.h"
+#include "game/items/CollectablesItem.h"
 #include "game/items/Hints.h"
 #include "game/items/Inventory.h"
 #include "game/items/RockAmmo.h"
 #include "game/items/Safe.h"
 #include "game/items/ThrowBullet.h"
+#include "game/player/ActionObject.h"
 #include "game/flow/ByName.h"
 
 namespace vorgo {
@@ -109,15 +111,15 @@ void PlayerViewRay::RayOut() {
 void PlayerViewRay::CheckNDoAction() {
     if (!actionObject) return;
     GameObject* target = ActionObject.get();
-    Component* action = byname::find(target, "ActionObject");
-    auto byTool = byname::get(action, "ByTool");
-    if (action && !(byTool && byTool->is_boolean() && byTool->get<bool>())) {
-        byname::call(action, "CheckAvailable");
-        auto available = byname::get(action, "Available");
-        if (available && available->is_boolean() && available->get<bool>()) byname::call(action, "DoSmthng");
+    if (!target) return;
+    // Things worked with a tool are not worked by the button.
+    if (vorgo::ActionObject* action = target->getComponent<vorgo::ActionObject>(); action && !action->ByTool) {
+        action->CheckAvailable();
+        if (action->Available) action->DoSmthng();
     }
-    if (target)
-        if (const RockAmmo* pile = target->getComponent<RockAmmo>()) TakeRock(*pile);
+    // The press may have taken the object away; look it up again.
+    if (GameObject* still = ActionObject.get())
+        if (const RockAmmo* pile = still->getComponent<RockAmmo>()) TakeRock(*pile);
 }
 
 void PlayerViewRay::PressPassBtn() {
@@ -134,7 +136,10 @@ void PlayerViewRay::PressPassBtn() {
     if (auto* beep = key->getComponent<SoundEnder>()) beep->SoundOn();
 }
 
-void PlayerViewRay::Collect() { byname::call(byname::find(Collectable.get(), "CollectablesItem"), "DoSmthng"); }
+void PlayerViewRay::Collect() {
+    if (GameObject* o = Collectable.get())
+        if (CollectablesItem* item = o->getComponent<CollectablesItem>()) item->DoSmthng();
+}
 
 // ---- grab, throw and put ----
 

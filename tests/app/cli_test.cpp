@@ -1,36 +1,17 @@
 // Runs the real program as scripts outside the project do.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "tests/support/program.h"
 #include "tests/support/temp_dir.h"
-
-extern char** environ;
 
 namespace vorgo {
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out, err;
-    bool outHas(const std::string& s) const { return out.find(s) != std::string::npos; }
-    bool errHas(const std::string& s) const { return err.find(s) != std::string::npos; }
-};
-
-std::string slurp(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using testing::Outcome;
+using testing::slurp;
 
 class Cli : public ::testing::Test {
 protected:
@@ -42,28 +23,7 @@ protected:
     }
     std::string data() const { return (dir.path() / "data").string(); }
 
-    Outcome run(std::vector<std::string> args) {
-        args.insert(args.begin(), VORGO_EXE);
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        auto outPath = dir.path() / "stdout", errPath = dir.path() / "stderr";
-        posix_spawn_file_actions_t fa;
-        posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_addopen(&fa, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&fa, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = 0;
-        Outcome r;
-        if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ) == 0) {
-            int st = 0;
-            waitpid(pid, &st, 0);
-            r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-        }
-        posix_spawn_file_actions_destroy(&fa);
-        r.out = slurp(outPath);
-        r.err = slurp(errPath);
-        return r;
-    }
+    Outcome run(std::vector<std::string> args) { return testing::runProgram(VORGO_EXE, std::move(args), dir.path()); }
 };
 
 TEST_F(Cli, ANewGameFromTheMenuLoadsTheParkAndIsStored) {
@@ -138,14 +98,14 @@ TEST_F(Cli, LookingAtTheStatueInTheParkLeadsToTheShed) {
     EXPECT_TRUE(r.outHas("levelmanager=1\n")) << r.out;
 }
 
-// As scripts outside the project drive the game: take the garage key from the kitchen
-// table, then leave through the front door; the portal stores what it carries.
-TEST_F(Cli, TheGarageKeyTakenInTheHouseIsStoredByItsFrontDoor) {
-    auto script = file("key.json", R"([{"frame": 2, "set": "tag:Player:position", "value": [4.4, 1, 14.4]}, {"frame": 2, "set": "tag:Player:rotation", "value": [0, 0, 0]}, {"frame": 3, "set": "FPSController/FirstPersonCharacter:rotation", "value": [40, 0, 0]}, {"frame": 15, "key": "E", "down": true}, {"frame": 16, "key": "E", "down": false}, {"frame": 20, "set": "tag:Player:position", "value": [-1, 1, 14.7]}, {"frame": 21, "set": "FPSController/FirstPersonCharacter:rotation", "value": [0, 180, 0]}, {"frame": 20, "set": "tag:Player:rotation", "value": [0, 180, 0]}, {"frame": 35, "click": "PlayerUI/InteractiveControls/ActionButton"}])");
+// As scripts outside the project drive the game: open the kitchen drawer and take the
+// crowbar from it, then leave through the front door; the portal stores what it carries.
+TEST_F(Cli, TheCrowbarTakenInTheHouseIsStoredByItsFrontDoor) {
+    auto script = file("crowbar.json", R"([{"frame": 2, "set": "tag:Player:position", "value": [6.5, 1, 16.7]}, {"frame": 2, "set": "tag:Player:rotation", "value": [0, 90, 0]}, {"frame": 2, "set": "tag:Player:ForCamRotate._RotatingY", "value": -90}, {"frame": 3, "set": "FPSController/FirstPersonCharacter:rotation", "value": [35, 90, 0]}, {"frame": 15, "key": "E", "down": true}, {"frame": 16, "key": "E", "down": false}, {"frame": 60, "key": "E", "down": true}, {"frame": 61, "key": "E", "down": false}, {"frame": 70, "set": "tag:Player:position", "value": [-1, 1, 14.7]}, {"frame": 71, "set": "FPSController/FirstPersonCharacter:rotation", "value": [0, 180, 0]}, {"frame": 70, "set": "tag:Player:rotation", "value": [0, 180, 0]}, {"frame": 70, "set": "tag:Player:ForCamRotate._RotatingY", "value": -180}, {"frame": 85, "click": "PlayerUI/InteractiveControls/ActionButton"}])");
     Outcome r = run({"--headless", "--data-dir", data(), "--scene", "House1Floor", "--input", script, "--frames",
-                     "150", "--print-store"});
+                     "200", "--print-store"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(r.outHas("GarageKey=1\n")) << r.out;
+    EXPECT_TRUE(r.outHas("CrowBar=1\n")) << r.out;
     EXPECT_TRUE(r.outHas("PortalIndex=1\n")) << r.out;
     EXPECT_TRUE(r.outHas("levelmanager=1\n")) << r.out;
     EXPECT_TRUE(r.errHas("scene: Shed and Area (2)\n")) << r.err;
@@ -167,6 +127,26 @@ TEST_F(Cli, VorgoSeesThePlayerInTheHallChasesAndCatchesHimAndTheHouseRestarts) {
     size_t first = r.err.find(loaded);
     ASSERT_NE(first, std::string::npos) << r.err;
     EXPECT_NE(r.err.find(loaded, first + loaded.size()), std::string::npos) << r.err;
+}
+
+// The map on the workbench by the garage, taken with one press after a teleport: stored
+// with the other slots, the mine's open door shown at once; the next run finds the map
+// gone and the door still open.
+TEST_F(Cli, TheMapTakenInTheAreaIsStoredAndTheMineStaysOpen) {
+    auto script = file("map.json", R"([{"frame": 1, "set": "tag:Player:position", "value": [16.1, 1, -0.85]}, {"frame": 1, "set": "tag:Player:rotation", "value": [0, 0, 0]}, {"frame": 1, "set": "tag:Player:ForCamRotate._RotatingY", "value": 0}, {"frame": 1, "set": "tag:Player:ForCamRotate._RotatingX", "value": 34}, {"frame": 1, "set": "FPSController/FirstPersonCharacter:rotation", "value": [34, 0, 0]}, {"frame": 20, "key": "E", "down": true}, {"frame": 21, "key": "E", "down": false}])");
+    const std::string map = "Collectables/MapCollectable (1)";
+    Outcome r = run({"--headless", "--data-dir", data(), "--scene", "Shed and Area", "--input", script, "--frames", "40",
+                     "--print-store", "--print", "MineEntrance/DoorsOpen:active"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.outHas("ok\nok1\n")) << r.out;
+    EXPECT_TRUE(r.outHas("CollectIndex15=1\n")) << r.out;
+    EXPECT_TRUE(r.outHas("CollectIndex3=0\n")) << r.out;
+    EXPECT_TRUE(r.outHas("MineEntrance/DoorsOpen:active=true\n")) << r.out;
+
+    r = run({"--headless", "--data-dir", data(), "--scene", "Shed and Area", "--frames", "5", "--print", map + ":active",
+             "--print", "MineEntrance/DoorsOpen:active", "--print", "MineEntrance/DoorsClosed:active"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, map + ":active=false\nMineEntrance/DoorsOpen:active=true\nMineEntrance/DoorsClosed:active=false\n");
 }
 
 TEST_F(Cli, BadOptionsScriptsAndScenesExitWithStatusTwoAndAClearMessage) {

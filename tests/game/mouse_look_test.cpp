@@ -17,6 +17,7 @@
 #include "engine/ui/slider.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelPortal.h"
+#include "game/items/CollectablesInventory.h"
 #include "game/player/FirstPersonController.h"
 #include "game/player/ForCamRotate.h"
 #include "game/player/PlayerViewRay.h"
@@ -298,31 +299,33 @@ TEST(MouseLook, AClickWhileCapturedPressesTheShownActionButtonOnly) {
     EXPECT_TRUE(park.captured());
 }
 
-TEST(MouseLook, APortalTakesTheCapturedClickAndTheNextLevelKeepsTheMouse) {
-    Park park;
-    GameObject* door = park.world().createObject("Door");
-    auto* portal = door->addComponent<LevelPortal>();
-    portal->LevelManager = 1;   // the Park again
-    portal->PortalIndex = 1;
-    park.frames(1);
-    Collider* view = park.world().find("PlayerView", true)->getComponent<Collider>();
-    ASSERT_NE(view, nullptr);
-    portal->onTriggerEnter(*view);
-    ASSERT_TRUE(park.at(kButton)->activeSelf());
+TEST(MouseLook, APortalTakesTheCapturedClickOrEAndTheNextLevelKeepsTheMouse) {
+    for (bool withE : {false, true}) {
+        SCOPED_TRACE(withE ? "E" : "a click on the view");
+        Park park;
+        GameObject* door = park.world().createObject("Door");
+        auto* portal = door->addComponent<LevelPortal>();
+        portal->LevelManager = 1;   // the Park again
+        portal->PortalIndex = 1;
+        park.frames(1);
+        Collider* view = park.world().find("PlayerView", true)->getComponent<Collider>();
+        ASSERT_NE(view, nullptr);
+        portal->onTriggerEnter(*view);
+        ASSERT_TRUE(park.at(kButton)->activeSelf());
 
-    park.click(kOpenView);
-    park.frames(1);
-    // E leaves portals alone; only the action button works them.
-    park.key("E");
-    park.frames(70);
-    EXPECT_EQ(park.world().find("Door"), door) << "E went through the portal";
-    park.click(kOpenView);
-    park.frames(70);
-    EXPECT_EQ(park.world().find("Door"), nullptr) << "the click did not go through the portal";
-    EXPECT_EQ(park.rt->scenes().currentName(), "Park");
-    EXPECT_EQ(park.rt->store().getInt("PortalIndex"), 1);
-    EXPECT_TRUE(park.captured());
-    EXPECT_TRUE(park.player()->getComponent<FirstPersonController>()->m_MouseLook.cursorIsLocked());
+        park.click(kOpenView);
+        park.frames(1);
+        ASSERT_EQ(park.world().find("Door"), door) << "capturing the mouse is not a press";
+        // The E key does what the shown button promises, as the click does.
+        if (withE) park.key("E");
+        else park.click(kOpenView);
+        park.frames(70);
+        EXPECT_EQ(park.world().find("Door"), nullptr) << "did not go through the portal";
+        EXPECT_EQ(park.rt->scenes().currentName(), "Park");
+        EXPECT_EQ(park.rt->store().getInt("PortalIndex"), 1);
+        EXPECT_TRUE(park.captured());
+        EXPECT_TRUE(park.player()->getComponent<FirstPersonController>()->m_MouseLook.cursorIsLocked());
+    }
 }
 
 // A cutscene that hides the rig lets the cursor go; the level it leads to takes the mouse
@@ -340,6 +343,20 @@ TEST(MouseLook, AfterACutsceneTheNextLevelTakesTheMouseUpAgainUnlessThePlayerFre
         park.frames(5);
         EXPECT_EQ(park.captured(), !freed);
     }
+}
+
+// The album wants the pointer for its buttons and turn panel: a duck found with the mouse
+// captured opens it with the cursor free, and closing it takes the mouse up again.
+TEST(MouseLook, TheOpenAlbumFreesTheMouseAndClosingItTakesItBack) {
+    Park park;
+    park.click(kOpenView);
+    ASSERT_TRUE(park.captured());
+    auto* album = park.at("Album")->getComponent<CollectablesInventory>();
+    album->ShowCollectables();
+    EXPECT_FALSE(park.captured());
+    park.click(park.centreOf("Album/Canvas/Panel/Close"));
+    EXPECT_FALSE(album->open()) << "the free mouse works its close control";
+    EXPECT_TRUE(park.captured()) << "no new click needed";
 }
 
 } // namespace

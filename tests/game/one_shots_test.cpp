@@ -107,7 +107,8 @@ TEST(OneShots, EverySpawnedSoundAndEffectPlaysOutThenRemovesItself) {
 // Back and forth, left and right on a 10 s beat: the counts after 10 s and after 60 s of
 // walking are taken at the same point of it. Caught by Vorgo, the level restarts with
 // what the first visit removed for good (the lines that speak once), so the count is
-// taken again a beat after a restart.
+// taken again a beat after a restart; a capture near the end is walked on past its
+// restart.
 TEST(OneShots, WalkingAboutForAMinuteAddsNoObjects) {
     for (int scene : {1, 2}) {
         Level level(scene);
@@ -118,7 +119,9 @@ TEST(OneShots, WalkingAboutForAMinuteAddsNoObjects) {
         size_t atTen = 0;
         Vec3 last = level.player()->transform().position();
         level.world().createObject("Walker"); // gone when the level restarts
-        for (int half = 0; half < 24; ++half) {
+        // Caught: his marker stays until the restart 3 s later.
+        auto settled = [&] { return atTen != 0 && !level.world().findWithTag("ViewDirectionMarker"); };
+        for (int half = 0; half < 24 || (half < 48 && (half % 4 != 0 || !settled())); ++half) {
             in.setAxis("Vertical", half % 2 ? -1.0f : 1.0f);
             in.setAxis("Horizontal", half % 4 < 2 ? 0.3f : -0.3f);
             for (int s = 0; s < 5; ++s) {

@@ -18,65 +18,21 @@
 #include "game/flow/SaveWorldCondition.h"
 #include "game/items/Inventory.h"
 #include "game/player/ForCamRotate.h"
+#include "game/player/ActionObject.h"
 #include "game/player/PlayerViewRay.h"
 #include "tests/game/story_level.h"
 
 namespace vorgo::testing {
 namespace {
 
-constexpr const char* kArea = "Shed and Area";
-constexpr const char* kHouse = "House1Floor";
-constexpr const char* kUpper = "House2Floor";
-constexpr const char* kButton = "PlayerUI/InteractiveControls/ActionButton";
-
-// Where the player stands to use things, looking along `heading` (degrees from +z
-// towards +x) and `pitch` (degrees down).
-struct Spot {
-    Vec3 at;
-    float heading = 0, pitch = 0;
-};
-
 const Spot kBeforeFrontDoor{{-1, 1, 11.0f}, 0};
-const Spot kBeforeHairPin{{-10.08f, 1, 8.2f}, 0, 10};
 const Spot kBeforeDrawer{{6.5f, 1, 16.7f}, 90, 35};
 const Spot kBeforeCloset{{5, 1, 17.0f}, 0};
 const Spot kBeforeOwnerDoor{{-0.7f, 1, 22.0f}, -90};
 const Spot kOnTheLanding{{1.25f, 3.4f, 23.6f}, 0};
 const Spot kBeforeAtticHatch{{-1.0f, 1, 23.6f}, 180};
 
-struct Level : StoryLevel {
-    Inventory& inventory() { return *player()->getComponent<Inventory>(); }
-    Vec3 playerAt() { return player()->transform().position(); }
-
-    using StoryLevel::standAt;
-    void standAt(const Spot& s) { standAt(s.at, s.heading, s.pitch); }
-    bool buttonShown() { return shown(kButton); }
-    void clickButton() {
-        at(kButton)->getComponent<Button>()->click();
-        frames(1);
-    }
-    // Through the portal in view: the press, the second before the load, and the advert
-    // that the portal shows on the way, watched to its end.
-    void goThroughDoor() {
-        clickButton();
-        seconds(1.2);
-        if (ads->showing) ads->finish();
-        frames(2);
-    }
-    void walkForward(double s) {
-        rt->input().setAxis("Vertical", 1);
-        seconds(s);
-        rt->input().clearAxis("Vertical");
-        frames(2);
-    }
-    void takeWithE(const Spot& s) {
-        standAt(s);
-        ASSERT_TRUE(buttonShown()) << "the action button shows at the thing";
-        press("E");
-    }
-};
-
-float flatDistance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+using Level = StoryLevel;
 
 TEST(StoryLevels, TheFrontDoorStaysShutWithoutTheHairpinAndShowsWhy) {
     Level level;
@@ -104,7 +60,10 @@ TEST(StoryLevels, TheFrontDoorStaysShutWithoutTheHairpinAndShowsWhy) {
 TEST(StoryLevels, TheHairpinOpensTheHouseAndTheItemsGoIn) {
     Level level;
     ASSERT_NO_FATAL_FAILURE(level.enter(kArea));
-    ASSERT_NO_FATAL_FAILURE(level.takeWithE(kBeforeHairPin));
+    level.leaveVorgoOut();
+    ASSERT_NO_FATAL_FAILURE(level.openBirdHouse());
+    ASSERT_TRUE(level.buttonShown()) << "the hairpin inside";
+    level.press("E");
     level.frames(1);
     EXPECT_EQ(level.inventory().HairPin, 1);
     EXPECT_EQ(level.at("HairPin"), nullptr) << "the pickup is gone";
@@ -283,7 +242,7 @@ TEST(StoryLevels, ThePlayerStandsOnTheFloorAtEverySpawnPoint) {
         const char* scene;
         int portalIndex;
     };
-    for (const Case& c : {Case{kArea, 0}, Case{kArea, 1}, Case{kHouse, 0}, Case{kHouse, 1}, Case{kUpper, 0}}) {
+    for (const Case& c : {Case{kArea, 0}, Case{kArea, 1}, Case{kHouse, 0}, Case{kHouse, 1}, Case{kHouse, 2}, Case{kUpper, 0}}) {
         SCOPED_TRACE(std::string(c.scene) + " spawn " + std::to_string(c.portalIndex));
         Level level;
         level.store().setInt("PortalIndex", c.portalIndex);
@@ -383,21 +342,14 @@ TEST(StoryLevels, TheAtticStairStaysDownAndWithTheGarageKeyVorgoComesUpTheStairs
 }
 
 // Upstairs, the study's safe opens on the code that the two notes downstairs give (the
-// diary its first half, Vorgo's to-do list the rest) and holds the spare garage key.
-TEST(StoryLevels, TheSafeUpstairsOpensOnTheCodeFromTheNotesAndHoldsTheSpareGarageKey) {
+// diary its first half, Vorgo's to-do list the rest) and holds the garage key, the only
+// one in the game; held, it is not in the safe again.
+TEST(StoryLevels, TheSafeUpstairsOpensOnTheCodeFromTheNotesAndHoldsTheGarageKey) {
     Level level;
     ASSERT_NO_FATAL_FAILURE(level.enter(kUpper));
     level.leaveVorgoOut();
     const Vec3 standing{5.6f, 1, 23.3f};
-    // Looks from where the player stands at `target`, as the look-at ray needs it.
-    auto lookAt = [&](Vec3 target) {
-        level.standAt({standing, 0, 0});
-        Vec3 eye = level.player()->findChild("FirstPersonCharacter")->transform().position();
-        Vec3 to = target - eye;
-        float heading = std::atan2(to.x, to.z) * 180 / 3.14159265f;
-        float pitch = std::atan2(-to.y, std::hypot(to.x, to.z)) * 180 / 3.14159265f;
-        level.standAt({standing, heading, pitch});
-    };
+    auto lookAt = [&](Vec3 target) { level.lookAt(standing, target); };
     auto opened = [&] {
         const auto& lines = level.world().log().lines();
         return std::count(lines.begin(), lines.end(), "Password Entered");
@@ -409,14 +361,22 @@ TEST(StoryLevels, TheSafeUpstairsOpensOnTheCodeFromTheNotesAndHoldsTheSpareGarag
         level.press("E");
     }
     EXPECT_EQ(opened(), 1);
-    EXPECT_FALSE(level.shown("SpareKey")) << "not before the door swings";
+    EXPECT_FALSE(level.shown("KeyInSafe")) << "not before the door swings";
     level.seconds(1.5);
-    ASSERT_TRUE(level.shown("SpareKey/GarageKey"));
-    lookAt(level.at("SpareKey/GarageKey")->transform().position());
+    ASSERT_TRUE(level.shown("KeyInSafe/GarageKey"));
+    lookAt(level.at("KeyInSafe/GarageKey")->transform().position());
     ASSERT_TRUE(level.buttonShown());
     level.press("E");
     level.frames(2);
     EXPECT_EQ(level.inventory().GarageKey, 1);
+
+    level.store().setInt("GarageKey", 1);
+    ASSERT_NO_FATAL_FAILURE(level.enter(kUpper));
+    EXPECT_FALSE(level.at("KeyInSafe/GarageKey")->activeSelf()) << "held: not in the safe again";
+    for (const char* scene : {kArea, kHouse}) {
+        ASSERT_NO_FATAL_FAILURE(level.enter(scene));
+        EXPECT_EQ(level.world().find("GarageKey", true), nullptr) << scene << ": no other garage key";
+    }
 }
 
 // Vorgo's grounds: from the first visit he walks a round that a person-sized walker can
@@ -560,6 +520,120 @@ TEST(StoryLevels, ACrateThrownAtTheYardWallSmashesAndOnePutDownDoesNot) {
     ASSERT_NE(level.world().find("Crate0"), nullptr);
     EXPECT_LT(level.world().find("Crate0")->transform().position().x, -16.8f) << "it lies in the zone";
     EXPECT_NE(level.world().find("Crate0"), nullptr) << "a crate set down stays whole";
+}
+
+// The garage opens with the garage key from the house, and only with it: the gate in
+// the front and the side door answer with the key's hint until it is held; held, the
+// gate swings up and the player walks in to the car.
+TEST(StoryLevels, TheGarageKeyOpensTheGarageAndThePlayerWalksInToTheCar) {
+    const Spot beforeGate{{10.6f, 1, 4.0f}, 90};
+    const Spot beforeSideDoor{{17.6f, 1, -0.4f}, 0};
+    for (const Spot& door : {beforeGate, beforeSideDoor}) {
+        Level level;
+        ASSERT_NO_FATAL_FAILURE(level.enter(kArea));
+        level.leaveVorgoOut();
+        level.seconds(5); // the wake-up
+        level.standAt(door);
+        ASSERT_TRUE(level.buttonShown());
+        level.press("E");
+        EXPECT_TRUE(level.shown("StoryUI/Remark_garage_door")) << "the key is in the house";
+        level.walkForward(2);
+        EXPECT_FALSE(level.shown("Garage/Inside")) << "shut: still outside";
+    }
+
+    Level level;
+    level.store().setInt("GarageKey", 1);
+    level.store().setInt("WakeUpScene", 1);
+    ASSERT_NO_FATAL_FAILURE(level.enter(kArea));
+    level.leaveVorgoOut();
+    level.standAt(beforeGate);
+    ASSERT_TRUE(level.buttonShown());
+    level.press("E");
+    EXPECT_FALSE(level.shown("StoryUI/Remark_garage_door"));
+    level.seconds(1.6);
+    EXPECT_TRUE(level.shown("GarageDoors/GarageGate/OpenMarker")) << "up and open";
+    level.walkForward(1.2);
+    EXPECT_TRUE(level.shown("Garage/Inside")) << "in the garage";
+    EXPECT_GT(level.playerAt().x, 13.0f);
+    GameObject* car = level.at("Car");
+    ASSERT_NE(car, nullptr);
+    EXPECT_TRUE(car->activeInHierarchy());
+    Vec3 toCar = car->transform().position() - level.playerAt();
+    EXPECT_GT(dot(level.player()->transform().forward(), toCar.normalized()), 0.9f) << "the car ahead";
+}
+
+// The storeroom's trapdoor leads down to the cellar ("Dungeon", spawn point 0), as a
+// portal: the progress is stored on the way.
+TEST(StoryLevels, TheCellarDoorInTheStoreroomLeadsDownToTheDungeon) {
+    Level level;
+    level.store().setInt("ClosetFalled", 1);
+    ASSERT_NO_FATAL_FAILURE(level.enter(kHouse));
+    level.leaveVorgoOut();
+    Vec3 hatch = level.pos("Storeroom/CellarDoor");
+    level.standAt({{hatch.x, 1, hatch.z - 1.3f}, 0, 30});
+    ASSERT_TRUE(level.buttonShown());
+    level.press("E");
+    level.seconds(1.2);
+    if (level.ads->showing) level.ads->finish();
+    level.frames(2);
+    EXPECT_EQ(level.scene(), "Dungeon");
+    EXPECT_EQ(level.store().getInt("PortalIndex"), 0);
+    EXPECT_EQ(level.store().getInt("levelmanager"), 4);
+    EXPECT_EQ(level.store().getInt("ClosetFalled"), 1);
+}
+
+// The attic, once the stair is down: up the steps into the dark, where the flashlight
+// on the crate by the top comes on; two bolts, one press each, free the panel in the
+// knee wall; behind it the toolbox "ToolboxDinamic" opens on the mystery key, stored the
+// moment it is taken; the plant pot, dug, gives up a note.
+TEST(StoryLevels, TheAtticHoldsTheFlashlightTheBoltedPanelTheToolboxWithTheMysteryKeyAndTheDigSpot) {
+    Level level;
+    level.store().setInt("StairAtticDowned", 1);
+    ASSERT_NO_FATAL_FAILURE(level.enter(kUpper));
+    level.leaveVorgoOut();
+    ASSERT_TRUE(level.shown("Corridor/AtticLadder"));
+    ASSERT_TRUE(level.at("FlashLight/Beam") && !level.shown("FlashLight/Beam")) << "off downstairs";
+
+    level.standAt({{-0.5f, 1, 19.4f}, 0});
+    level.walkForward(2.2);
+    EXPECT_GT(level.playerAt().y, 3.8f) << "up in the attic";
+    EXPECT_GT(level.playerAt().z, 22.8f);
+    EXPECT_TRUE(level.shown("FlashLight/Beam")) << "the flashlight comes on";
+    EXPECT_FALSE(level.shown("Attic/FlashOnTrigger/Model")) << "taken off the crate";
+
+    const Vec3 atPanel{2.3f, 4.0f, 17.0f};
+    auto work = [&](const std::string& path) {
+        level.lookAt(atPanel, level.pos(path));
+        ASSERT_TRUE(level.buttonShown()) << path;
+        level.press("E");
+        level.seconds(1);
+    };
+    ASSERT_NO_FATAL_FAILURE(work("Attic/Panel"));
+    EXPECT_FALSE(level.at("Attic/Panel")->getComponent<ActionObject>()->Open) << "bolted";
+    ASSERT_NO_FATAL_FAILURE(work("Attic/Bolt0"));
+    EXPECT_EQ(level.at("Attic/Panel")->getComponent<ActionObject>()->bolt, 1);
+    ASSERT_NO_FATAL_FAILURE(work("Attic/Bolt1"));
+    EXPECT_EQ(level.at("Attic/Panel")->getComponent<ActionObject>()->bolt, 0);
+    ASSERT_NO_FATAL_FAILURE(work("Attic/Panel"));
+    EXPECT_TRUE(level.at("Attic/Panel")->getComponent<ActionObject>()->Open);
+
+    ASSERT_NO_FATAL_FAILURE(work("Attic/ToolboxDinamic"));
+    EXPECT_TRUE(level.at("Attic/ToolboxDinamic")->compareTag("Untagged")) << "opened for good";
+    EXPECT_TRUE(level.buttonShown()) << "the key offers the button";
+    level.press("E");
+    level.frames(2);
+    EXPECT_EQ(level.inventory().MysteryKey, 1);
+    EXPECT_EQ(level.store().getInt("MysteryKey"), 1) << "stored at once";
+
+    const Vec3 atPot{-1.2f, 4.0f, 15.2f};
+    level.lookAt(atPot, level.pos("Attic/PlantPot") + Vec3{0, 0.45f, 0});
+    ASSERT_TRUE(level.buttonShown());
+    level.press("E");
+    level.frames(2);
+    EXPECT_FALSE(level.shown("Attic/PlantPot/Earth"));
+    EXPECT_TRUE(level.shown("Attic/PlantPot/Dug/Note"));
+    level.press("E");
+    EXPECT_TRUE(level.shown("StoryUI/Note_pot")) << "the note reads";
 }
 
 } // namespace

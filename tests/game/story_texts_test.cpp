@@ -18,7 +18,6 @@
 namespace vorgo::testing {
 namespace {
 
-constexpr const char* kButton = "PlayerUI/InteractiveControls/ActionButton";
 
 struct Level : StoryLevel {
     explicit Level(int language = 1) {

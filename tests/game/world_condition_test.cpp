@@ -296,27 +296,32 @@ TEST(WorldConditionActivator, TheEKeyUsesItToo) {
     EXPECT_EQ(h.store().getInt("OwnerRoomOpened"), 1);
 }
 
-TEST(WorldConditionActivator, TheClosetBoardsNeedTheCrowbarButTheWorldIsSavedEitherWay) {
-    for (int crowbar : {0, 1}) {
-        Story h(build({activator("CloseBoardsItem")}));
-        h.store().setInt("CrowBar", crowbar);
-        ASSERT_NO_FATAL_FAILURE(h.mustLoad(0));
-        h.frames(1);
-        h.condition().closetFalled();
-        h.enter("CloseBoardsItem");
-        h.recordStore();
-        h.click();
-        std::vector<std::string> expected;
-        if (crowbar) expected = {"CloseBoardsItem"};
-        expected.insert(expected.end(), keys::worldSave.begin(), keys::worldSave.end());
-        EXPECT_EQ(h.writes, flushedEach(expected)) << crowbar;
-        EXPECT_EQ(h.store().getInt("CloseBoardsItem"), crowbar);
-        EXPECT_EQ(h.store().getInt("ClosetFalled"), 1) << crowbar;
-    }
+// Both sets of boards come off with the crowbar: the bridge's, like the closet's, is not
+// recorded without it (it would be gone after a reload that the player never pried off).
+TEST(WorldConditionActivator, TheBoardsOfTheClosetAndTheBridgeNeedTheCrowbarButTheWorldIsSavedEitherWay) {
+    for (const char* boards : {"CloseBoardsItem", "BridgeBoards"})
+        for (int crowbar : {0, 1}) {
+            SCOPED_TRACE(std::string(boards) + (crowbar ? " with the crowbar" : " without it"));
+            Story h(build({activator(boards)}));
+            h.store().setInt("CrowBar", crowbar);
+            ASSERT_NO_FATAL_FAILURE(h.mustLoad(0));
+            h.frames(1);
+            h.condition().closetFalled();
+            h.enter(boards);
+            h.recordStore();
+            h.click();
+            std::vector<std::string> expected;
+            if (crowbar) expected = {boards};
+            expected.insert(expected.end(), keys::worldSave.begin(), keys::worldSave.end());
+            EXPECT_EQ(h.writes, flushedEach(expected));
+            EXPECT_EQ(h.store().getInt(boards), crowbar);
+            EXPECT_EQ(h.store().getInt("ClosetFalled"), 1);
+        }
 }
 
 TEST(WorldConditionActivator, BridgeBoardsAreStoredOnceAndTheDungeonEndMarksTwo) {
     Story h(build({activator("BridgeBoards", {{"DungeonEnd", true}})}));
+    h.store().setInt("CrowBar", 1);
     ASSERT_NO_FATAL_FAILURE(h.mustLoad(0));
     h.frames(1);
     h.enter("BridgeBoards");
@@ -341,23 +346,9 @@ TEST(WorldConditionActivator, BirdHouseAndFenceClosetStoreThroughTheGameManager)
     EXPECT_EQ(h.condition().FenceCloset, 1);
 }
 
-// The car of the garage belongs to the cutscenes; a stand-in with its two fields unless
-// the real one is in the build.
-struct CarStandIn : Component {
-    bool TankFilled = false;
-    ObjectRef OpenGateMarker;
-};
-
-void ensureCar() {
-    if (TypeRegistry::instance().find("CarInGarage")) return;
-    registerComponent<CarStandIn>("CarInGarage", [](auto& t) {
-        t.field("TankFilled", &CarStandIn::TankFilled);
-        t.field("OpenGateMarker", &CarStandIn::OpenGateMarker);
-    });
-}
-
+// The activator is listed before the car, so that it sees the gate marker before the
+// car's own press switches it off.
 TEST(WorldConditionActivator, TheCarEscapesOnlyWithAFullTankAndTheGateMarkerShown) {
-    ensureCar();
     struct Case {
         bool tank, marker;
     };

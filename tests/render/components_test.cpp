@@ -122,6 +122,25 @@ TEST(RenderComponents, LightAndCameraFollowTheirObjectsPose) {
     EXPECT_EQ(c.clear, ClearMode::Color);
 }
 
+TEST(RenderComponents, ACameraDrawsIntoItsScreenRectAndABadRectIsRefused) {
+    auto rt = runtime();
+    json scene = {{"objects", {{{"name", "Viewer"},
+                                {"components", {{{"type", "Camera"}, {"rect", {0.55, 0.1, 0.4, 0.8}}}}}}}}};
+    mustLoad(*rt, scene);
+    DrawCamera c = rt->world().find("Viewer")->getComponent<Camera>()->drawCamera();
+    EXPECT_FLOAT_EQ(c.viewport.x, 0.55f);
+    EXPECT_FLOAT_EQ(c.viewport.height, 0.8f);
+    EXPECT_FLOAT_EQ(DrawCamera{}.viewport.width, 1) << "the whole screen by default";
+
+    for (json bad : {json{0.5, 0.5, 0.6, 0.2}, json{-0.1, 0, 1, 1}, json{0, 0, 1}, json("full")}) {
+        SCOPED_TRACE(bad.dump());
+        json s = {{"objects", {{{"name", "Viewer"}, {"components", {{{"type", "Camera"}, {"rect", bad}}}}}}}};
+        auto errors = runtime()->loadSceneJson(s, "Test");
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("rect"), std::string::npos) << errors[0];
+    }
+}
+
 TEST(RenderComponents, ScreenFogOperationsSwitchIt) {
     auto rt = runtime();
     mustLoad(*rt, kModel);

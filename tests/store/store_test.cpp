@@ -244,21 +244,46 @@ TEST_F(StoreOnDisk, LeftoverTempFileIsNotMistakenForDamage) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir()), fs::directory_iterator()), 1);
 }
 
-TEST_F(StoreOnDisk, FailedWriteIsReportedAndRetriedByTheNextFlush) {
+// A folder where the temporary file goes refuses every write, for root as well (a read-only
+// folder would not); taking it away is the disk allowing writes again.
+TEST_F(StoreOnDisk, AFailedWriteIsReportedAndWrittenAsSoonAsTheDiskAllows) {
     auto store = open();
-    fs::remove_all(dir());
+    const fs::path blocker = dir() / (std::string(Store::kFileName) + ".tmp");
+    fs::create_directory(blocker);
     store->setInt("k", 1);
     store->flush();
     store->waitIdle();
     ASSERT_TRUE(store->lastWriteError().has_value());
-    EXPECT_NE(store->lastWriteError()->find(Store::kFileName), std::string::npos) << *store->lastWriteError();
+    EXPECT_NE(store->lastWriteError()->find(blocker.string()), std::string::npos) << *store->lastWriteError();
+    store->setInt("k", 2); // later writes go on being tried
+    store->flush();
+    store->waitIdle();
+    EXPECT_TRUE(store->lastWriteError().has_value());
+    EXPECT_FALSE(fs::exists(file()));
 
-    fs::create_directories(dir());
+    fs::remove(blocker);
+    // No flush: the writer tries again by itself.
+    for (int i = 0; i < 100 && store->lastWriteError(); ++i) usleep(50'000);
+    EXPECT_EQ(store->lastWriteError(), std::nullopt);
+    EXPECT_EQ(open()->getInt("k"), 2);
+}
+
+TEST_F(StoreOnDisk, AFolderThatCannotBeMadeYetIsMadeAtTheNextWrite) {
+    const fs::path blocked = dir() / "file" / "vorgo";
+    writeBytes(dir() / "file", "a file where a folder should be");
+    std::string notice;
+    auto store = Store::openFile(blocked, &notice);
+    EXPECT_NE(notice.find("saved as soon as it can be made"), std::string::npos) << notice;
+    store->setInt("k", 3);
+    store->flush();
+    store->waitIdle();
+    EXPECT_TRUE(store->lastWriteError().has_value());
+    fs::remove(dir() / "file");
     store->flush();
     store->waitIdle();
     EXPECT_EQ(store->lastWriteError(), std::nullopt);
     store.reset();
-    EXPECT_EQ(open()->getInt("k"), 1);
+    EXPECT_EQ(Store::openFile(blocked, &notice)->getInt("k"), 3);
 }
 
 // ---- damaged files

@@ -1,0 +1,380 @@
+#!/usr/bin/env python3
+# Writes the story scene "Mine", the old mine behind the map's doors in "Shed and Area".
+# Edit here and run again (python3 content/levels/mine.py, or make_levels.py).
+#
+# The way through: in at the mouth, where the flashlight comes on; down the rail tunnel
+# into the cavern with the magnet crane (its lever lifts the iron gate of a side alcove)
+# and the rock pile; rocks thrown hard at the cracked wall bring it down and open the
+# lower gallery; over the plank bridge across the old shaft to the door with the odd lock,
+# which the mystery key from the attic opens; behind it the bonus portal to the cannon arena.
+import math
+import random
+
+import collectables as C
+import props as P
+import texts_late  # noqa: F401  (its texts join the tables story_bits reads)
+import underground as U
+from common import (BUTTON, DOOR_SOUND, HINT_LOCKED, PLAYER, checkpoint, common_objects, full_rect, spawn, story_bits)
+from parts import box, cyl, group, inst, part, point_light, r3, trigger, write
+
+FOG = "#120f0c"
+CAVERN = (-9.0, 20.0, 9.0, 36.0)     # x from, z from, x to, z to
+CAVERN_H = 6.0
+SHAFT = (-4.0, 51.0, 4.0, 55.0)      # the old shaft across the lower gallery
+SHAFT_DEPTH = 5.0
+ALCOVE_Z = 28.0                      # the side alcove off the cavern's east wall, behind the iron gate
+
+
+def tpl(name):
+    return U.tpl(name)
+
+
+def P_tpl(name):
+    return f"templates/props/{name}.json"
+
+
+def clip(length, tracks):
+    return {"length": length, "tracks": tracks}
+
+
+def keys(path, prop, *pairs):
+    return {"path": path, "property": prop, "keys": [[t, v] for t, v in pairs]}
+
+
+# ---------------------------------------------------------------- the rock
+
+def rock_walls():
+    """The mine's walls, each stretch once; gaps are the ways between its parts."""
+    W = []
+    x0, z0, x1, z1 = CAVERN
+    # The mouth: open to the grounds at its south end, where the portal stands.
+    W += U.wall_line("MouthW", "z", -2.0, -1.2, 6.0, 3.2, color=U.STONE_DARK)
+    W += U.wall_line("MouthE", "z", 2.0, -1.2, 6.0, 3.2, color=U.STONE_DARK)
+    W += U.wall_line("MouthS", "x", -1.2, -2.2, 2.2, 3.2, gaps=[(0, 1.8, 2.4)], color=U.STONE_DARK)
+    W += U.wall_line("MouthN", "x", 6.0, -2.2, 2.2, 3.2, gaps=[(0, 3.0, 2.8)], color=U.STONE_DARK)
+    W += U.wall_line("TunnelW", "z", -1.5, 6.0, z0, 2.8, color=U.STONE)
+    W += U.wall_line("TunnelE", "z", 1.5, 6.0, z0, 2.8, color=U.STONE)
+    # The cavern; the alcove's doorway is tall, so that the iron gate can be lifted into it.
+    W += U.wall_line("CavernS", "x", z0, x0 - 0.2, x1 + 0.2, CAVERN_H, gaps=[(0, 3.0, 2.8)], color=U.STONE_DARK)
+    W += U.wall_line("CavernN", "x", z1, x0 - 0.2, x1 + 0.2, CAVERN_H, gaps=[(0, 2.6, 2.6)], color=U.STONE_DARK)
+    W += U.wall_line("CavernW", "z", x0, z0, z1, CAVERN_H, color=U.STONE_DARK)
+    W += U.wall_line("CavernE", "z", x1, z0, z1, CAVERN_H, gaps=[(ALCOVE_Z, 1.2, 4.6)], color=U.STONE_DARK)
+    # The alcove, low and narrow.
+    W += U.wall_line("AlcoveN", "x", ALCOVE_Z + 1.6, x1, x1 + 4.2, 2.4, color=U.STONE)
+    W += U.wall_line("AlcoveS", "x", ALCOVE_Z - 1.6, x1, x1 + 4.2, 2.4, color=U.STONE)
+    W += U.wall_line("AlcoveE", "z", x1 + 4.0, ALCOVE_Z - 1.6, ALCOVE_Z + 1.6, 2.4, color=U.STONE)
+    # Beyond the cracked wall: the lower tunnel, the shaft hall, the chamber behind the key door.
+    W += U.wall_line("LowerW", "z", -1.5, z1, 48.0, 2.8, color=U.STONE)
+    W += U.wall_line("LowerE", "z", 1.5, z1, 48.0, 2.8, color=U.STONE)
+    W += U.wall_line("HallS", "x", 48.0, -4.2, 4.2, 4.0, gaps=[(0, 3.0, 2.8)], color=U.STONE_DARK)
+    W += U.wall_line("HallW", "z", -4.0, 48.0, 58.0, 4.0, color=U.STONE_DARK)
+    W += U.wall_line("HallE", "z", 4.0, 48.0, 58.0, 4.0, color=U.STONE_DARK)
+    W += U.wall_line("HallN", "x", 58.0, -4.2, 4.2, 4.0, gaps=[(0, 1.4, 2.1)], color=U.STONE_DARK)
+    W += U.wall_line("ChamberW", "z", -3.0, 58.0, 64.0, 3.2, color=U.STONE)
+    W += U.wall_line("ChamberE", "z", 3.0, 58.0, 64.0, 3.2, color=U.STONE)
+    W += U.wall_line("ChamberN", "x", 64.0, -3.2, 3.2, 3.2, color=U.STONE)
+    return group("Walls", W)
+
+
+def floors():
+    x0, z0, x1, z1 = CAVERN
+    sx0, sz0, sx1, sz1 = SHAFT
+    f = U.EARTH
+    slabs = [("Mouth", (-2.0, -1.2, 2.0, 6.0), 3.2), ("Tunnel", (-1.5, 6.0, 1.5, z0), 2.8),
+             ("Alcove", (x1, ALCOVE_Z - 1.6, x1 + 4.0, ALCOVE_Z + 1.6), 2.4), ("Lower", (-1.5, z1, 1.5, 48.0), 2.8),
+             ("HallS", (-4.0, 48.0, 4.0, sz0), 4.0), ("HallN", (-4.0, sz1, 4.0, 58.0), 4.0), ("Chamber", (-3.0, 58.0, 3.0, 64.0), 3.2)]
+    kids = []
+    for name, (a, b, c, d), h in slabs:
+        kids.append(box(name, ((a + c) / 2, -0.15, (b + d) / 2), (c - a, 0.3, d - b), f, tag="GroundFloor"))
+        kids.append(box(name + "Roof", ((a + c) / 2, h + 0.15, (b + d) / 2), (c - a + 0.4, 0.3, d - b + 0.4), U.STONE_DARK))
+    # The shaft hall's ceiling covers the shaft too.
+    kids.append(box("ShaftRoof", (0, 4.15, (sz0 + sz1) / 2), (8.4, 0.3, sz1 - sz0), U.STONE_DARK))
+    # The cavern's floor is a terrain: what the crane drops and the carts that roll stay on it.
+    kids.append({"name": "CavernFloor", "tag": "GroundFloor", "position": r3((x0, 0, z0)),
+                 "components": [{"type": "TerrainCollider", "size": [x1 - x0, 1, z1 - z0], "resolution": 2}],
+                 "children": [box("Look", ((x1 - x0) / 2, -0.15, (z1 - z0) / 2), (x1 - x0, 0.3, z1 - z0), "#463628", solid=False)]})
+    kids.append(box("CavernRoof", ((x0 + x1) / 2, CAVERN_H + 0.15, (z0 + z1) / 2), (x1 - x0 + 0.4, 0.3, z1 - z0 + 0.4), U.STONE_DARK))
+    # Boulders along the cavern's walls give it the shape of a cave.
+    rng = random.Random(4)
+    for i in range(16):
+        side = i % 4
+        t = rng.uniform(0.1, 0.9)
+        x = x0 + 0.6 if side == 0 else x1 - 0.6 if side == 1 else x0 + t * (x1 - x0)
+        z = z0 + t * (z1 - z0) if side < 2 else (z0 + 0.6 if side == 2 else z1 - 0.6)
+        if abs(x) < 2.5 or abs(z - ALCOVE_Z) < 2.5 and side == 1:
+            continue
+        s = rng.uniform(1.2, 2.6)
+        kids.append(part(f"Boulder{i}", "Sphere", (x, s * 0.3, z), (s, s * 0.8, s), "#4e4840" if i % 2 else "#5a5248"))
+    kids += U.stones("Pebble", x0 + 1, z0 + 1, x1 - 1, z1 - 1, 0, rng, 20, color="#3a3028")
+    # The shaft: sheer sides, water at the bottom.
+    kids += [box("ShaftN", (0, -SHAFT_DEPTH / 2, sz1 + 0.1), (8.0, SHAFT_DEPTH, 0.2), U.STONE),
+             box("ShaftS", (0, -SHAFT_DEPTH / 2, sz0 - 0.1), (8.0, SHAFT_DEPTH, 0.2), U.STONE),
+             box("ShaftBottom", (0, -SHAFT_DEPTH - 0.15, (sz0 + sz1) / 2), (8.0, 0.3, sz1 - sz0), U.EARTH, tag="GroundFloor"),
+             part("ShaftWater", "Plane", (0, -SHAFT_DEPTH + 0.4, (sz0 + sz1) / 2), (8.0, 1, sz1 - sz0), "#1e2e3ad0",
+                  emissive="#04080c", solid=False)]
+    return group("Floors", kids)
+
+
+def timbers():
+    # Frames along the tunnels, every few metres.
+    kids = [U.timber_frame(f"Mouth{i}", (0, 0, z), width=3.8, h=3.1) for i, z in enumerate((0.5, 3.0, 5.5))]
+    kids += [U.timber_frame(f"Tunnel{i}", (0, 0, z), width=2.9, h=2.75) for i, z in enumerate((8.5, 11.5, 14.5, 17.5))]
+    kids += [U.timber_frame(f"Lower{i}", (0, 0, z), width=2.9, h=2.75) for i, z in enumerate((39.5, 42.5, 45.5))]
+    kids += [U.timber_frame(f"Cavern{i}", (0, 0, z), width=3.0, h=2.8) for i, z in enumerate((20.3, 35.7))]
+    return group("Timbers", kids)
+
+
+def lamps():
+    return group("Lamps", [
+        U.wall_lamp("Tunnel0", (-1.48, 2.1, 10.0), yaw=90, distance=9),
+        U.wall_lamp("Tunnel1", (1.48, 2.1, 16.0), yaw=-90, distance=9),
+        U.wall_lamp("CavernSW", (-6.0, 3.0, 20.22), yaw=0, distance=12, intensity=2.6, rng=11),
+        U.wall_lamp("CavernNE", (5.0, 3.0, 35.78), yaw=180, distance=12, intensity=2.6, rng=11),
+        U.wall_lamp("CavernW", (-8.78, 3.0, 29.0), yaw=90, distance=12, intensity=2.6, rng=11),
+        U.wall_lamp("Lower", (1.48, 2.1, 43.0), yaw=-90, distance=9),
+        U.wall_lamp("Hall", (-3.78, 2.6, 49.5), yaw=90, distance=10),
+        U.wall_lamp("HallN", (3.78, 2.6, 56.5), yaw=-90, distance=10),
+        # A string of bulbs across the cavern, still burning on the old generator.
+        U.bulb("Bulb0", (-3.0, 4.6, 24.0), intensity=1.8, rng=10, cord=1.4),
+        U.bulb("Bulb1", (3.5, 4.6, 27.5), intensity=1.8, rng=10, cord=1.4),
+        U.bulb("Bulb2", (-1.0, 4.6, 32.0), intensity=1.8, rng=10, cord=1.4),
+        box("Wire", (0, 5.3, 28.0), (0.02, 0.02, 12.0), U.IRON, rot=(0, 20, 0), solid=False),
+        # Daylight at the mouth, blue and cold.
+        point_light("Daylight", (0, 2.4, -0.6), color="#8ea6e0", intensity=1.3, rng=7),
+    ])
+
+
+# ---------------------------------------------------------------- the cavern's set pieces
+
+MAGNET_UP, MAGNET_DOWN = 4.55, 2.45   # the magnet's height, raised and lowered onto the gate
+JIB_Y = 4.9
+
+
+def crane_controller():
+    """The crane's lever: "Open" lowers the magnet onto the gate, "Close" raises it."""
+    def move(y0, y1, lever0, lever1):
+        m0, m1 = y0 - JIB_Y, y1 - JIB_Y
+        return {"length": 3.0, "tracks": [keys("Jib/Magnet", "position", (0, [0, m0, 0]), (3.0, [0, m1, 0])),
+                                          keys("Jib/Cable", "position", (0, [0, m0 / 2, 0]), (3.0, [0, m1 / 2, 0])),
+                                          keys("Jib/Cable", "scale", (0, [0.04, -m0 / 2, 0.04]), (3.0, [0.04, -m1 / 2, 0.04])),
+                                          keys("Lever/Handle", "rotation", (0, [lever0, 0, 0]), (0.3, [lever1, 0, 0])),
+                                          keys("Jib/Magnet/Hum", "active", (0, True))]}
+    return P.open_close_controller(move(MAGNET_UP, MAGNET_DOWN, 35, -35), move(MAGNET_DOWN, MAGNET_UP, -35, 35))
+
+
+def crane():
+    """The magnet crane by the alcove: its origin is the jib's end, over the iron gate in the
+    alcove's doorway; a post 3 m back, the magnet on its cable, and the lever on the post,
+    which works the crane as its OpenSmn."""
+    post = (-3.0, 1.4)                 # local x, z
+    m = MAGNET_UP - JIB_Y
+    magnet = {"name": "Magnet", "tag": "Magnet", "position": [0, m, 0],
+              "components": [{"type": "Rigidbody", "isKinematic": True, "useGravity": False},
+                             {"type": "BoxCollider", "size": [0.7, 0.25, 0.9]}],
+              "children": [cyl("Disc", (0, 0, 0), 0.9, 0.25, "#6a6c72", solid=False),
+                           box("Yoke", (0, 0.2, 0), (0.1, 0.2, 0.5), U.IRON, solid=False),
+                           {"name": "Hum", "active": False,
+                            "components": [{"type": "AudioSource", "clip": "magnet_hum", "loop": True, "playOnAwake": True,
+                                            "spatialBlend": 1, "volume": 0.5}]}]}
+    cable = dict(cyl("Cable", (0, m / 2, 0), 0.04, 2.0, U.IRON, solid=False), scale=[0.04, -m / 2, 0.04])
+    jib = group("Jib", [box("Beam", (post[0] / 2, 0, post[1] / 2), (3.4, 0.3, 0.3), "#8a6a20", rot=(0, 25, 0), solid=False),
+                        cable, magnet], pos=(0, JIB_Y, 0))
+    lever = group("Lever", [box("Box", (0, 1.0, 0), (0.35, 0.5, 0.25), "#6a5020", solid=False),
+                            group("Handle", [cyl("Stick", (0, 0.25, 0), 0.05, 0.5, U.IRON, solid=False),
+                                             part("Knob", "Sphere", (0, 0.5, 0), (0.1, 0.1, 0.1), "#b03020", solid=False)],
+                                  pos=(0, 1.25, -0.1), rot=(35, 0, 0))],
+                  pos=(post[0], 0, post[1] - 0.3))
+    kids = [cyl("Post", (post[0], JIB_Y / 2 + 0.1, post[1]), 0.35, JIB_Y + 0.2, "#8a6a20"),
+            box("PostFoot", (post[0], 0.1, post[1]), (0.8, 0.2, 0.8), U.STONE, solid=False),
+            jib, lever]
+    gx = CAVERN[2] - 0.35
+    return {"name": "Crane", "position": r3((gx, 0, ALCOVE_Z)),
+            "components": [{"type": "OpenSmn"}, {"type": "Animator", "controller": crane_controller()},
+                           trigger((1.4, 2.2, 1.4), (post[0], 1.3, post[1] - 0.9))],
+            "children": kids}
+
+
+def iron_gate():
+    # An iron gate standing in grooves in the alcove's doorway: too heavy to shove, light
+    # enough for the magnet, which pulls it up while it is in the gate's volume.
+    gx = CAVERN[2] - 0.35
+    # The grooves hold the gate's edges, in front and behind.
+    grooves = [box(f"Groove{i}{s}", (gx + dx, 2.3, ALCOVE_Z + s * 0.55), (0.06, 4.6, 0.14), U.IRON)
+               for i, dx in enumerate((-0.09, 0.09)) for s in (-1, 1)]
+    gate = {"name": "IronGate", "position": r3((gx, 1.1, ALCOVE_Z)),
+            "components": [{"type": "Rigidbody", "mass": 0.9, "angularDrag": 2, "freezeRotation": True},
+                           {"type": "BoxCollider", "size": [0.1, 2.2, 1.2]},
+                           {"type": "BoxCollider", "isTrigger": True, "size": [0.6, 3.0, 1.0], "center": [0, 0.7, 0]},
+                           {"type": "ConstantForce"}, {"type": "MagneticStuff"}, {"type": "NotFallUnderTerrain"}],
+            "children": [box("Plate", (0, 0, 0), (0.08, 2.2, 1.2), "#4a4c52", solid=False)] +
+                        [box(f"Bar{i}", (0.05, 0, -0.45 + i * 0.3), (0.04, 2.2, 0.06), "#2e3034", solid=False) for i in range(4)] +
+                        [box("Rail", (0.05, 0.7, 0), (0.05, 0.08, 1.2), "#2e3034", solid=False)]}
+    return group("AlcoveGate", grooves + [gate])
+
+
+def cart_and_rails():
+    # The old cart rolls into the cavern at the start (a push of its own) and keeps to
+    # its rails; a lantern hung on it goes with it.
+    zone = {"name": "RailZone", "layer": 2, "position": [0, 0.7, 19.0],
+            "components": [trigger((0.4, 1.4, 22.0))]}
+    cart = {"name": "Cart", "template": tpl("mine_cart"), "position": [0, 0.02, 13.0],
+            "components": [{"type": "Rigidbody", "mass": 25, "drag": 0.4, "angularDrag": 4, "freezeRotation": True},
+                           {"type": "BoxCollider", "size": [0.9, 0.9, 1.3], "center": [0, 0.6, 0]},
+                           {"type": "ConstantForce", "force": [0, 0, 1500], "enabled": False},
+                           {"type": "ObjPusher"}, {"type": "BackToTrigger", "triggerZone": "Rails/RailZone"},
+                           {"type": "NotFallUnderTerrain"}],
+            "children": [{"name": "Hook", "position": [0.5, 1.25, 0.6]}]}
+    lamp = {"name": "CartLamp", "position": [0.5, 1.27, 13.6],
+            "components": [{"type": "StickToObject", "ObjectForStick": "Rails/Cart/Hook"}],
+            "children": [box("Glass", (0, -0.1, 0), (0.14, 0.2, 0.14), "#ffd9a0", emissive="#d08030", solid=False),
+                         box("Cap", (0, 0.02, 0), (0.18, 0.04, 0.18), U.IRON, solid=False),
+                         {"name": "Glow", "position": [0, -0.1, 0],
+                          "components": [{"type": "Light", "lightType": "Point", "color": U.LAMP_GLOW, "intensity": 1.6, "range": 6}]}]}
+    return group("Rails", [U.rails("Track", (0, 7.0), (0, 31.0)), zone, cart, lamp])
+
+
+def cavern_props():
+    x0, z0, x1, z1 = CAVERN
+    return group("CavernProps", [
+        inst("OreHeap0", tpl("ore_heap"), (-6.0, 0, 25.0), rot=(0, 20, 0)),
+        inst("OreHeap1", tpl("ore_heap"), (-5.5, 0, 32.5), rot=(0, 70, 0)),
+        inst("Cart2", tpl("mine_cart"), (-3.5, 0, 34.0), rot=(0, 80, 0),
+             components=[{"type": "BoxCollider", "size": [0.9, 0.9, 1.3], "center": [0, 0.6, 0]}]),
+        inst("Crate0", tpl("crate"), (6.8, 0, 22.0), rot=(0, 10, 0)),
+        inst("Crate1", tpl("crate_small"), (6.9, 0.8, 22.1), rot=(0, 35, 0)),
+        inst("Barrel0", tpl("barrel"), (7.8, 0, 21.2)),
+        inst("Table", P_tpl("table"), (-7.6, 0, 29.0), rot=(0, 90, 0)),
+        # Rocks to throw: the pile gives one each time.
+        inst("RockPile", "templates/items/rock_pile.json", (2.6, 0, 34.2)),
+        inst("RockPile2", "templates/items/rock_pile.json", (-2.4, 0, 33.6), rot=(0, 60, 0)),
+    ])
+
+
+def cracked_wall():
+    # The wall across the way down: thrown rocks crack it further at each hit; at the third
+    # it gives way, with a rumble of stones.
+    rumble = {"name": "Rumble", "position": [0, 1.2, -0.6],
+              "components": [{"type": "Animator", "controller": {
+                  "parameters": {"Do": "trigger"}, "default": "Still",
+                  "states": [{"name": "Still", "transitions": [{"to": "Fall", "when": [{"trigger": "Do"}]}]},
+                             {"name": "Fall", "clip": clip(2.5, [keys("Dust", "active", (0, True), (2.4, False)),
+                                                                 keys("Dust", "scale", (0, [0.4, 0.4, 0.4]), (0.6, [3.0, 2.2, 1.5]), (2.4, [3.6, 2.6, 2.0])),
+                                                                 keys("Dust", "Material.color", (0, [0.5, 0.45, 0.4, 0.6]), (2.4, [0.5, 0.45, 0.4, 0])),
+                                                                 keys("Sound", "active", (0, True))])}]}}],
+              "children": [part("Dust", "Sphere", (0, 0, 0), (1, 1, 1), "#80736600", solid=False, active=False),
+                           {"name": "Sound", "active": False,
+                            "components": [{"type": "AudioSource", "clip": "rock_crack", "playOnAwake": True, "spatialBlend": 1}]}]}
+    return inst("CrackedWall", "templates/items/cracked_wall.json", (0, 0, CAVERN[3] + 0.2),
+                components=[{"type": "ActivationByBullet", "ActivationObject": "CrackedWall/Rumble"}],
+                children=[rumble])
+
+
+def shaft_hall():
+    sx0, sz0, sx1, sz1 = SHAFT
+    # A plank bridge over the shaft; off it, the player is back at the last checkpoint.
+    bridge = [box("Deck", (0, -0.05, (sz0 + sz1) / 2), (1.2, 0.1, sz1 - sz0 + 0.6), P.WOOD, tag="WoodFloor")]
+    bridge += [box(f"Plank{i}", (0, 0.005, sz0 + 0.15 + i * 0.3), (1.22, 0.012, 0.24), P.WOOD_DARK, solid=False) for i in range(13)]
+    bridge += [box(f"Rope{s}", (s * 0.62, 0.8, (sz0 + sz1) / 2), (0.03, 0.03, sz1 - sz0 + 0.6), "#8a7a5a", solid=False) for s in (-1, 1)]
+    bridge += [box(f"Stake{i}{s}", (s * 0.62, 0.45, z), (0.08, 0.9, 0.08), U.TIMBER_DARK, solid=False)
+               for i, z in enumerate((sz0 - 0.2, sz1 + 0.2)) for s in (-1, 1)]
+    teleporter = {"name": "Teleporter", "position": r3((0, -SHAFT_DEPTH + 0.6, (sz0 + sz1) / 2)),
+                  "components": [{"type": "CheckpointTeleporter"}, trigger((sx1 - sx0, 1.0, sz1 - sz0))],
+                  "children": [{"name": "Canvas", "active": False,
+                                "components": [full_rect(), {"type": "Canvas", "referenceResolution": [1280, 720],
+                                                             "matchWidthOrHeight": 0.5, "sortingOrder": 3},
+                                               {"type": "Image", "color": "#000000ff", "raycastTarget": False},
+                                               {"type": "Animator", "controller": "anim/black_screen.json"}]}]}
+    winch = [cyl("WinchDrum", (-3.0, 1.0, 50.0), 0.6, 1.2, U.TIMBER, rot=(0, 0, 90), solid=False),
+             box("WinchFrame", (-3.0, 0.5, 50.0), (1.6, 1.0, 0.8), U.TIMBER_DARK)]
+    return group("ShaftHall", bridge + [teleporter] + winch)
+
+
+def key_door():
+    # The door with the odd lock: only the mystery key from the attic opens it (held from an
+    # earlier scene, the unlocker clears the lock at load).
+    leaf_half = P.DOOR_W / 2 - 0.02
+    return {"name": "KeyDoor", "template": P_tpl("door_leaf"), "position": r3((-leaf_half, 0, 58.0)),
+            "components": [{"type": "Doors", "Locked": True, "Hint": HINT_LOCKED},
+                           {"type": "Unlocker", "MysteryKey": True},
+                           {"type": "Animator", "controller": "anim/door.json"},
+                           trigger((1.4, 2.2, 2.4), (leaf_half, 1.1, 0))],
+            "children": [group("Lock", [box("Plate", (leaf_half + 0.5, 1.0, -0.06), (0.16, 0.24, 0.02), "#6d5a8a", emissive="#1a1024",
+                                            solid=False),
+                                        cyl("Keyhole", (leaf_half + 0.5, 0.98, -0.075), 0.05, 0.01, "#0a0a0a", rot=(90, 0, 0),
+                                            solid=False)])]}
+
+
+def bonus_chamber():
+    # A ring of old stones glowing round the bonus portal: a detour to the cannon arena,
+    # which leaves the story where it is.
+    ring = [box(f"Stone{i}", (1.2 * math.sin(i * math.pi / 4), 0.9 + 0.9 * math.cos(i * math.pi / 4), 62.5),
+                (0.35, 0.35, 0.3), "#5a5a66", emissive="#201040", rot=(0, 0, -i * 45), solid=False) for i in range(8)]
+    return group("BonusChamber", ring + [
+        part("Glow", "Cylinder", (0, 0.9, 62.55), (2.0, 0.02, 2.0), "#7a50e0", emissive="#5a30c0", rot=(90, 0, 0), solid=False),
+        point_light("Light", (0, 1.2, 61.8), color="#9a70ff", intensity=2.2, rng=7),
+        {"name": "BonusPortal", "position": [0, 1.1, 61.8],
+         "components": [{"type": "LevelPortal", "LevelManager": 8, "PortalIndex": 1, "Player": PLAYER, "OpenSound": DOOR_SOUND},
+                        trigger((2.4, 2.2, 1.4))]},
+        inst("Barrel", tpl("barrel"), (-2.4, 0, 59.0)),
+        inst("Crate", tpl("crate_small"), (2.4, 0, 63.4), rot=(0, 20, 0)),
+    ])
+
+
+def alcove():
+    x1 = CAVERN[2]
+    return group("Alcove", [
+        inst("Crate", tpl("crate_small"), (x1 + 3.3, 0, ALCOVE_Z - 1.0), rot=(0, 15, 0)),
+        box("Lunchbox", (x1 + 3.3, 0.63, ALCOVE_Z - 1.0), (0.35, 0.15, 0.22), "#3a6a8a", solid=False),
+        inst("Cot", tpl("cot"), (x1 + 3.2, 0, ALCOVE_Z + 0.7), rot=(0, 90, 0)),
+        U.bulb("Bulb", (x1 + 2.0, 2.1, ALCOVE_Z), intensity=0.9, rng=4.5),
+    ])
+
+
+def exit_portal():
+    # The mouth, back out to the grounds by the mine's doors.
+    return {"name": "MineExit", "position": [0, 1.1, -0.6],
+            "components": [{"type": "LevelPortal", "LevelManager": 2, "PortalIndex": 2, "Player": PLAYER, "OpenSound": DOOR_SOUND},
+                           trigger((1.8, 2.2, 1.0))],
+            "children": [part("Daylight", "Plane", (0, 0.1, -0.5), (1.8, 1, 2.4), "#6a80b0", emissive="#3a4a70", rot=(90, 0, 0),
+                              solid=False)]}
+
+
+def mine():
+    objs = common_objects(
+        ["SpawnPoints/SpawnPoint0", "SpawnPoints/SpawnPoint1"],
+        {},
+        # Just inside the mouth; in front of the bonus chamber's door (back from the arena).
+        [spawn("SpawnPoint0", (0, 1.0, 1.6), 0), spawn("SpawnPoint1", (0, 1.0, 56.8), 0)],
+        (0, 1.0, 1.6), (0, 0, 0), FOG)
+    # The mine's air: dusty and brown, whatever the scene's default fog.
+    objs.append({"name": "Air", "components": [{"type": "FogChanger", "R": 18, "G": 15, "B": 12, "A": 255,
+                                                "R_am": 44, "G_am": 40, "B_am": 36, "A_am": 255}]})
+    objs.append({"name": "FlashLight", "template": "templates/player/flashlight.json",
+                 "components": [{"type": "FlashLight", "Player": PLAYER, "Target": f"{PLAYER}/FirstPersonCharacter/FlashTarget"}]})
+    objs.append({"name": "FlashOnTrigger", "layer": 2, "position": [0, 1.2, 3.4], "components": [trigger((3.6, 2.4, 1.2))]})
+    objs += [rock_walls(), floors(), timbers(), lamps(), crane(), iron_gate(), cart_and_rails(), cavern_props(),
+             cracked_wall(), shaft_hall(), key_door(), bonus_chamber(), alcove(), exit_portal()]
+    objs.append(group("Checkpoints", [checkpoint("BeforeShaft", (0, 0, 49.6), 0, (3.0, 2.5, 1.2)),
+                                      checkpoint("AfterShaft", (0, 0, 56.4), 180, (3.0, 2.5, 1.2))]))
+    objs += story_bits(
+        remarks=[("CrackedWall", "cracked_wall", (0, 0, CAVERN[3] - 0.6), (3.0, 2.6, 1.4), (0, 1.3, 0), None),
+                 ("CraneSign", "crane", (CAVERN[2] - 3.35, 0, ALCOVE_Z + 2.2), (1.2, 2.0, 1.0), (0, 1.0, 0), None)],
+        lines=[("MineLine", "mine", (0, 1.5, 2.6), (3.6, 2.6, 1.6), 0.6)],
+        notes=[("Foreman", "foreman", (-7.6, 0.772, 29.0), 80)])
+    objs.append({"name": "LevelMusic", "components": [
+        {"type": "AudioSource", "clip": "music_mine", "loop": True, "playOnAwake": True, "volume": 0.5},
+        {"type": "VolumeControler", "Volume": 0.5}]})
+    objs += C.album(objs)  # last: it lists the collectables lying in the scene
+
+    return {"settings": {"ambient": "#2c2824ff", "fog": {"on": True, "color": FOG + "ff", "start": 4, "end": 34}},
+            "objects": objs}
+
+
+def write_all():
+    write("scenes/Mine.json", mine())
+
+
+if __name__ == "__main__":
+    U.write_props()
+    write_all()
+    print("written")
