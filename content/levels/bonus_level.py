@@ -362,9 +362,13 @@ def cannon_ball_debris():
             "children": [flash] + shards}
 
 
-if __name__ == "__main__":
+def write_all():
     write(COPY, bonus_vorgo())
     write(BALL, cannon_ball())
     write(BALL_DEBRIS, cannon_ball_debris())
     write("scenes/BonusLevel.json", bonus_level())
+
+
+if __name__ == "__main__":
+    write_all()
     print("written")

@@ -333,6 +333,7 @@ def guard_room():
         inst("Crates", tpl("crate"), (5.3, 0, -9.3), rot=(0, 15, 0)),
         inst("Crate2", tpl("crate_small"), (5.3, 0.8, -9.3), rot=(0, 40, 0)),
         inst("Shelf", tpl("shelf"), (5.7, 0, -6.2), rot=(0, -90, 0)),
+        C.collectable(13, (5.62, 1.52, -6.6), rot=(0, -90, 0)),
         box("Pillar", (2.6, 1.5, -5.6), (0.6, 3.0, 0.6), U.STONE),
         inst("ChainsA", tpl("chains"), (-1.78, 0, -6.4), rot=(0, 90, 0)),
         U.wall_lamp("LampN", (4.0, 2.3, -0.22), yaw=180),
@@ -366,6 +367,8 @@ def store_room():
             inst("Barrel0", tpl("barrel"), (-12.4, 0, -1.6)),
             inst("Barrel1", tpl("barrel"), (-11.7, 0, -1.5), rot=(0, 30, 0)),
             inst("Barrel2", tpl("barrel"), (-12.4, 0, -2.4), rot=(0, 70, 0)),
+            # Behind the barrels in the corner.
+            C.collectable(14, (-12.65, 0, -3.1), rot=(0, 60, 0)),
             inst("Crate0", tpl("crate"), (-7.0, 0, -9.3)),
             inst("Crate1", tpl("crate"), (-7.9, 0, -9.4), rot=(0, 20, 0)),
             inst("Crate2", tpl("crate_small"), (-7.3, 0.8, -9.3), rot=(0, 50, 0)),

@@ -110,6 +110,7 @@ def hut():
             box("SideS", (hx, h / 2, hz - d / 2 + 0.06), (w, h, 0.12), P.PLANK),
             box("Roof", (hx, h + 0.1, hz), (w + 0.6, 0.12, d + 0.6), P.ROOF_SLATE, rot=(0, 0, -6), solid=False),
             box("Bench", (hx + 0.4, 0.45, hz - 1.4), (1.6, 0.08, 0.5), P.WOOD_LIGHT),
+            C.collectable(20, (hx + 0.8, 0.49, hz - 1.4), rot=(0, 90, 0)),
             inst("Barrel", U.tpl("barrel"), (hx - 1.4, 0, hz - 1.4)),
             U.bulb("Bulb", (hx, 2.3, hz), intensity=1.3, rng=6)]
     kids += hiding_wardrobe((hx - 1.45, 0, hz + 0.9), 90, parent="Hut")
@@ -124,6 +125,7 @@ def shelter():
             box("PostS", (sx - 0.45, 1.25, sz - 1.65), (0.08, 2.5, 0.08), "#3a3c40"),
             box("PostN", (sx - 0.45, 1.25, sz + 1.65), (0.08, 2.5, 0.08), "#3a3c40"),
             box("Seat", (sx + 1.0, 0.45, sz - 0.6), (0.4, 0.06, 1.6), P.WOOD_LIGHT),
+            C.collectable(21, (sx + 1.0, 0.48, sz - 1.1), rot=(0, -90, 0)),
             box("Timetable", (sx + 1.24, 1.5, sz - 0.6), (0.02, 0.6, 0.45), "#e8e0c8", solid=False),
             cyl("Sign", (sx - 0.5, 1.4, sz - 2.2), 0.06, 2.8, "#3a3c40"),
             cyl("SignDisc", (sx - 0.5, 2.9, sz - 2.2), 0.5, 0.04, "#e0c040", rot=(0, 0, 90), solid=False),
@@ -290,7 +292,8 @@ def escape():
                  ("Wreck", "wreck", (1.2, 0, -9.0), (2.6, 1.8, 4.8), (0, 0.9, 0), (0, 160, 0))],
         lines=[("EscapeLine", "escape", (0, 1.5, -1.0), (4.0, 2.6, 2.0), 0.8),
                ("GateLine", "gate", (0, 1.5, ROAD_END - 14.0), (4.0, 2.6, 2.0), 0.2)])
-    objs.append(group("RoadSignPost", [cyl("Post", (2.8, 1.1, 28.0), 0.08, 2.2, "#3a3c40"),
+    objs.append(group("RoadSignPost", [C.collectable(22, (2.9, 0.0, 27.55), rot=(0, -60, 0)),
+                                       cyl("Post", (2.8, 1.1, 28.0), 0.08, 2.2, "#3a3c40"),
                                        box("Board", (2.8, 2.1, 28.0), (0.06, 0.5, 1.1), "#e8e0c8", solid=False),
                                        box("Arrow", (2.77, 2.1, 28.0), (0.02, 0.14, 0.8), "#202020", solid=False)]))
     objs += [{"name": "LevelMusic", "components": [

@@ -244,6 +244,7 @@ def cavern_props():
         inst("Crate1", tpl("crate_small"), (6.9, 0.8, 22.1), rot=(0, 35, 0)),
         inst("Barrel0", tpl("barrel"), (7.8, 0, 21.2)),
         inst("Table", P_tpl("table"), (-7.6, 0, 29.0), rot=(0, 90, 0)),
+        C.collectable(17, (-7.6, 0.78, 28.4), rot=(0, 90, 0)),
         # Rocks to throw: the pile gives one each time.
         inst("RockPile", "templates/items/rock_pile.json", (2.6, 0, 34.2)),
         inst("RockPile2", "templates/items/rock_pile.json", (-2.4, 0, 33.6), rot=(0, 60, 0)),
@@ -285,7 +286,8 @@ def shaft_hall():
                                                {"type": "Image", "color": "#000000ff", "raycastTarget": False},
                                                {"type": "Animator", "controller": "anim/black_screen.json"}]}]}
     winch = [cyl("WinchDrum", (-3.0, 1.0, 50.0), 0.6, 1.2, U.TIMBER, rot=(0, 0, 90), solid=False),
-             box("WinchFrame", (-3.0, 0.5, 50.0), (1.6, 1.0, 0.8), U.TIMBER_DARK)]
+             box("WinchFrame", (-3.0, 0.5, 50.0), (1.6, 1.0, 0.8), U.TIMBER_DARK),
+             C.collectable(18, (-3.0, 1.0, 49.8), rot=(0, 120, 0))]
     return group("ShaftHall", bridge + [teleporter] + winch)
 
 
@@ -313,10 +315,11 @@ def bonus_chamber():
         part("Glow", "Cylinder", (0, 0.9, 62.55), (2.0, 0.02, 2.0), "#7a50e0", emissive="#5a30c0", rot=(90, 0, 0), solid=False),
         point_light("Light", (0, 1.2, 61.8), color="#9a70ff", intensity=2.2, rng=7),
         {"name": "BonusPortal", "position": [0, 1.1, 61.8],
-         "components": [{"type": "LevelPortal", "LevelManager": 8, "PortalIndex": 1, "Player": PLAYER, "OpenSound": DOOR_SOUND},
+         "components": [{"type": "LevelPortal", "LevelManager": 8, "PortalIndex": 0, "Player": PLAYER, "OpenSound": DOOR_SOUND},
                         trigger((2.4, 2.2, 1.4))]},
         inst("Barrel", tpl("barrel"), (-2.4, 0, 59.0)),
         inst("Crate", tpl("crate_small"), (2.4, 0, 63.4), rot=(0, 20, 0)),
+        C.collectable(19, (2.4, 0.55, 63.4), rot=(0, 200, 0)),
     ])
 
 
@@ -325,6 +328,8 @@ def alcove():
     return group("Alcove", [
         inst("Crate", tpl("crate_small"), (x1 + 3.3, 0, ALCOVE_Z - 1.0), rot=(0, 15, 0)),
         box("Lunchbox", (x1 + 3.3, 0.63, ALCOVE_Z - 1.0), (0.35, 0.15, 0.22), "#3a6a8a", solid=False),
+        # The miners' mascot, left behind with the lunch: what the crane's gate keeps.
+        C.collectable(16, (x1 + 3.2, 0.56, ALCOVE_Z - 0.6), rot=(0, -90, 0)),
         inst("Cot", tpl("cot"), (x1 + 3.2, 0, ALCOVE_Z + 0.7), rot=(0, 90, 0)),
         U.bulb("Bulb", (x1 + 2.0, 2.1, ALCOVE_Z), intensity=0.9, rng=4.5),
     ])
@@ -341,10 +346,11 @@ def exit_portal():
 
 def mine():
     objs = common_objects(
-        ["SpawnPoints/SpawnPoint0", "SpawnPoints/SpawnPoint1"],
+        ["SpawnPoints/SpawnPoint0"],
         {},
-        # Just inside the mouth; in front of the bonus chamber's door (back from the arena).
-        [spawn("SpawnPoint0", (0, 1.0, 1.6), 0), spawn("SpawnPoint1", (0, 1.0, 56.8), 0)],
+        # Just inside the mouth, also back from the arena: the cracked wall is whole again
+        # at a new visit, and the way out is on this side of it.
+        [spawn("SpawnPoint0", (0, 1.0, 1.6), 0)],
         (0, 1.0, 1.6), (0, 0, 0), FOG)
     # The mine's air: dusty and brown, whatever the scene's default fog.
     objs.append({"name": "Air", "components": [{"type": "FogChanger", "R": 18, "G": 15, "B": 12, "A": 255,

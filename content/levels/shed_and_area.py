@@ -9,6 +9,7 @@ from common import (
     BUTTON, DOOR_SOUND, DOOR_X, HINT_LOCKED, LEAF_HALF, LOSE_PLAYER, PLAYER, checkpoint, common_objects, cutscene,
     cutscene_controller, double, enemy_spawner, full_rect, moon, music, nav_settings, pickup, pried_boards,
     spawn, stalk_zones, story_bits, tpl, vorgo, waypoint)
+from car_escape import CAR_HINTS, CAR_WORLD, car_escape
 from outdoors import fence_line, free, path_segment, trees
 from parts import box, cyl, group, inst, part, point_light, r3, trigger, write
 import collectables as C
@@ -135,16 +136,18 @@ def shed_and_area():
     sx, _, sz = SHED
     door_z = sz + 2.0
     objs = common_objects(
-        ["SpawnPoints/SpawnPoint0", "SpawnPoints/SpawnPoint1"],
-        {"ShedWakeUpScene": "ShedWakeUpScene", "ShedDoor": "ShedDoor", "ShedTable": "ShedTable",
-         "BirdHouseGates": ["BirdHouseGates/Closed", "BirdHouseGates/Open"],
-         # The cabinet standing (its animation off too), the tools on the fence; the
-         # cabinet fallen, the tools and the scissors on the grass.
-         "FenceClosets": ["FenceCloset/Cabinet", "FenceCloset/Hung", "FenceCloset/Fallen", "FenceCloset/Spilled",
-                          "FenceCloset/Cabinet"],
-         "bridgeBoards": "River/BridgeBoards"},
+        ["SpawnPoints/SpawnPoint0", "SpawnPoints/SpawnPoint1", "SpawnPoints/SpawnPoint2"],
+        dict({"ShedWakeUpScene": "ShedWakeUpScene", "ShedDoor": "ShedDoor", "ShedTable": "ShedTable",
+              "BirdHouseGates": ["BirdHouseGates/Closed", "BirdHouseGates/Open"],
+              # The cabinet standing (its animation off too), the tools on the fence; the
+              # cabinet fallen, the tools and the scissors on the grass.
+              "FenceClosets": ["FenceCloset/Cabinet", "FenceCloset/Hung", "FenceCloset/Fallen", "FenceCloset/Spilled",
+                               "FenceCloset/Cabinet"],
+              "bridgeBoards": "River/BridgeBoards"}, **CAR_WORLD),
         [spawn("SpawnPoint0", (sx + 1.0, 1.0, sz - 1.1), 0),
-         spawn("SpawnPoint1", (DOOR_X, 1.0, 10.6), 180)],
+         spawn("SpawnPoint1", (DOOR_X, 1.0, 10.6), 180),
+         # Out of the mine, in front of its doors.
+         spawn("SpawnPoint2", (25.6, 1.0, 29.4), 20)],
         (sx + 1.0, 1.0, sz - 1.1), (0, 0, 0), fog, [LOSE_PLAYER])
 
     objs.append(moon())
@@ -273,7 +276,7 @@ def shed_and_area():
     # The garage with the car and a workbench beside it.
     objs.append(inst("Garage", tpl("garage"), GARAGE, rot=(0, -90, 0)))
     objs += garage_doors()
-    objs.append(inst("Car", tpl("car"), (GARAGE[0] + 0.3, 0, GARAGE[2]), rot=(0, -90, 0)))
+    objs += car_escape()
     objs.append(inst("Workbench", tpl("table"), (GARAGE[0], 0, GARAGE[2] - 3.6)))
     objs.append(inst("Woodpile", tpl("woodpile"), (GARAGE[0] + 4.6, 0, GARAGE[2] - 4.3)))
     objs.append(point_light("BenchLight", (GARAGE[0], 2.4, GARAGE[2] - 3.3), intensity=1.6, rng=6))
@@ -297,11 +300,10 @@ def shed_and_area():
     # (switched on by the wake-up's end, so it speaks on the first visit only).
     mine_yaw = 200
     objs += story_bits(
-        remarks=[("Car", "car", (GARAGE[0] + 0.3, 0, GARAGE[2]), (2.4, 1.8, 4.8), (0, 0.9, 0), (0, -90, 0)),
-                 ("MineDoor", "mine_door", (24, 0, 25), (2.2, 2.2, 1.2), (0, 1.1, -2.9), (0, mine_yaw, 0)),
+        remarks=[("MineDoor", "mine_door", (24, 0, 25), (2.2, 2.2, 1.2), (0, 1.1, -2.9), (0, mine_yaw, 0)),
                  ("Mailbox", "mailbox", (7.4, 0, -1.5), (1.0, 0.8, 1.0), (0, 1.2, 0), (0, -90, 0))],
         lines=[("WakeUpLine", "wake_up", (sx, 1.5, sz), (3.6, 2.6, 3.6), 0.6, False)],
-        hints=["garage_door", "boards"])
+        hints=["garage_door", "boards"] + CAR_HINTS)
     objs += area_vorgo()
     objs += area_breakables()
     objs += music("music_fields", 0.35)

@@ -4,6 +4,15 @@
 import texts as T
 
 REMARKS = {
+    "gate_shut": (
+        "The tank is full. Now the garage gate has to open.",
+        "El depósito está lleno. Ahora hay que abrir la puerta del garaje.",
+        "Бак полон. Теперь надо открыть ворота гаража.",
+        "Le réservoir est plein. Reste à ouvrir la porte du garage.",
+        "O tanque está cheio. Agora é preciso abrir o portão da garagem.",
+        "油箱加满了。现在得把车库门打开。",
+        "Der Tank ist voll. Jetzt muss das Garagentor auf.",
+        "Tanken er full. Nå må garasjeporten opp."),
     "cell_door": (
         "Locked from outside. He took the keys with him.",
         "Cerrada por fuera. Se llevó las llaves.",

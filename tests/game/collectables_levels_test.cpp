@@ -112,7 +112,9 @@ TEST(CollectablesInTheLevels, EachIsTakenWithTheRayGoneAfterAReloadAndCountedInE
         }
         ASSERT_NE(a.at(f.path), nullptr);
         EXPECT_EQ(a.at(f.path)->getComponent<CollectablesItem>()->ItemIndex, f.slot);
-        if (f.puzzle) ASSERT_NO_FATAL_FAILURE(f.puzzle(a));
+        if (f.puzzle) {
+            ASSERT_NO_FATAL_FAILURE(f.puzzle(a));
+        }
         a.lookAt(f.path, f.heading, f.distance, f.floor);
         ASSERT_TRUE(a.shown("PlayerUI/InteractiveControls/ActionButton")) << "the ray offers it";
         a.press("E");
@@ -128,8 +130,11 @@ TEST(CollectablesInTheLevels, EachIsTakenWithTheRayGoneAfterAReloadAndCountedInE
         SCOPED_TRACE(s);
         ASSERT_NO_FATAL_FAILURE(a.enter(s));
         EXPECT_EQ(a.album().ItemCount, total);
-        for (const Find& f : finds())
-            if (f.scene == std::string(s)) EXPECT_FALSE(a.shown(f.path)) << f.path << " stays found";
+        for (const Find& f : finds()) {
+            if (f.scene == std::string(s)) {
+                EXPECT_FALSE(a.shown(f.path)) << f.path << " stays found";
+            }
+        }
     }
 }
 

@@ -572,7 +572,7 @@ TEST(StoryLevels, TheGarageKeyOpensTheGarageAndThePlayerWalksInToTheCar) {
     level.walkForward(1.2);
     EXPECT_TRUE(level.shown("Garage/Inside")) << "in the garage";
     EXPECT_GT(level.playerAt().x, 13.0f);
-    GameObject* car = level.at("Car");
+    GameObject* car = level.at("GarageCar/Car");
     ASSERT_NE(car, nullptr);
     EXPECT_TRUE(car->activeInHierarchy());
     Vec3 toCar = car->transform().position() - level.playerAt();
