@@ -3,8 +3,10 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "tests/support/program.h"
+#include "engine/app/runtime.h"
 #include "tests/support/temp_dir.h"
 
 namespace vorgo {
@@ -147,6 +149,38 @@ TEST_F(Cli, TheMapTakenInTheAreaIsStoredAndTheMineStaysOpen) {
              "--print", "MineEntrance/DoorsOpen:active", "--print", "MineEntrance/DoorsClosed:active"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, map + ":active=false\nMineEntrance/DoorsOpen:active=true\nMineEntrance/DoorsClosed:active=false\n");
+}
+
+// The story route kept with the game, run as its README says: from the menu's New Game
+// to the open garage with teleports and presses only. It ends in the grounds with every
+// item and change of the way stored. The frames: its last event and three seconds.
+TEST_F(Cli, TheRouteToTheGarageTakesANewGameIntoTheOpenGarage) {
+    const std::string route = (defaultContentDir() / "routes/to-the-garage.json").string();
+    nlohmann::json events = nlohmann::json::parse(slurp(route));
+    ASSERT_TRUE(events.is_array() && !events.empty());
+    long last = 0;
+    for (const auto& e : events) {
+        EXPECT_FALSE(e.contains("call")) << "presses and teleports only: " << e.dump();
+        if (e.contains("set")) {
+            const std::string what = e["set"].get<std::string>();
+            EXPECT_TRUE(what.rfind("tag:Player:", 0) == 0 || what.rfind("FPSController/", 0) == 0)
+                << "only the player is set: " << what;
+        }
+        last = std::max(last, e["frame"].get<long>());
+    }
+    Outcome r = run({"--headless", "--no-ads", "--data-dir", data(), "--input", route, "--frames",
+                     std::to_string(last + 180), "--print-store", "--print", "FPSController:position", "--print",
+                     "Garage/Inside:active"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string line = "scene: ";
+    const size_t lastScene = r.err.rfind(line);
+    ASSERT_NE(lastScene, std::string::npos) << r.err;
+    EXPECT_EQ(r.err.substr(lastScene, r.err.find('\n', lastScene) - lastScene), "scene: Shed and Area (2)") << r.err;
+    for (const char* kept : {"HairPin=1", "CrowBar=1", "GarageKey=1", "MysteryKey=1", "GardenScissors=1", "DamagedHand=0",
+                             "BandageCutted=1", "CloseBoardsItem=1", "BirdHouseOpened=1", "FenceCloset=1",
+                             "StairAtticDowned=1"})
+        EXPECT_TRUE(r.outHas(std::string(kept) + "\n")) << kept << "\n" << r.out;
+    EXPECT_TRUE(r.outHas("Garage/Inside:active=true\n")) << "in the garage: " << r.out;
 }
 
 TEST_F(Cli, BadOptionsScriptsAndScenesExitWithStatusTwoAndAClearMessage) {
