@@ -217,13 +217,13 @@ ENDING = {
         "Thanks for playing!",
         "Créditos\n\nHistoria, niveles y código: el equipo de Vorgo\nMúsica y sonido: creados por el propio juego\n"
         "¡Gracias por jugar!",
-        "Титры\n\nСюжет, уровни и код: команда Vorgo\nМузыка и звук: созданы самой игрой\n"
+        "Титры\n\nСюжет, уровни и код: команда Ворго\nМузыка и звук: созданы самой игрой\n"
         "Спасибо за игру!",
         "Générique\n\nHistoire, niveaux et code : l'équipe Vorgo\nMusique et son : créés par le jeu lui-même\n"
         "Merci d'avoir joué !",
         "Créditos\n\nHistória, fases e código: a equipe Vorgo\nMúsica e som: criados pelo próprio jogo\n"
         "Obrigado por jogar!",
-        "制作人员\n\n故事、关卡与程序：Vorgo 团队\n音乐与音效：由游戏自己生成\n感谢游玩！",
+        "制作人员\n\n故事、关卡与程序：沃尔戈团队\n音乐与音效：由游戏自己生成\n感谢游玩！",
         "Abspann\n\nGeschichte, Level und Code: das Vorgo-Team\nMusik und Klang: vom Spiel selbst erzeugt\n"
         "Danke fürs Spielen!",
         "Rulletekst\n\nHistorie, brett og kode: Vorgo-teamet\nMusikk og lyd: laget av spillet selv\n"
