@@ -18,7 +18,7 @@ import props as P
 import texts as T
 import texts_late as TL
 import underground as U
-from common import (BUTTON, DOOR_SOUND, PLAYER, checkpoint, common_objects, full_rect, hiding_wardrobe, moon,
+from common import (DOOR_SOUND, PLAYER, checkpoint, checkpoint_teleporter, common_objects, full_rect, hiding_wardrobe, moon,
                     nav_settings, spawn, story_bits, text_edits, vorgo, waypoint)
 from outdoors import fence_line, free, path_segment, trees
 from parts import CONTENT, box, cyl, group, inst, part, point_light, r3, trigger, write
@@ -51,7 +51,10 @@ def ground():
              part("FarNorth", "Plane", (0, -0.02, ROAD_END + 80), (60, 1, 100), m, solid=False)]
     bounds = [("West", (-28, 2, 50), (1, 5, 160)), ("East", (28, 2, 50), (1, 5, 160)),
               ("South", (0, 2, -24), (60, 5, 1)), ("North", (0, 2, ROAD_END + 14), (60, 5, 1))]
-    kids += [{"name": f"Bound{n}", "position": r3(p), "components": [{"type": "BoxCollider", "size": r3(s)}]} for n, p, s in bounds]
+    # Drawn where the scene is looked at in a viewer; hidden in play, their colliders kept.
+    kids += [{"name": f"Bound{n}", "position": r3(p), "scale": r3(s),
+              "components": [{"type": "MeshRenderer", "mesh": "Box"}, {"type": "Material", "color": "#ff00ff80"},
+                             {"type": "BoxCollider", "size": [1, 1, 1]}, {"type": "MeshRendOff"}]} for n, p, s in bounds]
     return group("Ground", kids)
 
 
@@ -193,6 +196,8 @@ def ending_ui():
               for n, obj in (("Camera", "EndingView"), ("Music", "EndingMusic"))]
     # A minute after the panel, the game goes back to the menu by itself.
     back = {"name": "BackToMenu", "active": False, "components": [{"type": "MenuStarter"}]}
+    # The end of the story is a place for an advert, shown over the panel.
+    advert = {"name": "Advert", "components": [{"type": "AdStarter", "mainManager": "GameManager"}]}
     timer = {"parameters": {}, "default": "Credits",
              "states": [{"name": "Credits", "clip": {"length": 60.0, "tracks": [
                  {"path": "BackToMenu", "property": "active", "keys": [[0, False], [60.0, True]]}]}}]}
@@ -205,7 +210,7 @@ def ending_ui():
                            "components": [{"type": "RectTransform", "anchoredPosition": [0, -230], "sizeDelta": [360, 64]},
                                           {"type": "Button", "onClick": [{"target": "GameManager", "call": "GameManager.ToMenu"}]}],
                            "edits": {"Label": text_edits(E["menu"])}},
-                          back] + stops + starts}
+                          back, advert] + stops + starts}
     return {"name": "EndingUI", "layer": 5,
             "components": [full_rect(), {"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5,
                                          "sortingOrder": 6}],
@@ -223,7 +228,9 @@ def ending_view():
                           "backgroundColor": FOG}, {"type": "AudioListener"}]}
     quack = {"name": "Quack", "position": [0, 1.8, z - 1.0],
              "components": [{"type": "AudioSource", "clip": "quack_double", "playOnAwake": True, "spatialBlend": 0.3}]}
-    return {"name": "EndingView", "active": False, "children": [figure, cam, quack]}
+    one_camera = {"name": "OneCamera", "components": [{"type": "CameraSingleRender",
+                                                        "PlayerCam": f"{PLAYER}/FirstPersonCharacter/MainCamera"}]}
+    return {"name": "EndingView", "active": False, "children": [figure, cam, quack, one_camera]}
 
 
 def vorgo_at_gate_controller():
@@ -256,13 +263,7 @@ def stream():
         part("Surface", "Plane", (0, -0.6, z), (60, 1, STREAM_W), "#2a4a68d8", emissive="#061222", solid=False),
         {"name": "Water", "tag": "Water", "layer": 2, "position": r3((0, -0.6, z)),
          "components": [trigger((60, STREAM_DEPTH - 0.4, STREAM_W), (0, -(STREAM_DEPTH - 0.4) / 2, 0))]},
-        {"name": "Teleporter", "position": r3((0, -STREAM_DEPTH + 0.3, z)),
-         "components": [{"type": "CheckpointTeleporter"}, trigger((60, 0.5, STREAM_W))],
-         "children": [{"name": "Canvas", "active": False,
-                       "components": [full_rect(), {"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5,
-                                                    "sortingOrder": 3},
-                                      {"type": "Image", "color": "#000000ff", "raycastTarget": False},
-                                      {"type": "Animator", "controller": "anim/black_screen.json"}]}]}] +
+        checkpoint_teleporter((0, -STREAM_DEPTH + 0.3, z), (60, 0.5, STREAM_W))] +
         [cyl(f"Reed{i}", (x, -0.3 + h / 2, z + s * (STREAM_W / 2 + 0.2)), 0.05, h, "#5a6a3a", solid=False)
          for i, (x, s, h) in enumerate([(-6, 1, 1.0), (-4.5, -1, 0.8), (5, 1, 1.2), (7.5, -1, 0.9), (-12, 1, 1.1), (11, -1, 1.0)])])
 
