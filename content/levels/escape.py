@@ -247,6 +247,66 @@ def vorgo_at_gate_controller():
                            {"path": "Body", "property": "rotation", "keys": [[0, [0, 0, 0]], [1.0, [12, 0, 0]]]}]}}]}
 
 
+def live_wire():
+    """A telegraph pole down in the field east of the road, its wire still live: walking into
+    it, the wire takes the player and the level starts again at once (a Restarter, switched
+    on by the shock's clip). Sparks and a crackle give it away, and a line warns."""
+    x0, z0, x1, z1 = 6.0, 50.0, 14.0, 53.0
+    flicker = {"length": 0.6, "tracks": [keys("Spark", "Light.intensity", (0, 0.4), (0.1, 2.6), (0.15, 0.3), (0.4, 1.8), (0.45, 0.2)),
+                                         keys("Spark/Glow", "active", (0, True), (0.15, False), (0.4, True), (0.45, False))]}
+    shock = {"length": 0.5, "tracks": [keys("Flash", "active", (0, True)),
+                                       keys("Flash", "Image.color", (0, [1, 1, 0.9, 0]), (0.1, [1, 1, 0.9, 1]), (0.5, [1, 1, 1, 1])),
+                                       keys("Zap", "active", (0, True)), keys("Restart", "active", (0, False), (0.45, True))]}
+    controller = {"parameters": {"Do": "trigger"}, "default": "Live",
+                  "states": [{"name": "Live", "loop": True, "clip": flicker,
+                              "transitions": [{"to": "Shock", "when": [{"trigger": "Do"}]}]},
+                             {"name": "Shock", "clip": shock}]}
+    dx, dz = x1 - x0, z1 - z0
+    length, yaw = math.hypot(dx, dz), math.degrees(math.atan2(dx, dz))
+    mid = ((x0 + x1) / 2, (z0 + z1) / 2)
+    return [group("FallenPole", [cyl("Pole", (x1 + 2.6, 0.25, z1 + 0.8), 0.22, 6.0, "#4a3a2a", rot=(0, 0, 80)),
+                                 box("Stump", (x1 + 5.4, 0.3, z1 + 1.3), (0.3, 0.6, 0.3), "#4a3a2a")]),
+            {"name": "LiveWire", "layer": 2, "position": r3((mid[0], 0, mid[1])), "rotation": [0, round(yaw, 2), 0],
+             # Walking into it (the view at its height) sets it off; a ViewInteraction, at once.
+             "components": [{"type": "ViewInteraction", "Delay": 0}, trigger((0.9, 2.6, length), (0, 1.3, 0)),
+                            {"type": "Animator", "controller": controller}],
+             "children": [box("Wire", (0, 0.08, 0), (0.03, 0.03, length), "#1a1a1a", rot=(2, 0, 0), solid=False),
+                          {"name": "Spark", "position": [0, 0.2, -length / 2 + 0.4],
+                           "components": [{"type": "Light", "lightType": "Point", "color": "#a0c8ff", "intensity": 1.0, "range": 5}],
+                           "children": [part("Glow", "Sphere", (0, 0, 0), (0.12, 0.12, 0.12), "#d8ecff", unlit=True, solid=False)]},
+                          {"name": "Crackle", "position": [0, 0.3, -length / 2 + 0.4],
+                           "components": [{"type": "AudioSource", "clip": "magnet_hum", "loop": True, "playOnAwake": True,
+                                           "spatialBlend": 1, "volume": 0.4, "pitch": 3.0, "maxDistance": 12}]},
+                          {"name": "Flash", "active": False, "layer": 5,
+                           "components": [full_rect(), {"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5,
+                                                        "sortingOrder": 7},
+                                          {"type": "Image", "color": "#ffffff00", "raycastTarget": False}]},
+                          {"name": "Zap", "active": False,
+                           "components": [{"type": "AudioSource", "clip": "car_crash", "playOnAwake": True, "spatialBlend": 0.2, "pitch": 2.0}]},
+                          {"name": "Restart", "active": False, "components": [{"type": "Restarter"}]}]}]
+
+
+def coming_to():
+    # The player comes to after the crash: the view opens from black, and on a touch screen
+    # the joystick is given back once it has (the look works at once).
+    opening = {"length": 2.5, "tracks": [keys("Eyes", "Image.color", (0, [0, 0, 0, 1]), (0.4, [0, 0, 0, 1]), (1.0, [0, 0, 0, 0.4]),
+                                              (1.3, [0, 0, 0, 0.8]), (2.2, [0, 0, 0, 0])),
+                                         keys("Eyes", "active", (0, True), (2.3, False)),
+                                         keys("", "JoystickUpper.Activated", (0, False), (2.0, True))]}
+    return {"name": "ComingTo",
+            "components": [{"type": "JoystickUpper", "Joystick": "PlayerUI/Controls/JoystickArea"},
+                           {"type": "Animator", "controller": {"parameters": {}, "default": "Open",
+                                                               "states": [{"name": "Open", "clip": opening}]}}],
+            "children": [{"name": "Eyes", "layer": 5,
+                          "components": [full_rect(), {"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5,
+                                                       "sortingOrder": 5},
+                                         {"type": "Image", "color": "#000000ff", "raycastTarget": False}]}]}
+
+
+def keys(path, prop, *pairs):
+    return {"path": path, "property": prop, "keys": [[t, v] for t, v in pairs]}
+
+
 def chase_vorgo():
     # He comes out of the dark behind the wreck and runs up the road: his fastest, and a
     # long way before he gives up.
@@ -279,7 +339,7 @@ def escape():
     objs += [ground(), road(), fences(), wreck(), hut(), shelter(), shrine(), final_gate(), stream(), ending_view(), ending_ui()]
     keep_out = [(-4, -16, 4, ROAD_END + 14), (HUT[0] - 3, HUT[1] - 3, HUT[0] + 3, HUT[1] + 3),
                 (SHELTER[0] - 2, SHELTER[1] - 3, SHELTER[0] + 3, SHELTER[1] + 3), (SHRINE[0] - 4, SHRINE[1] - 4, SHRINE[0] + 5, SHRINE[1] + 4),
-                (-30, STREAM_Z - 3, 30, STREAM_Z + 3), (-30, ROAD_END - 2, 30, ROAD_END + 14)]
+                (-30, STREAM_Z - 3, 30, STREAM_Z + 3), (-30, ROAD_END - 2, 30, ROAD_END + 14), (5, 48, 22, 56)]
     rng = random.Random(13)
     objs.append(group("Trees", trees(rng, keep_out, 46, (-26, 26), (-14, ROAD_END + 10), "Tree")))
     objs.append(group("Checkpoints", [checkpoint("BeforeStream", (0, 0, STREAM_Z - 6.0), 0, (4.5, 2.5, 1.5)),
@@ -287,11 +347,13 @@ def escape():
     # Past the gate: the end of the story.
     objs.append({"name": "Ending", "position": r3((0, 1.2, ROAD_END + 2.0)),
                  "components": [{"type": "Ending", "EndingPanel": "EndingUI/EndingPanel"}, trigger((5.0, 2.4, 1.5))]})
-    objs += chase_vorgo()
+    objs += chase_vorgo() + live_wire()
+    objs.append(coming_to())
     objs += story_bits(
         remarks=[("RoadSign", "road_sign", (2.8, 0, 28.0), (1.0, 2.4, 1.0), (0, 1.2, 0), None),
                  ("Wreck", "wreck", (1.2, 0, -9.0), (2.6, 1.8, 4.8), (0, 0.9, 0), (0, 160, 0))],
-        lines=[("EscapeLine", "escape", (0, 1.5, -1.0), (4.0, 2.6, 2.0), 0.8),
+        lines=[("EscapeLine", "escape", (0, 1.5, -1.0), (4.0, 2.6, 2.0), 2.4),
+               ("WireLine", "wire", (4.2, 1.5, 51.5), (2.0, 2.6, 6.0), 0.1),
                ("GateLine", "gate", (0, 1.5, ROAD_END - 14.0), (4.0, 2.6, 2.0), 0.2)])
     objs.append(group("RoadSignPost", [C.collectable(22, (2.9, 0.0, 27.55), rot=(0, -60, 0)),
                                        cyl("Post", (2.8, 1.1, 28.0), 0.08, 2.2, "#3a3c40"),

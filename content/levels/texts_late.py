@@ -61,6 +61,15 @@ REMARKS = {
 }
 
 LINES = {
+    "wire": (
+        "A pole is down, and its wire is still sparking. I'm not going near that.",
+        "Ha caído un poste y el cable todavía echa chispas. No pienso acercarme.",
+        "Столб упал, а провод всё ещё искрит. Туда я не пойду.",
+        "Un poteau est tombé et son fil crépite encore. Je n'approche pas de ça.",
+        "Um poste caiu e o fio ainda solta faíscas. Não vou chegar perto.",
+        "一根电线杆倒了，电线还在冒火花。我可不靠近。",
+        "Ein Mast ist umgestürzt, und sein Draht sprüht noch Funken. Da gehe ich nicht hin.",
+        "En stolpe har falt, og ledningen gnistrer fortsatt. Dit går jeg ikke."),
     "cave_in": (
         "That timber is rotten. One wrong step in there and the roof comes down.",
         "Esa madera está podrida. Un mal paso ahí dentro y se viene abajo el techo.",
