@@ -143,16 +143,42 @@ def shrine():
     x, z = SHRINE
     ring = [box(f"Stone{i}", (x + 2.4 * math.sin(i * math.pi / 4), 0.4, z + 2.4 * math.cos(i * math.pi / 4)), (0.5, 0.8, 0.5),
                 "#5a5a66", emissive="#1a1030", rot=(0, i * 45, 0)) for i in range(8) if i != 2]
-    duck = [part("Body", "Sphere", (x, 1.5, z), (1.0, 0.8, 1.3), "#8a8a90", solid=False),
-            part("Head", "Sphere", (x, 2.2, z + 0.45), (0.5, 0.5, 0.5), "#8a8a90", solid=False),
-            part("Beak", "Sphere", (x, 2.15, z + 0.75), (0.25, 0.12, 0.25), "#9a8a50", solid=False),
-            box("Plinth", (x, 0.5, z), (1.2, 1.0, 1.4), "#6a6a70")]
-    return group("Shrine", ring + duck + [
-        part("Glow", "Cylinder", (x + 1.6, 0.02, z), (1.6, 0.02, 1.6), "#e0a030", emissive="#c07010", solid=False),
+    duck = [stone_vorgo((x, 1.0, z), 90), box("Plinth", (x, 0.5, z), (1.2, 1.0, 1.4), "#6a6a70")]
+    # Inside the ring the stone head turns to follow the player, slowly, and back when he leaves.
+    watch = {"name": "Watch", "layer": 2, "position": r3((x + 0.6, 1.5, z)),
+             "components": [{"type": "VorgoHeadLimiter", "RigWeight": "Shrine/Statue/Body/HeadPivot", "SpeedRotate": 1.2},
+                            trigger((5.6, 3.0, 5.6))]}
+    return group("Shrine", ring + duck + [watch,
+        part("Glow", "Cylinder", (x + 1.6, 0.02, z), (1.6, 0.02, 1.6), "#a07030", emissive="#603808", solid=False),
         point_light("Light", (x + 1.6, 1.4, z), color="#ffc060", intensity=2.0, rng=7),
         {"name": "BonusPortal", "position": r3((x + 1.6, 1.1, z)),
          "components": [{"type": "LevelPortal", "LevelManager": 9, "PortalIndex": 1, "Player": PLAYER, "OpenSound": DOOR_SOUND},
                         trigger((1.6, 2.2, 1.6))]}])
+
+
+def stone_vorgo(pos, yaw):
+    """Vorgo in stone, from his own looks: his head's parts regrouped under a pivot at the
+    neck, whose look-at constraint (weight 0 at rest) lets the head follow the player."""
+    body = json.loads(json.dumps(vorgo_body()))
+    stone = {"Beak": "#8a8070", "EyeLeft": "#2a1a1a", "EyeRight": "#2a1a1a"}
+    head_parts = ("Head", "Beak", "EyeLeft", "EyeRight")
+    neck = [0, 1.55, 0.25]
+    head = []
+    for part_ in list(body["children"]):
+        for c in part_.get("components", []):
+            if c["type"] == "Material":
+                c["color"] = stone.get(part_["name"], "#8a8a90")
+                if part_["name"].startswith("Eye"):
+                    c["emissive"] = "#501010"
+        if part_["name"] in head_parts:
+            body["children"].remove(part_)
+            part_["position"] = [round(a - b, 4) for a, b in zip(part_["position"], neck)]
+            head.append(part_)
+    body["children"].append({"name": "HeadPivot", "position": neck,
+                             "components": [{"type": "LookAtConstraint", "target": PLAYER, "weight": 0, "maxAngle": 75,
+                                             "targetOffset": [0, 0.7, 0]}],
+                             "children": head})
+    return {"name": "Statue", "position": r3(pos), "rotation": [0, yaw, 0], "children": [body]}
 
 
 def final_gate():
