@@ -90,6 +90,14 @@ def sound_template(clip):
                                          {"type": "ObjDestroyer", "TimeToDestroy": 2}]}
 
 
+def sound_once(name, clip, pos, volume=1.0, spatial=0.6):
+    # A sound object of a set piece, waiting switched off: each time a clip switches it on
+    # it plays once and switches itself off again (SoundOffInGame).
+    return {"name": name, "active": False, "position": r3(pos),
+            "components": [{"type": "AudioSource", "clip": clip, "playOnAwake": False, "spatialBlend": spatial, "volume": volume},
+                           {"type": "SoundOffInGame"}]}
+
+
 PICKUP_SOUND = "templates/sfx/pickup.json"
 DOOR_SOUND = "templates/sfx/door_open.json"
 
@@ -270,10 +278,26 @@ def story_bits(remarks=(), lines=(), notes=(), hints=(), panels=()):
 
 
 def black_screen_animation():
+    # Black while the player is moved, then clear; at the end the canvas switches itself
+    # off (its BlackScreenOffer), until the next fall shows it again.
     return {"parameters": {}, "default": "Idle",
             "states": [{"name": "Idle"},
-                       {"name": "BlackScreen", "clip": {"tracks": [
-                           {"property": "Image.color", "keys": [[0, [0, 0, 0, 1]], [0.6, [0, 0, 0, 1]], [1.4, [0, 0, 0, 0]]]}]}}]}
+                       {"name": "BlackScreen", "clip": {"length": 1.45, "tracks": [
+                           {"property": "Image.color", "keys": [[0, [0, 0, 0, 1]], [0.6, [0, 0, 0, 1]], [1.4, [0, 0, 0, 0]]]}],
+                           "events": [{"time": 1.45, "call": "BlackScreenOffer.Off"}]}}]}
+
+
+def checkpoint_teleporter(pos, size, name="Teleporter"):
+    """A volume that sends the player back to the last checkpoint behind its black screen
+    (the child "Canvas")."""
+    return {"name": name, "position": r3(pos),
+            "components": [{"type": "CheckpointTeleporter"}, trigger(size)],
+            "children": [{"name": "Canvas", "active": False,
+                          "components": [full_rect(), {"type": "Canvas", "referenceResolution": [1280, 720],
+                                                       "matchWidthOrHeight": 0.5, "sortingOrder": 3},
+                                         {"type": "Image", "color": "#000000ff", "raycastTarget": False},
+                                         {"type": "Animator", "controller": "anim/black_screen.json"},
+                                         {"type": "BlackScreenOffer"}]}]}
 
 
 

@@ -6,9 +6,10 @@ import random
 
 import props as P
 from common import (
-    BUTTON, DOOR_SOUND, DOOR_X, HINT_LOCKED, LEAF_HALF, LOSE_PLAYER, PLAYER, checkpoint, common_objects, cutscene,
-    cutscene_controller, double, enemy_spawner, full_rect, moon, music, nav_settings, pickup, pried_boards,
-    spawn, stalk_zones, story_bits, tpl, vorgo, waypoint)
+    BUTTON, DOOR_SOUND, DOOR_X, HINT_LOCKED, LEAF_HALF, LOSE_PLAYER, PLAYER, checkpoint,
+    checkpoint_teleporter, common_objects, cutscene, cutscene_controller, double, enemy_spawner,
+    full_rect, moon, music, nav_settings, pickup, pried_boards, spawn, stalk_zones, story_bits, tpl,
+    vorgo, waypoint)
 from car_escape import CAR_HINTS, CAR_WORLD, car_escape
 from outdoors import fence_line, free, path_segment, trees
 from parts import box, cyl, group, inst, part, point_light, r3, trigger, write
@@ -51,13 +52,7 @@ def pond():
     for i in range(5):
         kids.append(cyl(f"Lily{i}", (x0 + 1 + rng.random() * (w - 2), -0.28, z0 + 0.8 + rng.random() * (d - 1.6)), 0.6, 0.01, "#3f6a3a",
                         solid=False))
-    kids.append({"name": "Teleporter", "position": r3((cx, -1.1, cz)),
-                 "components": [{"type": "CheckpointTeleporter"}, trigger((w, 0.8, d))],
-                 "children": [{"name": "Canvas", "active": False,
-                               "components": [full_rect(), {"type": "Canvas", "referenceResolution": [1280, 720],
-                                                            "matchWidthOrHeight": 0.5, "sortingOrder": 3},
-                                              {"type": "Image", "color": "#000000ff", "raycastTarget": False},
-                                              {"type": "Animator", "controller": "anim/black_screen.json"}]}]})
+    kids.append(checkpoint_teleporter((cx, -1.1, cz), (w, 0.8, d)))
     return group("Pond", kids)
 
 
@@ -372,13 +367,7 @@ def river(objs):
              {"name": "Current", "tag": "River", "layer": 2, "position": r3((0, RIVER_SURFACE, 0)), "rotation": [0, 180, 0],
               "components": [{"type": "River", "RiverPower": 1.5}, trigger((RIVER_WIDTH, 1.2, length))]},
              # Low in the bed, so that the view goes under before the screen goes black.
-             {"name": "Teleporter", "position": r3((0, RIVER_BED + 0.2, 0)),
-              "components": [{"type": "CheckpointTeleporter"}, trigger((RIVER_WIDTH, 0.4, length))],
-              "children": [{"name": "Canvas", "active": False,
-                            "components": [full_rect(), {"type": "Canvas", "referenceResolution": [1280, 720],
-                                                         "matchWidthOrHeight": 0.5, "sortingOrder": 3},
-                                           {"type": "Image", "color": "#000000ff", "raycastTarget": False},
-                                           {"type": "Animator", "controller": "anim/black_screen.json"}]}]}]
+             checkpoint_teleporter((0, RIVER_BED + 0.2, 0), (RIVER_WIDTH, 0.4, length))]
     # A plank bridge across the middle.
     span = RIVER_WIDTH + 2.8
     bridge = [box("Deck", (0, 0.05, 0), (span, 0.1, 1.4), P.WOOD, tag="WoodFloor")]
