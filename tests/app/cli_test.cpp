@@ -135,9 +135,10 @@ TEST_F(Cli, VorgoSeesThePlayerInTheHallChasesAndCatchesHimAndTheHouseRestarts) {
 // with the other slots, the mine's open door shown at once; the next run finds the map
 // gone and the door still open.
 TEST_F(Cli, TheMapTakenInTheAreaIsStoredAndTheMineStaysOpen) {
-    auto script = file("map.json", R"([{"frame": 1, "set": "tag:Player:position", "value": [16.1, 1, -0.85]}, {"frame": 1, "set": "tag:Player:rotation", "value": [0, 0, 0]}, {"frame": 1, "set": "tag:Player:ForCamRotate._RotatingY", "value": 0}, {"frame": 1, "set": "tag:Player:ForCamRotate._RotatingX", "value": 34}, {"frame": 1, "set": "FPSController/FirstPersonCharacter:rotation", "value": [34, 0, 0]}, {"frame": 20, "key": "E", "down": true}, {"frame": 21, "key": "E", "down": false}])");
+    // After the first visit's wake-up, which holds the controls until it ends (4.5 s).
+    auto script = file("map.json", R"([{"frame": 300, "set": "tag:Player:position", "value": [16.1, 1, -0.85]}, {"frame": 300, "set": "tag:Player:rotation", "value": [0, 0, 0]}, {"frame": 300, "set": "tag:Player:ForCamRotate._RotatingY", "value": 0}, {"frame": 300, "set": "tag:Player:ForCamRotate._RotatingX", "value": 34}, {"frame": 300, "set": "FPSController/FirstPersonCharacter:rotation", "value": [34, 0, 0]}, {"frame": 320, "key": "E", "down": true}, {"frame": 321, "key": "E", "down": false}])");
     const std::string map = "Collectables/MapCollectable (1)";
-    Outcome r = run({"--headless", "--data-dir", data(), "--scene", "Shed and Area", "--input", script, "--frames", "40",
+    Outcome r = run({"--headless", "--data-dir", data(), "--scene", "Shed and Area", "--input", script, "--frames", "340",
                      "--print-store", "--print", "MineEntrance/DoorsOpen:active"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(r.outHas("ok\nok1\n")) << r.out;
