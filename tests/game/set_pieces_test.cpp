@@ -3,6 +3,7 @@
 // hall closet, the crates and the footbridge that break, the stone through the kitchen
 // window that hurts the hand, and the bandage cut with the scissors. Each is used as a
 // player uses it and survives a reload as the world condition keeps it.
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/image.h"
 #include "game/antagonist/AICharacterControl.h"
+#include "game/antagonist/ThirdPersonCharacter.h"
 #include "game/flow/SaveWorldCondition.h"
 #include "game/player/PlayerViewRay.h"
 #include "tests/game/story_level.h"
@@ -247,69 +249,57 @@ TEST(SetPieces, WithAHurtHandGrabbingIsRefusedWithTheHint) {
     }
 }
 
-} // namespace
-} // namespace vorgo::testing
 
-namespace vorgo::testing {
-namespace {
-
-// Vorgo's own steps: one on grass out on the grounds, one on the house's wooden floors,
-// every half second as he patrols, and more often once he chases.
+// Vorgo's own steps: on grass out on the grounds, on the house's wooden floors, one every
+// half second as he walks, and every 0.35 s once he chases.
 TEST(SetPieces, VorgoStepsByTheFloorUnderHimAndFasterInAChase) {
     struct Case {
         const char* scene;
+        Vec3 from;      // on the floor kind, with room ahead
+        const char* waypoint;
         const char* step;
         bool chase;
     };
-    for (const Case& c : {Case{kArea, "VorgoStepGrass", true}, Case{kHouse, "VorgoStepWood", false}}) {
+    for (const Case& c : {Case{kArea, {-22, 0.05f, -4}, "Waypoints/W0", "VorgoStepGrass", true},
+                          Case{kHouse, {-0.6f, 0.05f, 22.5f}, "Waypoints/W0", "VorgoStepWood", false}}) {
         SCOPED_TRACE(c.scene);
         Level level;
         level.store().setInt("WakeUpScene", 1);
         ASSERT_NO_FATAL_FAILURE(level.enter(c.scene));
-        // Out of his way while he walks his round.
-        level.player()->setActive(false);
-        // Steps of that kind that appear over `s` seconds.
-        auto stepsIn = [&](double s) {
-            std::set<const GameObject*> seen;
-            int count = 0;
+        level.player()->setActive(false); // out of his way
+        GameObject* vorgo = level.at("AIThirdPersonController");
+        vorgo->setActive(false);
+        vorgo->transform().setPosition(c.from);
+        vorgo->setActive(true);
+        AICharacterControl& brain = *vorgo->getComponent<AICharacterControl>();
+        brain.SetTarget(level.at(c.waypoint));
+        // The steps of that kind that appear over `s` seconds.
+        auto steps = [&](double s) {
+            std::vector<ObjectRef> seen;
             for (int i = 0; i < static_cast<int>(s * 60); ++i) {
                 level.frames(1);
                 for (GameObject* o : level.world().roots())
-                    if (o->name() == c.step && seen.insert(o).second) ++count;
+                    if (o->name() == c.step && std::find(seen.begin(), seen.end(), ObjectRef(o)) == seen.end())
+                        seen.push_back(o);
             }
-            return count;
+            return static_cast<int>(seen.size());
         };
-        // Sent to the farthest waypoint of his round, he walks all the while.
-        GameObject* vorgo = level.at("AIThirdPersonController");
-        AICharacterControl& brain = *vorgo->getComponent<AICharacterControl>();
-        GameObject* farthest = nullptr;
-        for (const ObjectRef& w : brain.Waypoints)
-            if (!farthest || distance(w->transform().position(), vorgo->transform().position()) >
-                                 distance(farthest->transform().position(), vorgo->transform().position()))
-                farthest = w.get();
-        brain.SetTarget(farthest);
-        level.seconds(0.5);
-        const int walking = stepsIn(2);
-        EXPECT_GE(walking, 2) << "he steps as he goes";
-        EXPECT_LE(walking, 4) << "one every half second";
+        level.frames(2);
+        EXPECT_FLOAT_EQ(vorgo->getComponent<ThirdPersonCharacter>()->StepRate, 0.5f);
+        const int walking = steps(1.6);
+        EXPECT_GE(walking, 3) << "a step every half second as he goes";
+        EXPECT_LE(walking, 4);
         if (!c.chase) continue;
-        // Seen by him from far away: he runs, and steps faster.
-        Vec3 far = vorgo->transform().position() + Vec3{vorgo->transform().position().x > 0 ? -30.0f : 30.0f, 1, 0};
-        level.player()->transform().setPosition(far);
+        // Seen from afar: he runs, and steps faster.
+        level.player()->transform().setPosition(c.from + Vec3{12, 1, 0});
         level.player()->setActive(true);
         brain.Alarm = true;
         level.frames(2);
         ASSERT_TRUE(brain.Stop) << "chasing";
-        const int running = stepsIn(2);
-        EXPECT_GE(running, walking + 1) << "faster in a chase";
+        EXPECT_FLOAT_EQ(vorgo->getComponent<ThirdPersonCharacter>()->StepRate, 0.35f);
+        EXPECT_GE(steps(1.2), 3) << "every 0.35 s";
     }
 }
-
-} // namespace
-} // namespace vorgo::testing
-
-namespace vorgo::testing {
-namespace {
 
 // Caught in any story level: the view turns to Vorgo, the hands come up, the screen goes
 // dark, and the level loads again.

@@ -653,11 +653,6 @@ TEST(StoryLevels, TheAtticHoldsTheFlashlightTheBoltedPanelTheToolboxWithTheMyste
     EXPECT_TRUE(level.shown("StoryUI/Note_pot")) << "the note reads";
 }
 
-} // namespace
-} // namespace vorgo::testing
-
-namespace vorgo::testing {
-namespace {
 
 // The paths of the grounds lead where they seem to: from the shed round the garden's
 // corner to the porch, and to the garden's gate; walked along, the player never sticks
@@ -711,11 +706,6 @@ TEST(StoryLevels, AClosedWardrobeDoorIsSolidAndTheHiddenPlayerLeavesByOpeningIt)
     EXPECT_GT(level.playerAt().x, -6.4f) << "out";
 }
 
-} // namespace
-} // namespace vorgo::testing
-
-namespace vorgo::testing {
-namespace {
 
 // On a desktop E does what the shown button promises, level portals included: the locked
 // front door answers with its hint, the open one leads out of the house.
