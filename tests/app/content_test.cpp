@@ -106,16 +106,24 @@ TEST(Content, EveryComponentFindsWhatItNeedsInItsScene) {
         }
         for (const Unlocker* c : w.findComponents<Unlocker>(true)) {
             const GameObject& o = c->gameObject();
-            if (c->HairPin) EXPECT_TRUE(o.getComponent<LevelPortal>()) << where(c) << ": the hairpin unlocks a level portal";
-            if (c->GarageKey || c->CrowBar || c->MysteryKey) EXPECT_TRUE(o.getComponent<Doors>()) << where(c) << ": a door to unlock";
-            if (c->LocationUnlocker) EXPECT_TRUE(on<Doors>(c->LinkedObject)) << where(c) << ": the door the place governs";
+            if (c->HairPin) {
+                EXPECT_TRUE(o.getComponent<LevelPortal>()) << where(c) << ": the hairpin unlocks a level portal";
+            }
+            if (c->GarageKey || c->CrowBar || c->MysteryKey) {
+                EXPECT_TRUE(o.getComponent<Doors>()) << where(c) << ": a door to unlock";
+            }
+            if (c->LocationUnlocker) {
+                EXPECT_TRUE(on<Doors>(c->LinkedObject)) << where(c) << ": the door the place governs";
+            }
         }
         for (const LevelPortal* c : w.findComponents<LevelPortal>(true))
             EXPECT_TRUE(c->LevelManager >= 0 && c->LevelManager < scenes) << where(c) << ": a scene of the build list";
         for (const SoundRandomiser* c : w.findComponents<SoundRandomiser>(true))
             EXPECT_FALSE(c->audioArray.empty()) << where(c) << ": at least one clip";
         for (const ActionObject* c : w.findComponents<ActionObject>(true))
-            if (c->Swap) EXPECT_TRUE(c->SwapedObjcts.size() >= 2 && allSet(c->SwapedObjcts)) << where(c) << ": two to swap";
+            if (c->Swap) {
+                EXPECT_TRUE(c->SwapedObjcts.size() >= 2 && allSet(c->SwapedObjcts)) << where(c) << ": two to swap";
+            }
         for (const CollectablesInventory* c : w.findComponents<CollectablesInventory>(true)) {
             EXPECT_EQ(c->Collectables.size(), size_t(CollectablesInventory::kSlots)) << where(c);
             EXPECT_EQ(c->Buttons.size(), size_t(CollectablesInventory::kSlots)) << where(c);
