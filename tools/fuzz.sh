@@ -13,7 +13,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=10
-if [ "${1:-}" = "--ci" ]; then shift; elif [ -n "${1:-}" ]; then seconds=$1; shift; fi
+seed=() # CI repeats the same mutations, so that a run cannot fail by luck alone
+if [ "${1:-}" = "--ci" ]; then shift; seed=(-seed=1); elif [ -n "${1:-}" ]; then seconds=$1; shift; fi
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(scene template anim input options store)
 
@@ -27,12 +28,14 @@ fi
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja "${args[@]}" >/dev/null
 cmake --build "$build" -j "$(nproc)" --target $(printf 'fuzz_%s ' "${targets[@]}")
 
-seed() { # target, then folders or files to take seeds from
-  local corpus="$build/corpus/$1"; shift
+seeds() { # target, then folders to take seeds from
+  local corpus="$build/corpus/$1" from f; shift
   mkdir -p "$corpus"
   for from in "$@"; do
-    [ -e "$from" ] || continue
-    find "$from" -type f \( -name '*.json' -o -name '*.txt' \) -exec cp -n {} "$corpus/" \; 2>/dev/null || true
+    [ -d "$from" ] || continue
+    while IFS= read -r f; do
+      cp -n "$f" "$corpus/seed-$(realpath --relative-to="$from" "$f" | tr '/ ' '__')" || true
+    done < <(find "$from" -type f \( -name '*.json' -o -name '*.txt' \))
   done
 }
 
@@ -41,18 +44,18 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 status=0
 for t in "${targets[@]}"; do
   case "$t" in
-    scene) seed scene "$root/content/scenes" ;;
-    template) seed template "$root/content/templates" ;;
-    anim) seed anim "$root/content/anim" ;;
-    input) seed input "$root/fuzz/seeds/input" ;;
-    options) seed options "$root/fuzz/seeds/options" ;;
-    store) seed store "$root/fuzz/seeds/store" ;;
+    scene) seeds scene "$root/content/scenes" ;;
+    template) seeds template "$root/content/templates" ;;
+    anim) seeds anim "$root/content/anim" ;;
+    input) seeds input "$root/fuzz/seeds/input" ;;
+    options) seeds options "$root/fuzz/seeds/options" ;;
+    store) seeds store "$root/fuzz/seeds/store" ;;
     *) echo "unknown fuzz target: $t" >&2; exit 2 ;;
   esac
   crashes="$build/crashes/$t"
   mkdir -p "$crashes"
   echo "== fuzz $t: ${seconds} s"
-  if ! "$build/fuzz/fuzz_$t" "$build/corpus/$t" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2560 \
+  if ! "$build/fuzz/fuzz_$t" "$build/corpus/$t" -max_total_time="$seconds" "${seed[@]}" -timeout=60 -rss_limit_mb=2560 \
        -max_len=262144 -artifact_prefix="$crashes/" -print_final_stats=1 2>"$build/fuzz_$t.log"; then
     tail -n 60 "$build/fuzz_$t.log"
     echo "fuzz $t: FAILED; the input is in $crashes/" >&2

@@ -18,10 +18,10 @@ scenes=("$@")
 [ ${#scenes[@]} -gt 0 ] || scenes=("Park" "Shed and Area" "House1Floor" "House2Floor" "Dungeon" "Mine" "Escape" "BonusLevel" "BonusLevel 2")
 
 frames=$(( minutes * 60 * 60 ))
-out="$root/build/soak"
+out="$root/build/soak/$flavour"
 mkdir -p "$out"
 # Walk ahead, then sideways, now and then a jump and the action key: every two seconds.
-python3 - "$frames" > "$out/walk.json" <<'PY'
+python3 - "$frames" > "$out/walk-$$.json" <<'PY'
 import json, sys
 frames = int(sys.argv[1])
 events = []
@@ -45,7 +45,7 @@ for scene in "${scenes[@]}"; do
   rm -rf "$data"
   log="$out/${scene// /_}.log"
   start=$(date +%s)
-  "$exe" --headless --data-dir "$data" --scene "$scene" --frames "$frames" --input "$out/walk.json" >"$log.out" 2>"$log" &
+  "$exe" --headless --data-dir "$data" --scene "$scene" --frames "$frames" --input "$out/walk-$$.json" >"$log.out" 2>"$log" &
   pid=$!
   samples=()
   while kill -0 "$pid" 2>/dev/null; do

@@ -17,8 +17,10 @@ import props as P
 import texts as T
 import texts_late as TL
 import underground as U
-from common import (BUTTON, DOOR_SOUND, HINT_LOCKED, PLAYER, checkpoint, checkpoint_teleporter, common_objects, enemy_spawner,
-                    full_rect, hiding_wardrobe, nav_settings, sound_once, spawn, story_bits, text_edits, vorgo, waypoint)
+from common import (
+    BUTTON, DOOR_SOUND, HINT_LOCKED, LOSE_PLAYER, PLAYER, checkpoint, checkpoint_teleporter,
+    common_objects, enemy_spawner, full_rect, hiding_wardrobe, nav_settings, sound_once, spawn,
+    story_bits, text_edits, vorgo, waypoint)
 from parts import CONTENT, box, cyl, group, inst, part, point_light, r3, trigger, write
 
 SCENE = "DungeonScene"             # the cutscene object, at the origin: its children's poses are world poses
@@ -587,7 +589,7 @@ def dungeon():
         {"DungeonParts": DUNGEON_PARTS},
         # At the foot of the cellar stairs; by the coal chute, coming down from the grounds.
         [spawn("SpawnPoint0", (0, 1.0, 8.3), 180), spawn("SpawnPoint1", (-12.0, 1.0, -4.5), 90)],
-        (0, 1.0, 8.3), (0, 180, 0), FOG, [{"type": "LosePlayer"}])
+        (0, 1.0, 8.3), (0, 180, 0), FOG, [LOSE_PLAYER])
     objs.append({"name": "FlashLight", "template": "templates/player/flashlight.json",
                  "components": [{"type": "FlashLight", "Player": PLAYER, "Target": f"{PLAYER}/FirstPersonCharacter/FlashTarget"}]})
     objs.append({"name": "FlashOnTrigger", "layer": 2, "position": [0, 1.2, 9.0], "components": [trigger((3.0, 2.4, 3.0))]})

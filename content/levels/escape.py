@@ -18,8 +18,9 @@ import props as P
 import texts as T
 import texts_late as TL
 import underground as U
-from common import (DOOR_SOUND, PLAYER, checkpoint, checkpoint_teleporter, common_objects, full_rect, hiding_wardrobe, moon,
-                    nav_settings, spawn, story_bits, text_edits, vorgo, waypoint)
+from common import (
+    BUTTON, DOOR_SOUND, LOSE_PLAYER, PLAYER, checkpoint, checkpoint_teleporter, common_objects,
+    full_rect, hiding_wardrobe, moon, nav_settings, spawn, story_bits, text_edits, vorgo, waypoint)
 from outdoors import fence_line, free, path_segment, trees
 from parts import CONTENT, box, cyl, group, inst, part, point_light, r3, trigger, write
 
@@ -361,7 +362,7 @@ def escape():
         {},
         # By the wreck, looking up the road; by the shrine (back from the duck arena).
         [spawn("SpawnPoint0", (0.0, 1.0, -3.0), 0), spawn("SpawnPoint1", (SHRINE[0] + 3.6, 1.0, SHRINE[1]), 90)],
-        (0.0, 1.0, -3.0), (0, 0, 0), FOG, [{"type": "LosePlayer"}])
+        (0.0, 1.0, -3.0), (0, 0, 0), FOG, [LOSE_PLAYER])
     objs.append(moon(yaw=200, pitch=30, intensity=0.7))
     objs += [ground(), road(), fences(), wreck(), hut(), shelter(), shrine(), final_gate(), stream(), ending_view(), ending_ui()]
     keep_out = [(-4, -16, 4, ROAD_END + 14), (HUT[0] - 3, HUT[1] - 3, HUT[0] + 3, HUT[1] + 3),

@@ -1,5 +1,7 @@
 #include "engine/render/frame_drawer.h"
 
+#include <algorithm>
+
 #include "engine/render/debug_draw.h"
 #include "engine/render/render_settings.h"
 #include "engine/ui/ui_system.h"
@@ -25,7 +27,9 @@ void FrameDrawer::draw(World& world, const UiSystem& ui, const RenderSettings& s
     ui_->paint(ui, quads_);
     if (!hud.empty()) {
         OverlayQuad back;
-        back.rect = {4, 4, 12.0f + 9.0f * static_cast<float>(hud.size()), 26};
+        // As wide as the characters, not the bytes (a notice may be in Russian).
+        auto chars = std::count_if(hud.begin(), hud.end(), [](unsigned char c) { return (c & 0xC0) != 0x80; });
+        back.rect = {4, 4, 12.0f + 9.0f * static_cast<float>(chars), 26};
         back.color = {0, 0, 0, 0.55f};
         quads_.push_back(back);
         ui_->label(hud, 10, 8, 16, {0.85f, 1, 0.6f, 1}, quads_);

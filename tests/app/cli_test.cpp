@@ -268,5 +268,24 @@ TEST_F(Cli, TheCannonArenaStoresTheRecordOfARun) {
     EXPECT_TRUE(r.outHas("BonusLevelSave=1\n")) << r.out;
 }
 
+// The duck arena from the command line, as its issue asks to show it: onto the start ring,
+// the first box thrown at the player punched back (Q when it comes within reach, with the
+// default seed), the duck it kills counted, then the player hit by the next box and the
+// record stored.
+TEST_F(Cli, TheDuckArenaCountsADuckKnockedOutByAPunchedBoxAndStoresTheRecord) {
+    auto script = file("ducks.json", R"([{"frame": 5, "axis": "Vertical", "value": 1},
+                                         {"frame": 45, "axis": "Vertical", "value": 0},
+                                         {"frame": 852, "key": "Q", "down": true},
+                                         {"frame": 853, "key": "Q", "down": false}])");
+    Outcome r = run({"--headless", "--no-ads", "--data-dir", data(), "--scene", "BonusLevel 2", "--input", script,
+                     "--frames", "1500", "--print", "name:DuckController:DuckControllerBonus.KilledDucks",
+                     "--print", "name:DieCam:active", "--print-store"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.outHas("name:DuckController:DuckControllerBonus.KilledDucks=1\n")) << r.out;
+    EXPECT_TRUE(r.outHas("name:DieCam:active=true\n")) << "hit by the next box: " << r.out;
+    EXPECT_TRUE(r.outHas("KilledDuckRecord=1\n")) << r.out;
+    EXPECT_TRUE(r.outHas("BonusLevelSave2=1\n")) << r.out;
+}
+
 } // namespace
 } // namespace vorgo

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/reflect.h"
+#include "engine/data/json_file.h"
 #include "engine/data/scene_manager.h"
 #include "tests/support/temp_dir.h"
 
@@ -175,6 +176,33 @@ TEST_F(Loading, AFailedLoadDuringPlayKeepsTheCurrentScene) {
     EXPECT_EQ(scenes->currentIndex(), 1);
     EXPECT_EQ(world.findPath("P"), nullptr);
     EXPECT_NE(world.findPath("Other"), nullptr);
+}
+
+} // namespace
+} // namespace vorgo
+
+namespace vorgo {
+namespace {
+
+TEST(JsonText, NumbersBeyondADoubleAreKeptForTheFieldThatReadsThemToRefuse) {
+    LoadError e;
+    auto j = parseJsonText(R"({"a": [1e999, -1e999, 2.5], "s": "1e999", "big": 123456789012345678901234567890})", "f.json", e);
+    ASSERT_TRUE(j) << e.format();
+    EXPECT_TRUE(isOutOfRangeNumber((*j)["a"][0]));
+    EXPECT_EQ(describeJson((*j)["a"][1]), "the number -1e999, which is out of range");
+    EXPECT_EQ((*j)["a"][2], 2.5);
+    EXPECT_EQ((*j)["s"], "1e999");
+    EXPECT_TRUE((*j)["big"].is_number_float());
+    float f = 0;
+    struct NoRefs : BindContext {
+        GameObject* resolveObject(std::string_view, std::string&) const override { return nullptr; }
+        TemplateRef loadTemplate(std::string_view, std::string&) const override { return nullptr; }
+    } none;
+    EXPECT_EQ(FieldCodec<float>::set(f, (*j)["a"][0], none), "the number 1e999, which is out of range");
+
+    // A mistake after such a number is placed where it is in the file as written.
+    EXPECT_FALSE(parseJsonText("[1e999, 1e999,\n  }", "f.json", e));
+    EXPECT_NE(e.reason.find("line 2, column 3"), std::string::npos) << e.reason;
 }
 
 } // namespace
