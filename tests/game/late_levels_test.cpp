@@ -151,6 +151,7 @@ TEST(LateLevels, ThePlayerStandsOnTheFloorAtEverySpawnPoint) {
             SCOPED_TRACE(std::string(scene) + " spawn " + std::to_string(index));
             StoryLevel level;
             level.store().setInt("PortalIndex", index);
+            level.store().setInt("WakeUpScene", 1); // the first waking up keeps the player in the shed
             ASSERT_NO_FATAL_FAILURE(level.enter(scene));
             Vec3 spawn = level.pos("SpawnPoints/SpawnPoint" + std::to_string(index));
             level.seconds(2);
