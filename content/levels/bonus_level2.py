@@ -8,7 +8,7 @@ import math
 import ducks
 import props as P
 from arena import canvas, hud_edits, label, localised, panel, rect
-from parts import box, cyl, part, group, point_light, trigger, write, r3
+from parts import SENS_SLIDER, box, cyl, part, group, point_light, settings_fields, trigger, write, r3
 
 PLAYER = "FPSController"
 T = "templates/bonus2/"
@@ -228,6 +228,7 @@ def player_rig():
     return {"name": PLAYER, "template": "templates/player/fps_controller.json",
             "position": r3(spawn), "rotation": [0, 0, 0],
             "components": [{"type": "FirstPersonController", "PcControls": True},
+                           {"type": "ForCamRotate", "SliderSens": SENS_SLIDER},
                            # Nothing to pick up here: a carried thing would sit in the fists' way.
                            {"type": "PlayerViewRay", "enabled": False},
                            # Hit by a box or blown up: the gloves and the view go, the death
@@ -533,8 +534,8 @@ def lights():
 
 def game_manager():
     return {"name": "GameManager", "tag": "GameManager",
-            "components": [{"type": "GameManager", "pauseMenu": "LevelUI/PauseMenu", "Loading": "LevelUI/Loading",
-                            "Controls": "PlayerUI/Controls", "SpawnPoint": ["SpawnPoints/SpawnPoint0"]},
+            "components": [dict({"type": "GameManager", "pauseMenu": "LevelUI/PauseMenu", "Loading": "LevelUI/Loading",
+                                 "Controls": "PlayerUI/Controls", "SpawnPoint": ["SpawnPoints/SpawnPoint0"]}, **settings_fields()),
                            {"type": "BonusLevelSaver"}]}
 
 

@@ -7,7 +7,7 @@ import math
 
 import props as P
 import texts_late  # noqa: F401  (the gate's line joins the remark table)
-from common import BUTTON, DOOR_SOUND, PLAYER, full_rect
+from common import DOOR_SOUND, PLAYER, full_rect, sound_once
 from parts import box, cyl, group, inst, part, point_light, r3, trigger
 
 GARAGE_CAR = (16.3, 0.0, 4.0)            # in the garage, facing west, as the garage has it
@@ -62,12 +62,6 @@ def car_controller():
                        {"name": "End", "clip": end}]}
 
 
-def one_shot(name, clip, pos, active=False, loop=False, volume=1.0):
-    return {"name": name, "active": active, "position": r3(pos),
-            "components": [{"type": "AudioSource", "clip": clip, "playOnAwake": True, "loop": loop, "spatialBlend": 0.6,
-                            "volume": volume}]}
-
-
 def canister_prop():
     return group("Canister", [box("Body", (0, 0.2, 0), (0.3, 0.4, 0.14), "#b3261e", solid=False),
                               box("Handle", (0, 0.43, -0.03), (0.16, 0.05, 0.04), "#b3261e", solid=False),
@@ -101,9 +95,11 @@ def garage_car():
                                              "sortingOrder": 6},
                                {"type": "Image", "color": "#00000000", "raycastTarget": False}]},
                canister_prop(),
-               one_shot("Engine", "car_engine", (0, 0.8, 1.5), loop=True, volume=0.7),
-               one_shot("Pour", "fuel_pour", (-1.0, 0.7, -1.4)),
-               one_shot("CrashSound", "car_crash", (0, 0.8, 2.0))]}
+               {"name": "Engine", "active": False, "position": [0, 0.8, 1.5],
+                "components": [{"type": "AudioSource", "clip": "car_engine", "playOnAwake": True, "loop": True, "spatialBlend": 0.6,
+                                "volume": 0.7}]},
+               sound_once("Pour", "fuel_pour", (-1.0, 0.7, -1.4)),
+               sound_once("CrashSound", "car_crash", (0, 0.8, 2.0))]}
     return car
 
 
@@ -183,7 +179,7 @@ def after_crash():
              "components": [full_rect(), {"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5,
                                           "sortingOrder": 6},
                             {"type": "Image", "color": "#000000ff", "raycastTarget": False}]},
-            one_shot("Quack", "quack_double", (ROAD_X, 2.0, -4.0), volume=0.6)]}]}
+            sound_once("Quack", "quack_double", (ROAD_X, 2.0, -4.0), volume=0.6)]}]}
 
 
 def car_escape():
@@ -192,4 +188,7 @@ def car_escape():
     z = ROAD_GATE_Z
     posts = group("RoadGatePosts", [box("PostW", (ROAD_X - 2.1, 1.1, z), (0.35, 2.2, 0.35), "#6a6660"),
                                     box("PostE", (ROAD_X + 2.1, 1.1, z), (0.35, 2.2, 0.35), "#6a6660")])
-    return [group("GarageCar", [garage_car(), road_gate(broken=False)]), crash_site(), posts, after_crash()]
+    # Only one camera draws: the car's or the cutscene's puts the rig's out while it is on.
+    one_camera = {"name": "OneCamera", "components": [{"type": "CameraSingleRender",
+                                                        "PlayerCam": f"{PLAYER}/FirstPersonCharacter/MainCamera"}]}
+    return [group("GarageCar", [garage_car(), road_gate(broken=False)]), crash_site(), posts, after_crash(), one_camera]

@@ -96,6 +96,10 @@ const std::vector<Find>& finds() {
              useWithE(a, {6.25f, 1, 15.3f}, 180, 30);
              a.seconds(0.7);
          }},
+        // One each from the later levels.
+        {"Dungeon", 13, "GuardRoom/RubberDuck13", 90, 1.0f, 0.0f, {}},
+        {"Mine", 17, "CavernProps/RubberDuck17", 0, 1.0f, 0.0f, {}},
+        {"Escape", 20, "Hut/RubberDuck20", 180, 1.0f, 0.0f, {}},
     };
     return list;
 }
