@@ -2,9 +2,10 @@
 // build of its own (libFuzzer needs clang; tools/fuzz.sh uses it for the long runs).
 // It replays the given inputs, then mutates them for a set time (--seconds, after the
 // replay) with a fixed seed: the same seed gives the same inputs in the same order, so a
-// short run fails the same way each time or not at all. There is no coverage feedback, only plain mutations that
-// damaged files tend to show: flipped and replaced bytes, insertions, deletions, pieces
-// of another input, and numbers swapped for the edge values that break readers.
+// short run fails the same way each time or not at all. There is no coverage feedback,
+// only the plain damage that files tend to show: flipped and replaced bytes, insertions,
+// deletions, pieces of another input, and numbers swapped for the edge values that break
+// readers.
 //
 //   vorgo_fuzz TARGET [--seconds S] [--seed N] [--max-len BYTES] [--timeout S]
 //              [--rss-limit MB] [--artifacts DIR] FILE|FOLDER...
@@ -71,9 +72,11 @@ struct Current {
 };
 Current current;
 
-void say(const char* text) { [[maybe_unused]] auto n = ::write(2, text, std::strlen(text)); }
+void say(const char* text) {
+    [[maybe_unused]] auto n = ::write(2, text, std::strlen(text));
+}
 
-// Only async-signal-safe calls from here on.
+// Called from signal handlers and the sanitizers' death callback: only calls that are safe there.
 void saveCurrent(const char* path) {
     if (current.saved.exchange(true)) return;
     int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -92,7 +95,9 @@ void saveCurrent(const char* path) {
     say("\n");
 }
 
-void onDeath() { saveCurrent(current.crashPath); }
+void onDeath() {
+    saveCurrent(current.crashPath);
+}
 
 void onFatalSignal(int sig) {
     saveCurrent(current.crashPath);
@@ -109,7 +114,8 @@ void onAlarm(int) {
 
 uint64_t fnv1a(const Bytes& b) {
     uint64_t h = 1469598103934665603ull;
-    for (uint8_t c : b) h = (h ^ c) * 1099511628211ull;
+    for (uint8_t c : b)
+        h = (h ^ c) * 1099511628211ull;
     return h;
 }
 
@@ -126,8 +132,8 @@ void collect(const fs::path& path, std::vector<fs::path>& out) {
         std::exit(2);
     }
     std::vector<fs::path> found;
-    for (auto it = fs::recursive_directory_iterator(path, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec))
+    for (auto it = fs::recursive_directory_iterator(path, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
         if (it->is_regular_file(ec)) found.push_back(it->path());
     std::sort(found.begin(), found.end());
     out.insert(out.end(), found.begin(), found.end());
@@ -143,15 +149,51 @@ Bytes readFile(const fs::path& path, size_t maxLen) {
 // Values at the edges of what readers take: limits of 32- and 64-bit integers, doubles that
 // overflow or underflow, not-a-number, and the JSON values of other types.
 constexpr std::string_view kEdgeNumbers[] = {
-    "0", "-0", "1", "-1", "0.5", "-1e-7", "255", "256", "65535", "65536",
-    "2147483647", "2147483648", "-2147483648", "-2147483649", "4294967295", "4294967296",
-    "9223372036854775807", "9223372036854775808", "-9223372036854775809", "18446744073709551616",
-    "1e6", "1e9", "1e38", "3.5e38", "1e300", "1e308", "1e309", "1e999", "-1e999", "1e-320", "4.9e-324",
-    "NaN", "nan", "inf", "-inf", "Infinity", "null", "true", "\"\"", "[]", "{}",
+    "0",
+    "-0",
+    "1",
+    "-1",
+    "0.5",
+    "-1e-7",
+    "255",
+    "256",
+    "65535",
+    "65536",
+    "2147483647",
+    "2147483648",
+    "-2147483648",
+    "-2147483649",
+    "4294967295",
+    "4294967296",
+    "9223372036854775807",
+    "9223372036854775808",
+    "-9223372036854775809",
+    "18446744073709551616",
+    "1e6",
+    "1e9",
+    "1e38",
+    "3.5e38",
+    "1e300",
+    "1e308",
+    "1e309",
+    "1e999",
+    "-1e999",
+    "1e-320",
+    "4.9e-324",
+    "NaN",
+    "nan",
+    "inf",
+    "-inf",
+    "Infinity",
+    "null",
+    "true",
+    "\"\"",
+    "[]",
+    "{}",
 };
 
 class Mutator {
-public:
+  public:
     Mutator(uint64_t seed, size_t maxLen) : rng_(seed), maxLen_(maxLen) {}
 
     // One to four mutations stacked on a copy of `base`; `other` is for splices.
@@ -160,13 +202,27 @@ public:
         int rounds = 1 + below(4);
         for (int i = 0; i < rounds; ++i) {
             switch (below(7)) {
-            case 0: flipBit(b); break;
-            case 1: setByte(b); break;
-            case 2: insertBytes(b); break;
-            case 3: erase(b); break;
-            case 4: splice(b, other); break;
-            case 5: copyWithin(b); break;
-            default: swapNumber(b); break;
+            case 0:
+                flipBit(b);
+                break;
+            case 1:
+                setByte(b);
+                break;
+            case 2:
+                insertBytes(b);
+                break;
+            case 3:
+                erase(b);
+                break;
+            case 4:
+                splice(b, other);
+                break;
+            case 5:
+                copyWithin(b);
+                break;
+            default:
+                swapNumber(b);
+                break;
             }
         }
         if (b.size() > maxLen_) b.resize(maxLen_);
@@ -175,7 +231,7 @@ public:
 
     size_t below(size_t n) { return n == 0 ? 0 : std::uniform_int_distribution<size_t>(0, n - 1)(rng_); }
 
-private:
+  private:
     void flipBit(Bytes& b) {
         if (!b.empty()) b[below(b.size())] ^= uint8_t(1u << below(8));
     }
@@ -190,12 +246,14 @@ private:
         uint8_t value = uint8_t(below(256));
         bool repeat = below(2) == 0;
         Bytes add(n);
-        for (auto& c : add) c = repeat ? value : uint8_t(below(256));
+        for (auto& c : add)
+            c = repeat ? value : uint8_t(below(256));
         b.insert(b.begin() + std::ptrdiff_t(at), add.begin(), add.end());
     }
     void erase(Bytes& b) {
         if (b.empty()) return;
-        size_t at = below(b.size()), n = 1 + below(std::min<size_t>(b.size() - at, below(4) == 0 ? 4096 : 16));
+        size_t at = below(b.size()),
+               n = 1 + below(std::min<size_t>(b.size() - at, below(4) == 0 ? 4096 : 16));
         b.erase(b.begin() + std::ptrdiff_t(at), b.begin() + std::ptrdiff_t(at + n));
     }
     // A piece of another input put in at a random place (in place of what was there, or
@@ -204,7 +262,8 @@ private:
         if (other.empty()) return;
         size_t from = below(other.size()), n = 1 + below(std::min<size_t>(other.size() - from, 1024));
         size_t at = below(b.size() + 1);
-        if (below(2) == 0) b.erase(b.begin() + std::ptrdiff_t(at), b.begin() + std::ptrdiff_t(std::min(b.size(), at + n)));
+        if (below(2) == 0)
+            b.erase(b.begin() + std::ptrdiff_t(at), b.begin() + std::ptrdiff_t(std::min(b.size(), at + n)));
         b.insert(b.begin() + std::ptrdiff_t(at), other.begin() + std::ptrdiff_t(from),
                  other.begin() + std::ptrdiff_t(from + n));
     }
@@ -266,7 +325,8 @@ double cpuSeconds() {
                  "                  [--rss-limit MB] [--artifacts DIR] FILE|FOLDER...\n"
                  "targets:",
                  why);
-    for (const auto& t : kTargets) std::fprintf(stderr, " %s", t.name);
+    for (const auto& t : kTargets)
+        std::fprintf(stderr, " %s", t.name);
     std::fprintf(stderr, "\n");
     std::exit(2);
 }
@@ -274,7 +334,8 @@ double cpuSeconds() {
 double number(const char* option, const char* text) {
     char* end = nullptr;
     double v = std::strtod(text, &end);
-    if (end == text || *end != '\0' || !(v >= 0) || v > 1e9) usage((std::string("bad value for ") + option).c_str());
+    if (end == text || *end != '\0' || !(v >= 0) || v > 1e9)
+        usage((std::string("bad value for ") + option).c_str());
     return v;
 }
 
@@ -299,26 +360,36 @@ int main(int argc, char** argv) {
             if (i + 1 >= argc) usage((std::string(a) + " needs a value").c_str());
             return argv[++i];
         };
-        if (a == "--seconds") seconds = number("--seconds", value());
-        else if (a == "--seed") seed = uint64_t(number("--seed", value()));
-        else if (a == "--max-len") maxLen = std::max<size_t>(1, size_t(number("--max-len", value())));
-        else if (a == "--timeout") timeout = number("--timeout", value());
-        else if (a == "--rss-limit") rssLimit = long(number("--rss-limit", value()));
-        else if (a == "--artifacts") artifacts = value();
-        else if (a.starts_with("--")) usage((std::string("unknown option: ") + argv[i]).c_str());
-        else collect(argv[i], files);
+        if (a == "--seconds")
+            seconds = number("--seconds", value());
+        else if (a == "--seed")
+            seed = uint64_t(number("--seed", value()));
+        else if (a == "--max-len")
+            maxLen = std::max<size_t>(1, size_t(number("--max-len", value())));
+        else if (a == "--timeout")
+            timeout = number("--timeout", value());
+        else if (a == "--rss-limit")
+            rssLimit = long(number("--rss-limit", value()));
+        else if (a == "--artifacts")
+            artifacts = value();
+        else if (a.starts_with("--"))
+            usage((std::string("unknown option: ") + argv[i]).c_str());
+        else
+            collect(argv[i], files);
     }
     if (files.empty()) usage("no inputs to start from");
     std::error_code ec;
     fs::create_directories(artifacts, ec);
 
     std::vector<Bytes> seeds;
-    for (const auto& f : files) seeds.push_back(readFile(f, maxLen));
+    for (const auto& f : files)
+        seeds.push_back(readFile(f, maxLen));
 
     if (__sanitizer_set_death_callback) {
         __sanitizer_set_death_callback(onDeath);
     } else {
-        for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL}) std::signal(sig, onFatalSignal);
+        for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL})
+            std::signal(sig, onFatalSignal);
     }
     std::signal(SIGABRT, onFatalSignal); // std::abort, a failed check, an uncaught exception
     std::signal(SIGALRM, onAlarm);
@@ -330,8 +401,8 @@ int main(int argc, char** argv) {
         uint64_t h = fnv1a(input);
         std::snprintf(current.crashPath, sizeof current.crashPath, "%s/crash-%016llx", artifacts.c_str(),
                       static_cast<unsigned long long>(h));
-        std::snprintf(current.timeoutPath, sizeof current.timeoutPath, "%s/timeout-%016llx", artifacts.c_str(),
-                      static_cast<unsigned long long>(h));
+        std::snprintf(current.timeoutPath, sizeof current.timeoutPath, "%s/timeout-%016llx",
+                      artifacts.c_str(), static_cast<unsigned long long>(h));
         ::alarm(unsigned(std::max(1.0, timeout)));
         target->run(input.data(), input.size());
         ::alarm(0);
@@ -344,7 +415,8 @@ int main(int argc, char** argv) {
     };
 
     double start = cpuSeconds();
-    for (const auto& s : seeds) runOne(s);
+    for (const auto& s : seeds)
+        runOne(s);
     double replayed = cpuSeconds();
 
     Mutator mutator(seed, maxLen);
