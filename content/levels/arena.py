@@ -1,6 +1,7 @@
 # What the two bonus arenas share: the pieces of their interfaces (rectangles, canvases,
 # labels, panels, texts in the eight languages) and the edits of the level HUD, whose lose
 # panel makes room for the run's result.
+from parts import settings_hud_edits
 
 
 def localised(en, es, ru, fr, pt, zh, de, no):
@@ -50,12 +51,12 @@ def hud_edits():
         return [{"type": "Button", "onClick": [{"target": "GameManager", "call": c} for c in calls]}]
     def moved(y):
         return [{"type": "RectTransform", "anchoredPosition": [0, y]}]
-    return {"PauseButton": click("GameManager.Pause"),
-            "PauseMenu/Resume": click("GameManager.Resume"),
-            "PauseMenu/Restart": click("GameManager.Resume", "GameManager.Restart"),
-            "PauseMenu/ToMenu": click("GameManager.ToMenu"),
-            # Room on the lose panel for the run's result (ResultUI, shown with it).
-            "LosePanel": [{"type": "ObjStarter", "Obj": "ResultUI/Result"}],
-            "LosePanel/Heading": moved(210),
-            "LosePanel/Restart": click("GameManager.Restart") + moved(-90),
-            "LosePanel/ToMenu": click("GameManager.ToMenu") + moved(-170)}
+    return dict({"PauseButton": click("GameManager.Pause"),
+                 "PauseMenu/Resume": click("GameManager.Resume"),
+                 "PauseMenu/Restart": click("GameManager.Resume", "GameManager.Restart"),
+                 "PauseMenu/ToMenu": click("GameManager.ToMenu"),
+                 # Room on the lose panel for the run's result (ResultUI, shown with it).
+                 "LosePanel": [{"type": "ObjStarter", "Obj": "ResultUI/Result"}],
+                 "LosePanel/Heading": moved(210),
+                 "LosePanel/Restart": click("GameManager.Restart") + moved(-90),
+                 "LosePanel/ToMenu": click("GameManager.ToMenu") + moved(-170)}, **settings_hud_edits())

@@ -5,7 +5,7 @@
 import math
 
 from arena import canvas, hud_edits, label, localised, panel, rect
-from parts import box, cyl, part, group, inst, point_light, trigger, write, r3
+from parts import SENS_SLIDER, box, cyl, group, inst, part, point_light, r3, settings_fields, trigger, write
 
 PLAYER = "FPSController"
 COPY = "templates/vorgo/bonus_vorgo.json"
@@ -102,9 +102,12 @@ def player_rig():
     rig = {"name": PLAYER, "template": "templates/player/fps_controller.json",
            "position": r3((0, TOP + 1.0, -2.2)), "rotation": [0, 0, 0],
            "components": [{"type": "FirstPersonController", "PcControls": True},
+                          {"type": "ForCamRotate", "SliderSens": SENS_SLIDER},
+                          {"type": "PlayerViewRay", "Hints": ["LevelUI/Hints/HandHurts"]},
                           # Caught: the cannon's gunner (fire button and shots) is out of play,
                           # the record is saved and the lose panel follows.
-                          {"type": "LosePlayer", "Player": f"{PLAYER}/Cannon/Gunner", "LosePan": "LevelUI/LosePanel"}],
+                          {"type": "LosePlayer", "Player": f"{PLAYER}/Cannon/Gunner", "LosePan": "LevelUI/LosePanel",
+                           "AnimationObj": f"{PLAYER}/FirstPersonCharacter/Capture"}],
            "edits": {"FirstPersonCharacter/MainCamera": [
                {"type": "Camera", "fieldOfView": 65, "nearClipPlane": 0.05, "farClipPlane": 160,
                 "backgroundColor": FOG}]},
@@ -286,8 +289,8 @@ def spawner():
 
 def game_manager():
     return {"name": "GameManager", "tag": "GameManager",
-            "components": [{"type": "GameManager", "pauseMenu": "LevelUI/PauseMenu", "Loading": "LevelUI/Loading",
-                            "Controls": "PlayerUI/Controls", "SpawnPoint": ["SpawnPoints/SpawnPoint0"]},
+            "components": [dict({"type": "GameManager", "pauseMenu": "LevelUI/PauseMenu", "Loading": "LevelUI/Loading",
+                                 "Controls": "PlayerUI/Controls", "SpawnPoint": ["SpawnPoints/SpawnPoint0"]}, **settings_fields()),
                            {"type": "Record", "Records": "ScoreUI/Records", "VorgoCounter": "ResultUI/Result/Count",
                             "RecordCounter": "ResultUI/Result/Best"},
                            {"type": "BonusLevelSaver"}]}
@@ -354,13 +357,18 @@ def cannon_ball_debris():
                                 {"property": "active", "keys": [[0, True], [0.3, False]]}]}}]}}]}
     return {"name": "CannonBallDebris",
             "components": [{"type": "ObjDestroyer", "TimeToDestroy": 6},
-                           {"type": "AudioSource", "clip": "hit", "playOnAwake": True, "spatialBlend": 1}],
+                           # The thump: one of the "hit" variants (the bare name is no clip).
+                           {"type": "AudioSource", "clip": "hit_2", "playOnAwake": True, "spatialBlend": 1, "pitch": 0.8}],
             "children": [flash] + shards}
 
 
-if __name__ == "__main__":
+def write_all():
     write(COPY, bonus_vorgo())
     write(BALL, cannon_ball())
     write(BALL_DEBRIS, cannon_ball_debris())
     write("scenes/BonusLevel.json", bonus_level())
+
+
+if __name__ == "__main__":
+    write_all()
     print("written")

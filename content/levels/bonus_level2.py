@@ -8,7 +8,7 @@ import math
 import ducks
 import props as P
 from arena import canvas, hud_edits, label, localised, panel, rect
-from parts import box, cyl, part, group, point_light, trigger, write, r3
+from parts import SENS_SLIDER, box, cyl, part, group, point_light, settings_fields, trigger, write, r3
 
 PLAYER = "FPSController"
 T = "templates/bonus2/"
@@ -38,14 +38,14 @@ TEXT_START = localised("Step onto the ring to start",
                        "踏进圆圈即可开始",
                        "Tritt in den Kreis, um zu beginnen",
                        "Gå inn i ringen for å starte")
-TEXT_HINT = localised("Punch the boxes back at the ducks! Q, a click or Punch",
-                      "¡Devuelve las cajas a los patos de un puñetazo! Q, clic o Golpe",
-                      "Отбивай ящики обратно в уток! Q, щелчок или «Удар»",
-                      "Renvoie les caisses aux canards ! Q, un clic ou Frapper",
-                      "Devolva as caixas aos patos com um soco! Q, clique ou Soco",
-                      "把箱子一拳打回鸭子身上！按 Q、点击或“出拳”",
-                      "Schlag die Kisten zu den Enten zurück! Q, Klick oder Schlag",
-                      "Slå kassene tilbake på endene! Q, et klikk eller Slå")
+TEXT_HINT = localised("Punch the boxes back at the ducks!",
+                      "¡Devuelve las cajas a los patos de un puñetazo!",
+                      "Отбивай ящики обратно в уток!",
+                      "Renvoie les caisses aux canards d'un coup de poing !",
+                      "Devolva as caixas aos patos com um soco!",
+                      "把箱子一拳打回鸭子身上！",
+                      "Schlag die Kisten zu den Enten zurück!",
+                      "Slå kassene tilbake på endene!")
 TEXT_PUNCH = localised("Punch", "Golpe", "Удар", "Frapper", "Soco", "出拳", "Schlag", "Slå")
 TEXT_DUCKS = localised("Ducks", "Patos", "Утки", "Canards", "Patos", "鸭子", "Enten", "Ender")
 TEXT_RECORD = localised("Record", "Récord", "Рекорд", "Record", "Recorde", "纪录", "Rekord", "Rekord")
@@ -228,6 +228,7 @@ def player_rig():
     return {"name": PLAYER, "template": "templates/player/fps_controller.json",
             "position": r3(spawn), "rotation": [0, 0, 0],
             "components": [{"type": "FirstPersonController", "PcControls": True},
+                           {"type": "ForCamRotate", "SliderSens": SENS_SLIDER},
                            # Nothing to pick up here: a carried thing would sit in the fists' way.
                            {"type": "PlayerViewRay", "enabled": False},
                            # Hit by a box or blown up: the gloves and the view go, the death
@@ -250,7 +251,9 @@ def punch_ui():
                              {"type": "Button", "normalColor": "#a8261ee6", "highlightedColor": "#c83a28f0",
                               "pressedColor": "#6a1a10ff", "disabledColor": "#a8261e80",
                               "onClick": [{"target": f"{PLAYER}/Arms", "call": "FirstPersonFight.Hit"}]}],
-              "edits": {"Label": [{"type": "Text", "text": "Punch", "fontSize": 40, "bold": True}, TEXT_PUNCH]}}
+              "edits": {"Label": [{"type": "Text", "text": "Punch", "fontSize": 40, "bold": True}, TEXT_PUNCH]},
+              # Its key on a keyboard, as the action button shows its E.
+              "children": [label("Key", "Q", rect((1, 1), (-26, -24), (40, 40)), 24, "#f3e9d2c0")]}
     return canvas("PunchUI", 6, [button])
 
 
@@ -305,7 +308,7 @@ def duck_controller():
         canvas("StartHint", 4, [label("Text", "Step onto the ring to start", rect((0.5, 0), (0, 210), (1000, 60)),
                                       34, "#ffd98a", True, extra=[TEXT_START])])])
     hint = canvas("PunchHint", 4, [
-        label("Text", "Punch the boxes back at the ducks! Q, a click or Punch", rect((0.5, 1), (0, -120), (1100, 60)),
+        label("Text", "Punch the boxes back at the ducks!", rect((0.5, 1), (0, -120), (1100, 60)),
               30, "#ffd98a", True, extra=[TEXT_HINT, {"type": "Hints", "HintTime": 7}])], active=False)
     return {"name": "DuckController", "position": r3((START[0], 0, START[1])),
             "components": [
@@ -531,8 +534,8 @@ def lights():
 
 def game_manager():
     return {"name": "GameManager", "tag": "GameManager",
-            "components": [{"type": "GameManager", "pauseMenu": "LevelUI/PauseMenu", "Loading": "LevelUI/Loading",
-                            "Controls": "PlayerUI/Controls", "SpawnPoint": ["SpawnPoints/SpawnPoint0"]},
+            "components": [dict({"type": "GameManager", "pauseMenu": "LevelUI/PauseMenu", "Loading": "LevelUI/Loading",
+                                 "Controls": "PlayerUI/Controls", "SpawnPoint": ["SpawnPoints/SpawnPoint0"]}, **settings_fields()),
                            {"type": "BonusLevelSaver"}]}
 
 

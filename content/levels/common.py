@@ -5,9 +5,14 @@ import random
 
 import props as P
 import texts as T
-from parts import box, cyl, part, group, inst, point_light, trigger, write, r3
+from parts import (SENS_SLIDER, box, cyl, group, inst, part, point_light, r3, settings_fields, settings_hud_edits,
+                   trigger, write)
 
 PLAYER = "FPSController"
+# Caught: the capture's animation on the rig (the view turns to Vorgo, the hands come up,
+# the screen goes dark) and the view trigger out of play until the level loads again.
+LOSE_PLAYER = {"type": "LosePlayer", "AnimationObj": f"{PLAYER}/FirstPersonCharacter/Capture",
+               "Player": f"{PLAYER}/FirstPersonCharacter/PlayerView"}
 BUTTON = "PlayerUI/InteractiveControls/ActionButton"
 HINT_LOCKED = "LevelUI/Hints/Locked"
 
@@ -21,12 +26,12 @@ def tpl(name):
 def hud_edits():
     def click(*calls):
         return [{"type": "Button", "onClick": [{"target": "GameManager", "call": c} for c in calls]}]
-    return {"PauseButton": click("GameManager.Pause"),
-            "PauseMenu/Resume": click("GameManager.Resume"),
-            "PauseMenu/Restart": click("GameManager.Resume", "GameManager.Restart"),
-            "PauseMenu/ToMenu": click("GameManager.ToMenu"),
-            "LosePanel/Restart": click("GameManager.Restart"),
-            "LosePanel/ToMenu": click("GameManager.ToMenu")}
+    return dict({"PauseButton": click("GameManager.Pause"),
+                 "PauseMenu/Resume": click("GameManager.Resume"),
+                 "PauseMenu/Restart": click("GameManager.Resume", "GameManager.Restart"),
+                 "PauseMenu/ToMenu": click("GameManager.ToMenu"),
+                 "LosePanel/Restart": click("GameManager.Restart"),
+                 "LosePanel/ToMenu": click("GameManager.ToMenu")}, **settings_hud_edits())
 
 
 def full_rect():
@@ -39,8 +44,8 @@ def game_manager(spawns, world_objects):
             "components": [
                 full_rect(),
                 {"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5, "sortingOrder": 4},
-                {"type": "GameManager", "pauseMenu": "LevelUI/PauseMenu", "Loading": "LevelUI/Loading",
-                 "Controls": "PlayerUI/Controls", "SpawnPoint": spawns},
+                dict({"type": "GameManager", "pauseMenu": "LevelUI/PauseMenu", "Loading": "LevelUI/Loading",
+                      "Controls": "PlayerUI/Controls", "SpawnPoint": spawns}, **settings_fields()),
                 dict({"type": "SaveWorldCondition"}, **world_objects),
                 {"type": "Animator", "controller": "anim/game_manager.json"}],
             "children": [{"name": "Fade", "active": False,
@@ -51,6 +56,7 @@ def player_rig(pos, rot, fog, extra=()):
     # A hurt hand carries nothing: the look-at ray says so with the HUD's hint.
     return {"name": PLAYER, "template": "templates/player/fps_controller.json", "position": r3(pos), "rotation": r3(rot),
             "components": [{"type": "FirstPersonController", "PcControls": True},
+                           {"type": "ForCamRotate", "SliderSens": SENS_SLIDER},
                            {"type": "PlayerViewRay", "Hints": ["LevelUI/Hints/HandHurts"]}] + list(extra),
             "edits": {"FirstPersonCharacter/MainCamera": [
                 {"type": "Camera", "fieldOfView": 65, "nearClipPlane": 0.05, "farClipPlane": 160, "backgroundColor": fog}]}}
@@ -82,6 +88,14 @@ def sound_template(clip):
     return {"name": clip, "components": [{"type": "AudioSource", "clip": clip, "playOnAwake": True, "spatialBlend": 1},
                                          {"type": "SoundEnder", "SelfSound": True},
                                          {"type": "ObjDestroyer", "TimeToDestroy": 2}]}
+
+
+def sound_once(name, clip, pos, volume=1.0, spatial=0.6):
+    # A sound object of a set piece, waiting switched off: each time a clip switches it on
+    # it plays once and switches itself off again (SoundOffInGame).
+    return {"name": name, "active": False, "position": r3(pos),
+            "components": [{"type": "AudioSource", "clip": clip, "playOnAwake": False, "spatialBlend": spatial, "volume": volume},
+                           {"type": "SoundOffInGame"}]}
 
 
 PICKUP_SOUND = "templates/sfx/pickup.json"
@@ -264,10 +278,26 @@ def story_bits(remarks=(), lines=(), notes=(), hints=(), panels=()):
 
 
 def black_screen_animation():
+    # Black while the player is moved, then clear; at the end the canvas switches itself
+    # off (its BlackScreenOffer), until the next fall shows it again.
     return {"parameters": {}, "default": "Idle",
             "states": [{"name": "Idle"},
-                       {"name": "BlackScreen", "clip": {"tracks": [
-                           {"property": "Image.color", "keys": [[0, [0, 0, 0, 1]], [0.6, [0, 0, 0, 1]], [1.4, [0, 0, 0, 0]]]}]}}]}
+                       {"name": "BlackScreen", "clip": {"length": 1.45, "tracks": [
+                           {"property": "Image.color", "keys": [[0, [0, 0, 0, 1]], [0.6, [0, 0, 0, 1]], [1.4, [0, 0, 0, 0]]]}],
+                           "events": [{"time": 1.45, "call": "BlackScreenOffer.Off"}]}}]}
+
+
+def checkpoint_teleporter(pos, size, name="Teleporter"):
+    """A volume that sends the player back to the last checkpoint behind its black screen
+    (the child "Canvas")."""
+    return {"name": name, "position": r3(pos),
+            "components": [{"type": "CheckpointTeleporter"}, trigger(size)],
+            "children": [{"name": "Canvas", "active": False,
+                          "components": [full_rect(), {"type": "Canvas", "referenceResolution": [1280, 720],
+                                                       "matchWidthOrHeight": 0.5, "sortingOrder": 3},
+                                         {"type": "Image", "color": "#000000ff", "raycastTarget": False},
+                                         {"type": "Animator", "controller": "anim/black_screen.json"},
+                                         {"type": "BlackScreenOffer"}]}]}
 
 
 
@@ -295,8 +325,9 @@ def hiding_wardrobe(pos, yaw, volume_name="HideVolume", door_name="HideDoor", wa
                            {"type": "Animator", "controller": "anim/door.json"},
                            # Reached from in front and from inside, looking out.
                            trigger((1.2, 2.2, 2.4), (w / 2, 1.1, -0.4))],
+            # Solid: shut, it keeps a hidden player in until he opens it.
             "children": [group("Leaf", [
-                box("Panel", (w / 2, h / 2 + 0.1, 0), (w, h, 0.04), P.WOOD, solid=False),
+                box("Panel", (w / 2, h / 2 + 0.1, 0), (w, h, 0.04), P.WOOD),
                 part("Knob", "Sphere", (w - 0.08, 1.1, -0.04), (0.05, 0.05, 0.05), "#c9a24a", solid=False)])]}
     volume = {"name": volume_name, "layer": 2, "position": r3((pos[0], 1.0, pos[2])), "rotation": r3((0, yaw, 0)),
               "components": [{"type": "HideTrigger"}, trigger((1.0, 2.0, 0.7))]}

@@ -367,7 +367,7 @@ def muscle_duck(bomb=False, box_pref=None, bomb_pref=None):
             group("Ragdoll", bones),
             # Up and forward over the duck's head, where the throw leaves its hands. The duck leans
             # back a little towards the player while it throws, which adds to this lift.
-            {"name": "ThrowPoint", "position": [0, 2.35, 0.75], "rotation": [-5, 0, 0]},
+            {"name": "ThrowPoint", "position": [0, 2.3, 0.95], "rotation": [-4, 0, 0]},
             turn_puff(feathers),
         ],
     }

@@ -17,8 +17,10 @@ import props as P
 import texts as T
 import texts_late as TL
 import underground as U
-from common import (BUTTON, DOOR_SOUND, HINT_LOCKED, PLAYER, checkpoint, common_objects, enemy_spawner, full_rect,
-                    hiding_wardrobe, nav_settings, spawn, story_bits, text_edits, vorgo, waypoint)
+from common import (
+    BUTTON, DOOR_SOUND, HINT_LOCKED, LOSE_PLAYER, PLAYER, checkpoint, checkpoint_teleporter,
+    common_objects, enemy_spawner, full_rect, hiding_wardrobe, nav_settings, sound_once, spawn,
+    story_bits, text_edits, vorgo, waypoint)
 from parts import CONTENT, box, cyl, group, inst, part, point_light, r3, trigger, write
 
 SCENE = "DungeonScene"             # the cutscene object, at the origin: its children's poses are world poses
@@ -60,8 +62,8 @@ HOLD = "Hold"   # the rig is kept hidden while PlayerTeleporter.Ingage is keyed 
 
 
 def sound_at(name, time):
-    # A one-shot child switched on at `time`; each clip that uses it first switches it
-    # off, so that it sounds again.
+    # A sound child switched on at `time` (it switches itself off once played; each clip
+    # that uses it keys it off first, so that it sounds again).
     return keys(f"Sounds/{name}", "active", (0, False), (time, True))
 
 
@@ -80,7 +82,8 @@ def intro_clip():
         keys(VORGO, "rotation", (0, [0, -60, 0]), (3.2, [0, -40, 0]), (3.7, [0, -28, 0])),
         sound_at("Slam", 1.25),
         sound_at("Quack", 3.0),
-    ], calls((0, "CutsceneDungeon.UIOff"), (0, "CutsceneDungeon.DungeonStartSave"), (0, "CutsceneDungeon.MusicOff"),
+    ], calls((0, "CutsceneDungeon.UIOff"), (0, "PlayerCamOffer.CameraOff"), (0, "CutsceneDungeon.DungeonStartSave"),
+             (0, "CutsceneDungeon.MusicOff"),
              (0, "CutsceneDungeon.Music1On"), (1.25, "CutsceneDungeon.LockDoor"), (3.8, "CutsceneDungeon.DialogueStart"),
              (3.8, "DialogueSystem.Talk")))
 
@@ -132,7 +135,8 @@ def locked_clip():
         keys(DOUBLE, "active", (0, True), (5.8, False)),
         sound_at("CellSlam", 1.5),
         sound_at("Quack", 2.1),
-    ], calls((4.5, "CutsceneDungeon.Music1Off"), (4.5, "CutsceneDungeon.MusicOn"), (5.7, "CutsceneDungeon.SwapPlayers")))
+    ], calls((4.5, "CutsceneDungeon.Music1Off"), (4.5, "CutsceneDungeon.MusicOn"), (5.7, "CutsceneDungeon.SwapPlayers"),
+             (5.7, "PlayerCamOffer.CameraOn")))
 
 
 def break_clip():
@@ -152,9 +156,9 @@ def break_clip():
         sound_at("Thud", 0.8),
         sound_at("Thud2", 1.6),
         sound_at("Crash", 2.0),
-    ], calls((0, "CutsceneDungeon.UIOff"), (2.0, "CutsceneDungeon.SwapBreakWall"), (2.0, "CutsceneDungeon.BreakWall"),
+    ], calls((0, "CutsceneDungeon.UIOff"), (0, "PlayerCamOffer.CameraOff"), (2.0, "CutsceneDungeon.SwapBreakWall"), (2.0, "CutsceneDungeon.BreakWall"),
              (2.7, "CutsceneDungeon.WallBreakSpeedUp"), (3.2, "CutsceneDungeon.Music2On"),
-             (4.0, "CutsceneDungeon.DungeonEndSave"), (4.5, "CutsceneDungeon.SwapPlayers")))
+             (4.0, "CutsceneDungeon.DungeonEndSave"), (4.5, "CutsceneDungeon.SwapPlayers"), (4.5, "PlayerCamOffer.CameraOn")))
 
 
 def sequence_controller():
@@ -333,6 +337,7 @@ def guard_room():
         inst("Crates", tpl("crate"), (5.3, 0, -9.3), rot=(0, 15, 0)),
         inst("Crate2", tpl("crate_small"), (5.3, 0.8, -9.3), rot=(0, 40, 0)),
         inst("Shelf", tpl("shelf"), (5.7, 0, -6.2), rot=(0, -90, 0)),
+        C.collectable(13, (5.62, 1.52, -6.6), rot=(0, -90, 0)),
         box("Pillar", (2.6, 1.5, -5.6), (0.6, 3.0, 0.6), U.STONE),
         inst("ChainsA", tpl("chains"), (-1.78, 0, -6.4), rot=(0, 90, 0)),
         U.wall_lamp("LampN", (4.0, 2.3, -0.22), yaw=180),
@@ -366,6 +371,8 @@ def store_room():
             inst("Barrel0", tpl("barrel"), (-12.4, 0, -1.6)),
             inst("Barrel1", tpl("barrel"), (-11.7, 0, -1.5), rot=(0, 30, 0)),
             inst("Barrel2", tpl("barrel"), (-12.4, 0, -2.4), rot=(0, 70, 0)),
+            # Behind the barrels in the corner.
+            C.collectable(14, (-12.65, 0, -3.1), rot=(0, 60, 0)),
             inst("Crate0", tpl("crate"), (-7.0, 0, -9.3)),
             inst("Crate1", tpl("crate"), (-7.9, 0, -9.4), rot=(0, 20, 0)),
             inst("Crate2", tpl("crate_small"), (-7.3, 0.8, -9.3), rot=(0, 50, 0)),
@@ -406,22 +413,11 @@ def vault():
         U.wall_lamp("LampE", (3.0, 2.3, -15.78), yaw=0),
         U.wall_lamp("LampW", (-11.0, 2.3, -15.78), yaw=0),
         # Falling through the caved-in floor puts the player back at the last checkpoint.
-        {"name": "Teleporter", "position": r3(((x0 + x1) / 2, -PIT_DEPTH + 0.4, (z0 + z1) / 2)),
-         "components": [{"type": "CheckpointTeleporter"}, trigger((x1 - x0, 0.8, z1 - z0))],
-         "children": [{"name": "Canvas", "active": False,
-                       "components": [full_rect(), {"type": "Canvas", "referenceResolution": [1280, 720],
-                                                    "matchWidthOrHeight": 0.5, "sortingOrder": 3},
-                                      {"type": "Image", "color": "#000000ff", "raycastTarget": False},
-                                      {"type": "Animator", "controller": "anim/black_screen.json"}]}]},
+        checkpoint_teleporter(((x0 + x1) / 2, -PIT_DEPTH + 0.4, (z0 + z1) / 2), (x1 - x0, 0.8, z1 - z0)),
     ])
 
 
 # ---------------------------------------------------------------- the sequence's objects
-
-def one_shot(name, clip_name, pos, volume=1.0):
-    return {"name": name, "active": False, "position": r3(pos),
-            "components": [{"type": "AudioSource", "clip": clip_name, "playOnAwake": True, "spatialBlend": 0.5, "volume": volume}]}
-
 
 def double():
     # The player's figure for the cutscenes: a camera at eye height, arms for the hands-up,
@@ -457,10 +453,10 @@ def sequence():
                 "components": [full_rect(), {"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5,
                                              "sortingOrder": 6},
                                {"type": "Image", "color": "#00000000", "raycastTarget": False}]}
-    sounds = group("Sounds", [one_shot("Slam", "door_close", (0, 3.0, 14.5)), one_shot("Quack", "quack_double", (1.0, 1.8, -2.4)),
-                              one_shot("Hit", "hit_2", (0.4, 1.5, -1.5)), one_shot("Thud", "hammer_thud", (-5.8, 1.0, -4.0)),
-                              one_shot("Thud2", "hammer_thud", (-5.8, 1.0, -4.0)), one_shot("Crash", "wall_break", (-6.2, 1.0, -4.0)),
-                              one_shot("CellSlam", "cell_slam", (-2.0, 1.2, -4.0))])
+    sounds = group("Sounds", [sound_once("Slam", "door_close", (0, 3.0, 14.5)), sound_once("Quack", "quack_double", (1.0, 1.8, -2.4)),
+                              sound_once("Hit", "hit_2", (0.4, 1.5, -1.5)), sound_once("Thud", "hammer_thud", (-5.8, 1.0, -4.0)),
+                              sound_once("Thud2", "hammer_thud", (-5.8, 1.0, -4.0)), sound_once("Crash", "wall_break", (-6.2, 1.0, -4.0)),
+                              sound_once("CellSlam", "cell_slam", (-2.0, 1.2, -4.0))])
     return {"name": SCENE,
             "components": [
                 {"type": "CutsceneDungeon", "Wall": "Imprisoned/Wall", "WallBroke": "Aftermath/WallBroke", "Player": PLAYER,
@@ -468,6 +464,9 @@ def sequence():
                  "Music": ["Music/Cellar", "Music/Confront", "Aftermath/Hunt"]},
                 {"type": "DialogueSystem", "Text": ["DialogueUI/Page0", "DialogueUI/Page1"], "Character": f"{SCENE}/VorgoFigure"},
                 {"type": "PlayerChoises"},
+                {"type": "PlayerCamOffer", "PlayerCam": f"{PLAYER}/FirstPersonCharacter/MainCamera"},
+                # Only one camera draws: the double's puts the rig's out while it is on.
+                {"type": "CameraSingleRender", "PlayerCam": f"{PLAYER}/FirstPersonCharacter/MainCamera"},
                 {"type": "Animator", "controller": "anim/dungeon_sequence.json"}],
             "children": [
                 {"name": HOLD, "components": [{"type": "PlayerTeleporter", "Player": PLAYER}]},
@@ -590,7 +589,7 @@ def dungeon():
         {"DungeonParts": DUNGEON_PARTS},
         # At the foot of the cellar stairs; by the coal chute, coming down from the grounds.
         [spawn("SpawnPoint0", (0, 1.0, 8.3), 180), spawn("SpawnPoint1", (-12.0, 1.0, -4.5), 90)],
-        (0, 1.0, 8.3), (0, 180, 0), FOG, [{"type": "LosePlayer"}])
+        (0, 1.0, 8.3), (0, 180, 0), FOG, [LOSE_PLAYER])
     objs.append({"name": "FlashLight", "template": "templates/player/flashlight.json",
                  "components": [{"type": "FlashLight", "Player": PLAYER, "Target": f"{PLAYER}/FirstPersonCharacter/FlashTarget"}]})
     objs.append({"name": "FlashOnTrigger", "layer": 2, "position": [0, 1.2, 9.0], "components": [trigger((3.0, 2.4, 3.0))]})

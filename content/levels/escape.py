@@ -18,8 +18,9 @@ import props as P
 import texts as T
 import texts_late as TL
 import underground as U
-from common import (BUTTON, DOOR_SOUND, PLAYER, checkpoint, common_objects, full_rect, hiding_wardrobe, moon,
-                    nav_settings, spawn, story_bits, text_edits, vorgo, waypoint)
+from common import (
+    BUTTON, DOOR_SOUND, LOSE_PLAYER, PLAYER, checkpoint, checkpoint_teleporter, common_objects,
+    full_rect, hiding_wardrobe, moon, nav_settings, spawn, story_bits, text_edits, vorgo, waypoint)
 from outdoors import fence_line, free, path_segment, trees
 from parts import CONTENT, box, cyl, group, inst, part, point_light, r3, trigger, write
 
@@ -51,7 +52,10 @@ def ground():
              part("FarNorth", "Plane", (0, -0.02, ROAD_END + 80), (60, 1, 100), m, solid=False)]
     bounds = [("West", (-28, 2, 50), (1, 5, 160)), ("East", (28, 2, 50), (1, 5, 160)),
               ("South", (0, 2, -24), (60, 5, 1)), ("North", (0, 2, ROAD_END + 14), (60, 5, 1))]
-    kids += [{"name": f"Bound{n}", "position": r3(p), "components": [{"type": "BoxCollider", "size": r3(s)}]} for n, p, s in bounds]
+    # Drawn where the scene is looked at in a viewer; hidden in play, their colliders kept.
+    kids += [{"name": f"Bound{n}", "position": r3(p), "scale": r3(s),
+              "components": [{"type": "MeshRenderer", "mesh": "Box"}, {"type": "Material", "color": "#ff00ff80"},
+                             {"type": "BoxCollider", "size": [1, 1, 1]}, {"type": "MeshRendOff"}]} for n, p, s in bounds]
     return group("Ground", kids)
 
 
@@ -110,6 +114,7 @@ def hut():
             box("SideS", (hx, h / 2, hz - d / 2 + 0.06), (w, h, 0.12), P.PLANK),
             box("Roof", (hx, h + 0.1, hz), (w + 0.6, 0.12, d + 0.6), P.ROOF_SLATE, rot=(0, 0, -6), solid=False),
             box("Bench", (hx + 0.4, 0.45, hz - 1.4), (1.6, 0.08, 0.5), P.WOOD_LIGHT),
+            C.collectable(20, (hx + 0.8, 0.49, hz - 1.4), rot=(0, 90, 0)),
             inst("Barrel", U.tpl("barrel"), (hx - 1.4, 0, hz - 1.4)),
             U.bulb("Bulb", (hx, 2.3, hz), intensity=1.3, rng=6)]
     kids += hiding_wardrobe((hx - 1.45, 0, hz + 0.9), 90, parent="Hut")
@@ -124,6 +129,7 @@ def shelter():
             box("PostS", (sx - 0.45, 1.25, sz - 1.65), (0.08, 2.5, 0.08), "#3a3c40"),
             box("PostN", (sx - 0.45, 1.25, sz + 1.65), (0.08, 2.5, 0.08), "#3a3c40"),
             box("Seat", (sx + 1.0, 0.45, sz - 0.6), (0.4, 0.06, 1.6), P.WOOD_LIGHT),
+            C.collectable(21, (sx + 1.0, 0.48, sz - 1.1), rot=(0, -90, 0)),
             box("Timetable", (sx + 1.24, 1.5, sz - 0.6), (0.02, 0.6, 0.45), "#e8e0c8", solid=False),
             cyl("Sign", (sx - 0.5, 1.4, sz - 2.2), 0.06, 2.8, "#3a3c40"),
             cyl("SignDisc", (sx - 0.5, 2.9, sz - 2.2), 0.5, 0.04, "#e0c040", rot=(0, 0, 90), solid=False),
@@ -138,16 +144,42 @@ def shrine():
     x, z = SHRINE
     ring = [box(f"Stone{i}", (x + 2.4 * math.sin(i * math.pi / 4), 0.4, z + 2.4 * math.cos(i * math.pi / 4)), (0.5, 0.8, 0.5),
                 "#5a5a66", emissive="#1a1030", rot=(0, i * 45, 0)) for i in range(8) if i != 2]
-    duck = [part("Body", "Sphere", (x, 1.5, z), (1.0, 0.8, 1.3), "#8a8a90", solid=False),
-            part("Head", "Sphere", (x, 2.2, z + 0.45), (0.5, 0.5, 0.5), "#8a8a90", solid=False),
-            part("Beak", "Sphere", (x, 2.15, z + 0.75), (0.25, 0.12, 0.25), "#9a8a50", solid=False),
-            box("Plinth", (x, 0.5, z), (1.2, 1.0, 1.4), "#6a6a70")]
-    return group("Shrine", ring + duck + [
-        part("Glow", "Cylinder", (x + 1.6, 0.02, z), (1.6, 0.02, 1.6), "#e0a030", emissive="#c07010", solid=False),
+    duck = [stone_vorgo((x, 1.0, z), 90), box("Plinth", (x, 0.5, z), (1.2, 1.0, 1.4), "#6a6a70")]
+    # Inside the ring the stone head turns to follow the player, slowly, and back when he leaves.
+    watch = {"name": "Watch", "layer": 2, "position": r3((x + 0.6, 1.5, z)),
+             "components": [{"type": "VorgoHeadLimiter", "RigWeight": "Shrine/Statue/Body/HeadPivot", "SpeedRotate": 1.2},
+                            trigger((5.6, 3.0, 5.6))]}
+    return group("Shrine", ring + duck + [watch,
+        part("Glow", "Cylinder", (x + 1.6, 0.02, z), (1.6, 0.02, 1.6), "#a07030", emissive="#603808", solid=False),
         point_light("Light", (x + 1.6, 1.4, z), color="#ffc060", intensity=2.0, rng=7),
         {"name": "BonusPortal", "position": r3((x + 1.6, 1.1, z)),
          "components": [{"type": "LevelPortal", "LevelManager": 9, "PortalIndex": 1, "Player": PLAYER, "OpenSound": DOOR_SOUND},
                         trigger((1.6, 2.2, 1.6))]}])
+
+
+def stone_vorgo(pos, yaw):
+    """Vorgo in stone, from his own looks: his head's parts regrouped under a pivot at the
+    neck, whose look-at constraint (weight 0 at rest) lets the head follow the player."""
+    body = json.loads(json.dumps(vorgo_body()))
+    stone = {"Beak": "#8a8070", "EyeLeft": "#2a1a1a", "EyeRight": "#2a1a1a"}
+    head_parts = ("Head", "Beak", "EyeLeft", "EyeRight")
+    neck = [0, 1.55, 0.25]
+    head = []
+    for part_ in list(body["children"]):
+        for c in part_.get("components", []):
+            if c["type"] == "Material":
+                c["color"] = stone.get(part_["name"], "#8a8a90")
+                if part_["name"].startswith("Eye"):
+                    c["emissive"] = "#501010"
+        if part_["name"] in head_parts:
+            body["children"].remove(part_)
+            part_["position"] = [round(a - b, 4) for a, b in zip(part_["position"], neck)]
+            head.append(part_)
+    body["children"].append({"name": "HeadPivot", "position": neck,
+                             "components": [{"type": "LookAtConstraint", "target": PLAYER, "weight": 0, "maxAngle": 75,
+                                             "targetOffset": [0, 0.7, 0]}],
+                             "children": head})
+    return {"name": "Statue", "position": r3(pos), "rotation": [0, yaw, 0], "children": [body]}
 
 
 def final_gate():
@@ -191,6 +223,8 @@ def ending_ui():
               for n, obj in (("Camera", "EndingView"), ("Music", "EndingMusic"))]
     # A minute after the panel, the game goes back to the menu by itself.
     back = {"name": "BackToMenu", "active": False, "components": [{"type": "MenuStarter"}]}
+    # The end of the story is a place for an advert, shown over the panel.
+    advert = {"name": "Advert", "components": [{"type": "AdStarter", "mainManager": "GameManager"}]}
     timer = {"parameters": {}, "default": "Credits",
              "states": [{"name": "Credits", "clip": {"length": 60.0, "tracks": [
                  {"path": "BackToMenu", "property": "active", "keys": [[0, False], [60.0, True]]}]}}]}
@@ -203,7 +237,7 @@ def ending_ui():
                            "components": [{"type": "RectTransform", "anchoredPosition": [0, -230], "sizeDelta": [360, 64]},
                                           {"type": "Button", "onClick": [{"target": "GameManager", "call": "GameManager.ToMenu"}]}],
                            "edits": {"Label": text_edits(E["menu"])}},
-                          back] + stops + starts}
+                          back, advert] + stops + starts}
     return {"name": "EndingUI", "layer": 5,
             "components": [full_rect(), {"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5,
                                          "sortingOrder": 6}],
@@ -221,7 +255,9 @@ def ending_view():
                           "backgroundColor": FOG}, {"type": "AudioListener"}]}
     quack = {"name": "Quack", "position": [0, 1.8, z - 1.0],
              "components": [{"type": "AudioSource", "clip": "quack_double", "playOnAwake": True, "spatialBlend": 0.3}]}
-    return {"name": "EndingView", "active": False, "children": [figure, cam, quack]}
+    one_camera = {"name": "OneCamera", "components": [{"type": "CameraSingleRender",
+                                                        "PlayerCam": f"{PLAYER}/FirstPersonCharacter/MainCamera"}]}
+    return {"name": "EndingView", "active": False, "children": [figure, cam, quack, one_camera]}
 
 
 def vorgo_at_gate_controller():
@@ -236,6 +272,66 @@ def vorgo_at_gate_controller():
                         "transitions": [{"to": "Sulk", "exitTime": 1}]},
                        {"name": "Sulk", "clip": {"length": 1.0, "tracks": [
                            {"path": "Body", "property": "rotation", "keys": [[0, [0, 0, 0]], [1.0, [12, 0, 0]]]}]}}]}
+
+
+def live_wire():
+    """A telegraph pole down in the field east of the road, its wire still live: walking into
+    it, the wire takes the player and the level starts again at once (a Restarter, switched
+    on by the shock's clip). Sparks and a crackle give it away, and a line warns."""
+    x0, z0, x1, z1 = 6.0, 50.0, 14.0, 53.0
+    flicker = {"length": 0.6, "tracks": [keys("Spark", "Light.intensity", (0, 0.4), (0.1, 2.6), (0.15, 0.3), (0.4, 1.8), (0.45, 0.2)),
+                                         keys("Spark/Glow", "active", (0, True), (0.15, False), (0.4, True), (0.45, False))]}
+    shock = {"length": 0.5, "tracks": [keys("Flash", "active", (0, True)),
+                                       keys("Flash", "Image.color", (0, [1, 1, 0.9, 0]), (0.1, [1, 1, 0.9, 1]), (0.5, [1, 1, 1, 1])),
+                                       keys("Zap", "active", (0, True)), keys("Restart", "active", (0, False), (0.45, True))]}
+    controller = {"parameters": {"Do": "trigger"}, "default": "Live",
+                  "states": [{"name": "Live", "loop": True, "clip": flicker,
+                              "transitions": [{"to": "Shock", "when": [{"trigger": "Do"}]}]},
+                             {"name": "Shock", "clip": shock}]}
+    dx, dz = x1 - x0, z1 - z0
+    length, yaw = math.hypot(dx, dz), math.degrees(math.atan2(dx, dz))
+    mid = ((x0 + x1) / 2, (z0 + z1) / 2)
+    return [group("FallenPole", [cyl("Pole", (x1 + 2.6, 0.25, z1 + 0.8), 0.22, 6.0, "#4a3a2a", rot=(0, 0, 80)),
+                                 box("Stump", (x1 + 5.4, 0.3, z1 + 1.3), (0.3, 0.6, 0.3), "#4a3a2a")]),
+            {"name": "LiveWire", "layer": 2, "position": r3((mid[0], 0, mid[1])), "rotation": [0, round(yaw, 2), 0],
+             # Walking into it (the view at its height) sets it off; a ViewInteraction, at once.
+             "components": [{"type": "ViewInteraction", "Delay": 0}, trigger((0.9, 2.6, length), (0, 1.3, 0)),
+                            {"type": "Animator", "controller": controller}],
+             "children": [box("Wire", (0, 0.08, 0), (0.03, 0.03, length), "#1a1a1a", rot=(2, 0, 0), solid=False),
+                          {"name": "Spark", "position": [0, 0.2, -length / 2 + 0.4],
+                           "components": [{"type": "Light", "lightType": "Point", "color": "#a0c8ff", "intensity": 1.0, "range": 5}],
+                           "children": [part("Glow", "Sphere", (0, 0, 0), (0.12, 0.12, 0.12), "#d8ecff", unlit=True, solid=False)]},
+                          {"name": "Crackle", "position": [0, 0.3, -length / 2 + 0.4],
+                           "components": [{"type": "AudioSource", "clip": "magnet_hum", "loop": True, "playOnAwake": True,
+                                           "spatialBlend": 1, "volume": 0.4, "pitch": 3.0, "maxDistance": 12}]},
+                          {"name": "Flash", "active": False, "layer": 5,
+                           "components": [full_rect(), {"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5,
+                                                        "sortingOrder": 7},
+                                          {"type": "Image", "color": "#ffffff00", "raycastTarget": False}]},
+                          {"name": "Zap", "active": False,
+                           "components": [{"type": "AudioSource", "clip": "car_crash", "playOnAwake": True, "spatialBlend": 0.2, "pitch": 2.0}]},
+                          {"name": "Restart", "active": False, "components": [{"type": "Restarter"}]}]}]
+
+
+def coming_to():
+    # The player comes to after the crash: the view opens from black, and on a touch screen
+    # the joystick is given back once it has (the look works at once).
+    opening = {"length": 2.5, "tracks": [keys("Eyes", "Image.color", (0, [0, 0, 0, 1]), (0.4, [0, 0, 0, 1]), (1.0, [0, 0, 0, 0.4]),
+                                              (1.3, [0, 0, 0, 0.8]), (2.2, [0, 0, 0, 0])),
+                                         keys("Eyes", "active", (0, True), (2.3, False)),
+                                         keys("", "JoystickUpper.Activated", (0, False), (2.0, True))]}
+    return {"name": "ComingTo",
+            "components": [{"type": "JoystickUpper", "Joystick": "PlayerUI/Controls/JoystickArea"},
+                           {"type": "Animator", "controller": {"parameters": {}, "default": "Open",
+                                                               "states": [{"name": "Open", "clip": opening}]}}],
+            "children": [{"name": "Eyes", "layer": 5,
+                          "components": [full_rect(), {"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5,
+                                                       "sortingOrder": 5},
+                                         {"type": "Image", "color": "#000000ff", "raycastTarget": False}]}]}
+
+
+def keys(path, prop, *pairs):
+    return {"path": path, "property": prop, "keys": [[t, v] for t, v in pairs]}
 
 
 def chase_vorgo():
@@ -254,13 +350,7 @@ def stream():
         part("Surface", "Plane", (0, -0.6, z), (60, 1, STREAM_W), "#2a4a68d8", emissive="#061222", solid=False),
         {"name": "Water", "tag": "Water", "layer": 2, "position": r3((0, -0.6, z)),
          "components": [trigger((60, STREAM_DEPTH - 0.4, STREAM_W), (0, -(STREAM_DEPTH - 0.4) / 2, 0))]},
-        {"name": "Teleporter", "position": r3((0, -STREAM_DEPTH + 0.3, z)),
-         "components": [{"type": "CheckpointTeleporter"}, trigger((60, 0.5, STREAM_W))],
-         "children": [{"name": "Canvas", "active": False,
-                       "components": [full_rect(), {"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5,
-                                                    "sortingOrder": 3},
-                                      {"type": "Image", "color": "#000000ff", "raycastTarget": False},
-                                      {"type": "Animator", "controller": "anim/black_screen.json"}]}]}] +
+        checkpoint_teleporter((0, -STREAM_DEPTH + 0.3, z), (60, 0.5, STREAM_W))] +
         [cyl(f"Reed{i}", (x, -0.3 + h / 2, z + s * (STREAM_W / 2 + 0.2)), 0.05, h, "#5a6a3a", solid=False)
          for i, (x, s, h) in enumerate([(-6, 1, 1.0), (-4.5, -1, 0.8), (5, 1, 1.2), (7.5, -1, 0.9), (-12, 1, 1.1), (11, -1, 1.0)])])
 
@@ -271,12 +361,12 @@ def escape():
         {},
         # By the wreck, looking up the road; by the shrine (back from the duck arena).
         [spawn("SpawnPoint0", (0.0, 1.0, -3.0), 0), spawn("SpawnPoint1", (SHRINE[0] + 3.6, 1.0, SHRINE[1]), 90)],
-        (0.0, 1.0, -3.0), (0, 0, 0), FOG, [{"type": "LosePlayer"}])
+        (0.0, 1.0, -3.0), (0, 0, 0), FOG, [LOSE_PLAYER])
     objs.append(moon(yaw=200, pitch=30, intensity=0.7))
     objs += [ground(), road(), fences(), wreck(), hut(), shelter(), shrine(), final_gate(), stream(), ending_view(), ending_ui()]
     keep_out = [(-4, -16, 4, ROAD_END + 14), (HUT[0] - 3, HUT[1] - 3, HUT[0] + 3, HUT[1] + 3),
                 (SHELTER[0] - 2, SHELTER[1] - 3, SHELTER[0] + 3, SHELTER[1] + 3), (SHRINE[0] - 4, SHRINE[1] - 4, SHRINE[0] + 5, SHRINE[1] + 4),
-                (-30, STREAM_Z - 3, 30, STREAM_Z + 3), (-30, ROAD_END - 2, 30, ROAD_END + 14)]
+                (-30, STREAM_Z - 3, 30, STREAM_Z + 3), (-30, ROAD_END - 2, 30, ROAD_END + 14), (5, 48, 22, 56)]
     rng = random.Random(13)
     objs.append(group("Trees", trees(rng, keep_out, 46, (-26, 26), (-14, ROAD_END + 10), "Tree")))
     objs.append(group("Checkpoints", [checkpoint("BeforeStream", (0, 0, STREAM_Z - 6.0), 0, (4.5, 2.5, 1.5)),
@@ -284,13 +374,16 @@ def escape():
     # Past the gate: the end of the story.
     objs.append({"name": "Ending", "position": r3((0, 1.2, ROAD_END + 2.0)),
                  "components": [{"type": "Ending", "EndingPanel": "EndingUI/EndingPanel"}, trigger((5.0, 2.4, 1.5))]})
-    objs += chase_vorgo()
+    objs += chase_vorgo() + live_wire()
+    objs.append(coming_to())
     objs += story_bits(
         remarks=[("RoadSign", "road_sign", (2.8, 0, 28.0), (1.0, 2.4, 1.0), (0, 1.2, 0), None),
                  ("Wreck", "wreck", (1.2, 0, -9.0), (2.6, 1.8, 4.8), (0, 0.9, 0), (0, 160, 0))],
-        lines=[("EscapeLine", "escape", (0, 1.5, -1.0), (4.0, 2.6, 2.0), 0.8),
+        lines=[("EscapeLine", "escape", (0, 1.5, -1.0), (4.0, 2.6, 2.0), 2.4),
+               ("WireLine", "wire", (4.2, 1.5, 51.5), (2.0, 2.6, 6.0), 0.1),
                ("GateLine", "gate", (0, 1.5, ROAD_END - 14.0), (4.0, 2.6, 2.0), 0.2)])
-    objs.append(group("RoadSignPost", [cyl("Post", (2.8, 1.1, 28.0), 0.08, 2.2, "#3a3c40"),
+    objs.append(group("RoadSignPost", [C.collectable(22, (2.9, 0.0, 27.55), rot=(0, -60, 0)),
+                                       cyl("Post", (2.8, 1.1, 28.0), 0.08, 2.2, "#3a3c40"),
                                        box("Board", (2.8, 2.1, 28.0), (0.06, 0.5, 1.1), "#e8e0c8", solid=False),
                                        box("Arrow", (2.77, 2.1, 28.0), (0.02, 0.14, 0.8), "#202020", solid=False)]))
     objs += [{"name": "LevelMusic", "components": [

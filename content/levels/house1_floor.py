@@ -6,6 +6,7 @@ import props as P
 import math
 
 from common import (
+    LOSE_PLAYER,
     BUTTON, DOOR_SOUND, DOOR_X, HINT_LOCKED, LEAF_HALF, PLAYER, WALL_KINDS, common_objects, cutscene,
     cutscene_controller, double, enemy_spawner, full_rect, hiding_wardrobe, house_walls, moon, music,
     nav_settings, pickup, pried_boards, spawn, stalk_zones, story_bits, tpl, vorgo, wall, waypoint)
@@ -157,7 +158,7 @@ def house_floor():
         (DOOR_X, 1.0, 14.7), (0, 0, 0), fog,
         # Caught by Vorgo: frozen, turned to where he stood, the level restarts (the
         # manager is found by its tag; naming it too would restart twice).
-        [{"type": "LosePlayer"}])
+        [LOSE_PLAYER])
     objs.append(moon(yaw=200, pitch=40, intensity=0.18))
 
     # Floors and ceiling on the 2 m grid; the kitchen is tiled, the stairwell open above.

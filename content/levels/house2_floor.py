@@ -6,6 +6,7 @@ import math
 
 import props as P
 from common import (
+    LOSE_PLAYER,
     BUTTON, DOOR_SOUND, PLAYER, WALL_KINDS, common_objects, enemy_spawner, hiding_wardrobe,
     house_walls, moon, music, nav_settings, spawn, stalk_zones, story_bits, tpl, vorgo, wall,
     waypoint)
@@ -239,7 +240,7 @@ def house_upper_floor():
         {"StairAttic": "Corridor/AtticHatch", "StairAtticDown": "Corridor/AtticLadder", "GarageKey": "KeyInSafe/GarageKey"},
         # Up from the stairs, facing along the corridor past the attic hatch.
         [spawn("SpawnPoint0", (1.0, 1.0, 24.1), -90)],
-        (1.0, 1.0, 24.1), (0, -90, 0), fog, [{"type": "LosePlayer"}])
+        (1.0, 1.0, 24.1), (0, -90, 0), fog, [LOSE_PLAYER])
     objs.append(moon(yaw=160, pitch=40, intensity=0.15))
 
     floor, ceiling = [], []

@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
 # Writes the prop templates, the shared one-shot sounds and black-screen controller, the
 # collectables and their album (collectables.py, which also gives the hand-written scenes
-# their album), and every story level (one script per level: shed_and_area.py, ...).
+# their album), every story level (one script per level: shed_and_area.py, ...) and the
+# two bonus arenas (bonus_level.py, bonus_level2.py).
 # Edit there and run again (python3 content/levels/make_levels.py); the JSON is generated.
 import props as P
 from common import DOOR_SOUND, PICKUP_SOUND, black_screen_animation, sound_template
 from parts import write
 
+import bonus_level
+import bonus_level2
 import collectables
 import dungeon
 import escape
@@ -16,7 +19,7 @@ import house2_floor
 import shed_and_area
 import underground
 
-LEVELS = (shed_and_area, house1_floor, house2_floor, dungeon, mine, escape)
+LEVELS = (shed_and_area, house1_floor, house2_floor, dungeon, mine, escape, bonus_level, bonus_level2)
 
 if __name__ == "__main__":
     P.all_props()

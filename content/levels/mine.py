@@ -12,9 +12,11 @@ import random
 
 import collectables as C
 import props as P
-import texts_late  # noqa: F401  (its texts join the tables story_bits reads)
 import underground as U
-from common import (BUTTON, DOOR_SOUND, HINT_LOCKED, PLAYER, checkpoint, common_objects, full_rect, spawn, story_bits)
+import texts as T
+import texts_late as TL
+from common import (DOOR_SOUND, HINT_LOCKED, PLAYER, STORY_UI, checkpoint, checkpoint_teleporter, common_objects,
+                    line_trigger, sound_once, spawn, story_bits, text_edits)
 from parts import box, cyl, group, inst, part, point_light, r3, trigger, write
 
 FOG = "#120f0c"
@@ -57,7 +59,7 @@ def rock_walls():
     # The cavern; the alcove's doorway is tall, so that the iron gate can be lifted into it.
     W += U.wall_line("CavernS", "x", z0, x0 - 0.2, x1 + 0.2, CAVERN_H, gaps=[(0, 3.0, 2.8)], color=U.STONE_DARK)
     W += U.wall_line("CavernN", "x", z1, x0 - 0.2, x1 + 0.2, CAVERN_H, gaps=[(0, 2.6, 2.6)], color=U.STONE_DARK)
-    W += U.wall_line("CavernW", "z", x0, z0, z1, CAVERN_H, color=U.STONE_DARK)
+    W += U.wall_line("CavernW", "z", x0, z0, z1, CAVERN_H, gaps=[(31.0, 2.4, 2.5)], color=U.STONE_DARK)
     W += U.wall_line("CavernE", "z", x1, z0, z1, CAVERN_H, gaps=[(ALCOVE_Z, 1.2, 4.6)], color=U.STONE_DARK)
     # The alcove, low and narrow.
     W += U.wall_line("AlcoveN", "x", ALCOVE_Z + 1.6, x1, x1 + 4.2, 2.4, color=U.STONE)
@@ -101,7 +103,7 @@ def floors():
         t = rng.uniform(0.1, 0.9)
         x = x0 + 0.6 if side == 0 else x1 - 0.6 if side == 1 else x0 + t * (x1 - x0)
         z = z0 + t * (z1 - z0) if side < 2 else (z0 + 0.6 if side == 2 else z1 - 0.6)
-        if abs(x) < 2.5 or abs(z - ALCOVE_Z) < 2.5 and side == 1:
+        if abs(x) < 2.5 or abs(z - ALCOVE_Z) < 2.5 and side == 1 or abs(z - 31.0) < 2.5 and side == 0:
             continue
         s = rng.uniform(1.2, 2.6)
         kids.append(part(f"Boulder{i}", "Sphere", (x, s * 0.3, z), (s, s * 0.8, s), "#4e4840" if i % 2 else "#5a5248"))
@@ -244,6 +246,7 @@ def cavern_props():
         inst("Crate1", tpl("crate_small"), (6.9, 0.8, 22.1), rot=(0, 35, 0)),
         inst("Barrel0", tpl("barrel"), (7.8, 0, 21.2)),
         inst("Table", P_tpl("table"), (-7.6, 0, 29.0), rot=(0, 90, 0)),
+        C.collectable(17, (-7.6, 0.78, 28.4), rot=(0, 90, 0)),
         # Rocks to throw: the pile gives one each time.
         inst("RockPile", "templates/items/rock_pile.json", (2.6, 0, 34.2)),
         inst("RockPile2", "templates/items/rock_pile.json", (-2.4, 0, 33.6), rot=(0, 60, 0)),
@@ -252,7 +255,13 @@ def cavern_props():
 
 def cracked_wall():
     # The wall across the way down: thrown rocks crack it further at each hit; at the third
-    # it gives way, with a rumble of stones.
+    # it gives way, with a rumble, dust, and stones that jump out at the cavern (each with
+    # a push of its own as it comes, gone a few seconds later).
+    stones = [{"name": f"Stone{i}", "active": False, "position": r3((x, y, 0)), "rotation": r3((0, 180 + yaw, 0)),
+               "components": [{"type": "SphereCollider", "radius": 0.12}, {"type": "Rigidbody", "mass": 0.6},
+                              {"type": "ForceGiver"}, {"type": "ObjectOffer", "Timer": 5}],
+               "children": [part("Look", "Sphere", (0, 0, 0), (0.26, 0.2, 0.24), "#6f6a62", solid=False)]}
+              for i, (x, y, yaw) in enumerate([(-0.8, 0.2, -20), (-0.3, 0.9, 10), (0.4, 0.4, 25), (0.9, 1.0, -5), (0.1, -0.4, 0)])]
     rumble = {"name": "Rumble", "position": [0, 1.2, -0.6],
               "components": [{"type": "Animator", "controller": {
                   "parameters": {"Do": "trigger"}, "default": "Still",
@@ -260,10 +269,12 @@ def cracked_wall():
                              {"name": "Fall", "clip": clip(2.5, [keys("Dust", "active", (0, True), (2.4, False)),
                                                                  keys("Dust", "scale", (0, [0.4, 0.4, 0.4]), (0.6, [3.0, 2.2, 1.5]), (2.4, [3.6, 2.6, 2.0])),
                                                                  keys("Dust", "Material.color", (0, [0.5, 0.45, 0.4, 0.6]), (2.4, [0.5, 0.45, 0.4, 0])),
-                                                                 keys("Sound", "active", (0, True))])}]}}],
+                                                                 keys("Sound", "active", (0, True))] +
+                                                                [keys(f"Stone{i}", "active", (0, True)) for i in range(5)])}]}}],
               "children": [part("Dust", "Sphere", (0, 0, 0), (1, 1, 1), "#80736600", solid=False, active=False),
                            {"name": "Sound", "active": False,
-                            "components": [{"type": "AudioSource", "clip": "rock_crack", "playOnAwake": True, "spatialBlend": 1}]}]}
+                            "components": [{"type": "AudioSource", "clip": "rock_crack", "playOnAwake": True, "spatialBlend": 1}]}] +
+                          stones}
     return inst("CrackedWall", "templates/items/cracked_wall.json", (0, 0, CAVERN[3] + 0.2),
                 components=[{"type": "ActivationByBullet", "ActivationObject": "CrackedWall/Rumble"}],
                 children=[rumble])
@@ -277,15 +288,10 @@ def shaft_hall():
     bridge += [box(f"Rope{s}", (s * 0.62, 0.8, (sz0 + sz1) / 2), (0.03, 0.03, sz1 - sz0 + 0.6), "#8a7a5a", solid=False) for s in (-1, 1)]
     bridge += [box(f"Stake{i}{s}", (s * 0.62, 0.45, z), (0.08, 0.9, 0.08), U.TIMBER_DARK, solid=False)
                for i, z in enumerate((sz0 - 0.2, sz1 + 0.2)) for s in (-1, 1)]
-    teleporter = {"name": "Teleporter", "position": r3((0, -SHAFT_DEPTH + 0.6, (sz0 + sz1) / 2)),
-                  "components": [{"type": "CheckpointTeleporter"}, trigger((sx1 - sx0, 1.0, sz1 - sz0))],
-                  "children": [{"name": "Canvas", "active": False,
-                                "components": [full_rect(), {"type": "Canvas", "referenceResolution": [1280, 720],
-                                                             "matchWidthOrHeight": 0.5, "sortingOrder": 3},
-                                               {"type": "Image", "color": "#000000ff", "raycastTarget": False},
-                                               {"type": "Animator", "controller": "anim/black_screen.json"}]}]}
+    teleporter = checkpoint_teleporter((0, -SHAFT_DEPTH + 0.6, (sz0 + sz1) / 2), (sx1 - sx0, 1.0, sz1 - sz0))
     winch = [cyl("WinchDrum", (-3.0, 1.0, 50.0), 0.6, 1.2, U.TIMBER, rot=(0, 0, 90), solid=False),
-             box("WinchFrame", (-3.0, 0.5, 50.0), (1.6, 1.0, 0.8), U.TIMBER_DARK)]
+             box("WinchFrame", (-3.0, 0.5, 50.0), (1.6, 1.0, 0.8), U.TIMBER_DARK),
+             C.collectable(18, (-3.0, 1.0, 49.8), rot=(0, 120, 0))]
     return group("ShaftHall", bridge + [teleporter] + winch)
 
 
@@ -313,11 +319,87 @@ def bonus_chamber():
         part("Glow", "Cylinder", (0, 0.9, 62.55), (2.0, 0.02, 2.0), "#7a50e0", emissive="#5a30c0", rot=(90, 0, 0), solid=False),
         point_light("Light", (0, 1.2, 61.8), color="#9a70ff", intensity=2.2, rng=7),
         {"name": "BonusPortal", "position": [0, 1.1, 61.8],
-         "components": [{"type": "LevelPortal", "LevelManager": 8, "PortalIndex": 1, "Player": PLAYER, "OpenSound": DOOR_SOUND},
+         "components": [{"type": "LevelPortal", "LevelManager": 8, "PortalIndex": 0, "Player": PLAYER, "OpenSound": DOOR_SOUND},
                         trigger((2.4, 2.2, 1.4))]},
         inst("Barrel", tpl("barrel"), (-2.4, 0, 59.0)),
         inst("Crate", tpl("crate_small"), (2.4, 0, 63.4), rot=(0, 20, 0)),
+        C.collectable(19, (2.4, 0.55, 63.4), rot=(0, 200, 0)),
     ])
+
+
+def chamber_music():
+    # The hum of the bonus portal's chamber starts when the player reaches the key door.
+    return [{"name": "ChamberZone", "layer": 2, "position": [0, 1.3, 56.0],
+             "components": [{"type": "MusicStarter", "Music": "ChamberMusic"}, trigger((7.6, 2.6, 3.6))]},
+            {"name": "ChamberMusic", "active": False, "position": [0, 1.5, 61.0],
+             "components": [{"type": "AudioSource", "clip": "music_confront", "loop": True, "playOnAwake": True, "volume": 0.35,
+                             "spatialBlend": 0.7, "maxDistance": 25}]}]
+
+
+def creaks():
+    # Now and then the mine creaks somewhere: a loop switches the sound on every 9 s, and it
+    # picks one of a few noises each time.
+    return {"name": "Creaks", "position": [-3.0, 4.0, 28.0],
+            "components": [{"type": "Animator", "controller": {
+                "parameters": {}, "default": "Loop",
+                "states": [{"name": "Loop", "loop": True, "clip": clip(9.0, [keys("Creak", "active", (0, False), (5.0, True))])}]}}],
+            "children": [{"name": "Creak", "active": False,
+                          "components": [{"type": "AudioSource", "playOnAwake": False, "spatialBlend": 0.8, "volume": 0.5,
+                                          "maxDistance": 30},
+                                         {"type": "SoundRandomiser", "_as": "Creaks/Creak",
+                                          "audioArray": ["rock_crack", "hammer_thud", "cell_slam"]}]}]}
+
+
+def throw_hint():
+    # By the rock piles, once: how to take and throw a rock, closed with its button (or E,
+    # or Escape), which the hint's own MessageOff answers.
+    H = TL.THROW_HINT
+    panel = {"name": "ThrowHint", "template": "templates/ui/note_panel.json",
+             "components": [{"type": "RectTransform", "sizeDelta": [760, 300]}, {"type": "MessageOff", "Message": f"{STORY_UI}/ThrowHint"}],
+             "edits": {"Text": [{"type": "RectTransform", "anchoredPosition": [0, 30], "sizeDelta": [660, 180]}] + text_edits(H["text"]),
+                       "Close": [{"type": "RectTransform", "anchoredPosition": [0, -100], "sizeDelta": [260, 60]},
+                                 {"type": "Button", "onClick": [{"target": f"{STORY_UI}/ThrowHint", "call": "MessageOff.messageOff"}]}],
+                       "Close/Label": text_edits(H["ok"])}}
+    return panel
+
+
+def cave_in():
+    """A side tunnel off the cavern whose rotten timbers give way: looking in from its
+    mouth brings the roof down, the screen goes dark and the level starts again from the
+    last portal (LevelRestarter, 2 s after the fall). A line warns of it first."""
+    x0 = CAVERN[0]
+    rocks = [part(f"Rock{i}", "Sphere", (x, 3.0, z), (s, s * 0.8, s), "#4e4840", solid=False)
+             for i, (x, z, s) in enumerate([(x0 - 1.6, 31.5, 1.0), (x0 - 2.4, 30.6, 1.3), (x0 - 1.9, 29.8, 0.9), (x0 - 2.8, 31.9, 1.1)])]
+    local = lambda p, y: [round(p[0] - (x0 - 2.6), 3), y - 1.3, round(p[2] - 31.0, 3)]
+    fall = clip(3.0, [keys(f"Rocks/Rock{i}", "position", (0, local(r["position"], 3.0)), (0.4 + 0.1 * i, local(r["position"], 0.4)))
+                      for i, r in enumerate(rocks)] +
+                [keys("Dark", "active", (0, True)), keys("Dark", "Image.color", (0, [0, 0, 0, 0]), (0.6, [0, 0, 0, 0]), (1.2, [0, 0, 0, 1])),
+                 keys("Rumble", "active", (0, True))])
+    fall["events"] = [{"time": 0.5, "call": "LevelRestarter.Restart"}]
+    controller = {"parameters": {"Do": "trigger"}, "default": "Still",
+                  "states": [{"name": "Still", "transitions": [{"to": "Do", "when": [{"trigger": "Do"}]}]},
+                             {"name": "Do", "clip": fall}]}
+    x0 = CAVERN[0]
+    side = [box("Floor", (x0 - 2.2, -0.15, 31.0), (4.4, 0.3, 2.4), U.EARTH, tag="GroundFloor"),
+            box("Roof", (x0 - 2.2, 2.75, 31.0), (4.4, 0.3, 2.8), U.STONE_DARK),
+            box("WallN", (x0 - 2.2, 1.3, 32.3), (4.4, 2.6, 0.3), U.STONE),
+            box("WallS", (x0 - 2.2, 1.3, 29.7), (4.4, 2.6, 0.3), U.STONE),
+            box("End", (x0 - 4.3, 1.3, 31.0), (0.3, 2.6, 2.4), U.STONE),
+            U.timber_frame("Rotten0", (x0 - 0.8, 0, 31.0), yaw=90, width=2.4, h=2.5),
+            U.timber_frame("Rotten1", (x0 - 2.6, 0, 31.0), yaw=90, width=2.4, h=2.5),
+            box("Sag", (x0 - 1.8, 2.3, 31.0), (2.4, 0.2, 0.3), U.TIMBER, rot=(0, 90, 12), solid=False)]
+    return [group("SideTunnel", side),
+            {"name": "CaveIn", "layer": 2, "position": r3((x0 - 2.6, 1.3, 31.0)),
+             "components": [{"type": "ViewInteraction", "Delay": 0.3}, trigger((2.6, 2.4, 2.2)),
+                            {"type": "Animator", "controller": controller}, {"type": "LevelRestarter", "TimerDelay": 2.0}],
+             "children": [group("Rocks", [dict(r, position=local(r["position"], 3.0)) for r in rocks]),
+                          {"name": "Dark", "active": False, "layer": 5,
+                           "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+                                          {"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5,
+                                           "sortingOrder": 6},
+                                          {"type": "Image", "color": "#00000000", "raycastTarget": False}]},
+                          {"name": "Rumble", "active": False,
+                           "components": [{"type": "AudioSource", "clip": "wall_break", "playOnAwake": True, "spatialBlend": 0.5}]}]}]
 
 
 def alcove():
@@ -325,6 +407,8 @@ def alcove():
     return group("Alcove", [
         inst("Crate", tpl("crate_small"), (x1 + 3.3, 0, ALCOVE_Z - 1.0), rot=(0, 15, 0)),
         box("Lunchbox", (x1 + 3.3, 0.63, ALCOVE_Z - 1.0), (0.35, 0.15, 0.22), "#3a6a8a", solid=False),
+        # The miners' mascot, left behind with the lunch: what the crane's gate keeps.
+        C.collectable(16, (x1 + 3.2, 0.56, ALCOVE_Z - 0.6), rot=(0, -90, 0)),
         inst("Cot", tpl("cot"), (x1 + 3.2, 0, ALCOVE_Z + 0.7), rot=(0, 90, 0)),
         U.bulb("Bulb", (x1 + 2.0, 2.1, ALCOVE_Z), intensity=0.9, rng=4.5),
     ])
@@ -341,10 +425,11 @@ def exit_portal():
 
 def mine():
     objs = common_objects(
-        ["SpawnPoints/SpawnPoint0", "SpawnPoints/SpawnPoint1"],
+        ["SpawnPoints/SpawnPoint0"],
         {},
-        # Just inside the mouth; in front of the bonus chamber's door (back from the arena).
-        [spawn("SpawnPoint0", (0, 1.0, 1.6), 0), spawn("SpawnPoint1", (0, 1.0, 56.8), 0)],
+        # Just inside the mouth, also back from the arena: the cracked wall is whole again
+        # at a new visit, and the way out is on this side of it.
+        [spawn("SpawnPoint0", (0, 1.0, 1.6), 0)],
         (0, 1.0, 1.6), (0, 0, 0), FOG)
     # The mine's air: dusty and brown, whatever the scene's default fog.
     objs.append({"name": "Air", "components": [{"type": "FogChanger", "R": 18, "G": 15, "B": 12, "A": 255,
@@ -353,14 +438,23 @@ def mine():
                  "components": [{"type": "FlashLight", "Player": PLAYER, "Target": f"{PLAYER}/FirstPersonCharacter/FlashTarget"}]})
     objs.append({"name": "FlashOnTrigger", "layer": 2, "position": [0, 1.2, 3.4], "components": [trigger((3.6, 2.4, 1.2))]})
     objs += [rock_walls(), floors(), timbers(), lamps(), crane(), iron_gate(), cart_and_rails(), cavern_props(),
-             cracked_wall(), shaft_hall(), key_door(), bonus_chamber(), alcove(), exit_portal()]
+             cracked_wall(), shaft_hall(), key_door(), bonus_chamber(), alcove(), exit_portal(), creaks()]
+    objs += chamber_music() + cave_in()
     objs.append(group("Checkpoints", [checkpoint("BeforeShaft", (0, 0, 49.6), 0, (3.0, 2.5, 1.2)),
                                       checkpoint("AfterShaft", (0, 0, 56.4), 180, (3.0, 2.5, 1.2))]))
     objs += story_bits(
         remarks=[("CrackedWall", "cracked_wall", (0, 0, CAVERN[3] - 0.6), (3.0, 2.6, 1.4), (0, 1.3, 0), None),
                  ("CraneSign", "crane", (CAVERN[2] - 3.35, 0, ALCOVE_Z + 2.2), (1.2, 2.0, 1.0), (0, 1.0, 0), None)],
-        lines=[("MineLine", "mine", (0, 1.5, 2.6), (3.6, 2.6, 1.6), 0.6)],
+        lines=[("MineLine", "mine", (0, 1.5, 2.6), (3.6, 2.6, 1.6), 0.6),
+               ("CaveInLine", "cave_in", (CAVERN[0] + 1.2, 1.5, 31.0), (2.4, 2.6, 2.4), 0.1)],
         notes=[("Foreman", "foreman", (-7.6, 0.772, 29.0), 80)])
+    # The throwing hint: its panel on the story canvas, shown by a line trigger by the piles.
+    story_ui = next(o for o in objs if o["name"] == STORY_UI)
+    story_ui["children"].append(throw_hint())
+    story = next(o for o in objs if o["name"] == "Story")
+    hint = line_trigger("ThrowHintTrigger", "unused", (0.2, 1.5, 32.6), (5.0, 2.6, 2.0), 0.4)
+    hint["components"][0]["MessageObj"] = f"{STORY_UI}/ThrowHint"
+    story["children"].append(hint)
     objs.append({"name": "LevelMusic", "components": [
         {"type": "AudioSource", "clip": "music_mine", "loop": True, "playOnAwake": True, "volume": 0.5},
         {"type": "VolumeControler", "Volume": 0.5}]})

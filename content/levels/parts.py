@@ -90,3 +90,21 @@ def write(relpath, doc):
     with open(path, "w") as f:
         json.dump(doc, f, indent=1)
         f.write("\n")
+
+
+# Every level's settings panel (templates/ui/level_hud.json): the look sensitivity, its
+# slider restored from "looksens" by the game manager and read by the rig's look.
+SETTINGS_PANEL = "LevelUI/SettingsPanel"
+SENS_SLIDER = "LevelUI/SettingsPanel/SensSlider"
+
+
+def settings_hud_edits():
+    """The pause menu's Settings button and the panel's Back, bound to the game manager."""
+    def click(call):
+        return [{"type": "Button", "onClick": [{"target": "GameManager", "call": call}]}]
+    return {"PauseMenu/Settings": click("GameManager.SettingsOn"), "SettingsPanel/Back": click("GameManager.SettingsOff")}
+
+
+def settings_fields():
+    """The game manager's part: the panel and its slider."""
+    return {"Settings": SETTINGS_PANEL, "SensSlider": SENS_SLIDER}

@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
-# Writes the story scene "Shed and Area" and its wake-up controller. Edit here and run
+# Writes the story scene "Shed and Area". Edit here and run
 # again (python3 content/levels/shed_and_area.py, or make_levels.py for every level).
 import math
 import random
 
 import props as P
 from common import (
-    BUTTON, DOOR_SOUND, DOOR_X, HINT_LOCKED, LEAF_HALF, PLAYER, checkpoint, common_objects, cutscene,
-    cutscene_controller, double, enemy_spawner, full_rect, moon, music, nav_settings, pickup, pried_boards,
-    spawn, stalk_zones, story_bits, tpl, vorgo, waypoint)
+    BUTTON, DOOR_SOUND, DOOR_X, HINT_LOCKED, LEAF_HALF, LOSE_PLAYER, PLAYER, checkpoint,
+    checkpoint_teleporter, common_objects, cutscene, cutscene_controller, double, enemy_spawner,
+    full_rect, moon, music, nav_settings, pickup, pried_boards, spawn, stalk_zones, story_bits, tpl,
+    vorgo, waypoint)
+from car_escape import CAR_HINTS, CAR_WORLD, car_escape
 from outdoors import fence_line, free, path_segment, trees
 from parts import box, cyl, group, inst, part, point_light, r3, trigger, write
 import collectables as C
@@ -18,6 +20,8 @@ HOUSE = (0.0, 0.0, 19.0)          # front wall at z = 13
 GARAGE = (16.0, 0.0, 4.0)         # turned to face west, door at x = 12.5
 GARDEN = (-14.0, 0.0, 6.5)        # 12 m by 9 m, gate in the south fence
 POND = (-26.0, -18.0, -27.0, -21.0)  # x from, x to, z from, z to
+PATH_BEND = (-7.0, 0.6)           # the path from the shed bends here, 1.6 m off the garden's corner
+GARDEN_GATE = (-15.5, 2.6)        # just inside the gap in the garden's south fence
 
 
 def pond():
@@ -48,13 +52,7 @@ def pond():
     for i in range(5):
         kids.append(cyl(f"Lily{i}", (x0 + 1 + rng.random() * (w - 2), -0.28, z0 + 0.8 + rng.random() * (d - 1.6)), 0.6, 0.01, "#3f6a3a",
                         solid=False))
-    kids.append({"name": "Teleporter", "position": r3((cx, -1.1, cz)),
-                 "components": [{"type": "CheckpointTeleporter"}, trigger((w, 0.8, d))],
-                 "children": [{"name": "Canvas", "active": False,
-                               "components": [full_rect(), {"type": "Canvas", "referenceResolution": [1280, 720],
-                                                            "matchWidthOrHeight": 0.5, "sortingOrder": 3},
-                                              {"type": "Image", "color": "#000000ff", "raycastTarget": False},
-                                              {"type": "Animator", "controller": "anim/black_screen.json"}]}]})
+    kids.append(checkpoint_teleporter((cx, -1.1, cz), (w, 0.8, d)))
     return group("Pond", kids)
 
 
@@ -97,9 +95,15 @@ def mine_entrance(pos):
     return group("MineEntrance", kids, pos=pos, rot=(0, 200, 0))
 
 
+WAKE_LYING = (SHED[0] + 1.1, 0.36, SHED[2] - 0.95)   # on the straw
+WAKE_STANDING = (SHED[0] + 1.0, 0.98, SHED[2] - 1.1)  # SpawnPoint0, facing the door
+
+
 def wake_up_animation():
-    # Eyes opening in the dark, a blink, then the shed: at the end the scene's real door
-    # and table take over and the wake-up is stored.
+    # Eyes opening in the dark, a blink, then the shed, seen as a cutscene sees it: the
+    # rig is away (the controls with it) while the double lies on the straw, looks up and
+    # gets to its feet; at the end the rig stands where it stood up (PlayerTeleporter),
+    # the scene's real door and table take over and the wake-up is stored.
     return {"parameters": {},
             "default": "WakeUp",
             "states": [
@@ -107,8 +111,16 @@ def wake_up_animation():
                     "length": 4.5,
                     "tracks": [{"path": "Eyes/Dark", "property": "Image.color",
                                 "keys": [[0, [0, 0, 0, 1]], [0.8, [0, 0, 0, 1]], [1.8, [0, 0, 0, 0.35]], [2.2, [0, 0, 0, 0.9]],
-                                         [2.5, [0, 0, 0, 0.9]], [3.8, [0, 0, 0, 0]]]}],
-                    "events": [{"time": 4.4, "call": "Button.Click"}]},
+                                         [2.5, [0, 0, 0, 0.9]], [3.8, [0, 0, 0, 0]]]},
+                               {"path": "ScenePlayer", "property": "active", "keys": [[0, True], [4.45, False]]},
+                               {"path": "ScenePlayer", "property": "position",
+                                "keys": [[0, list(WAKE_LYING)], [2.3, list(WAKE_LYING)], [3.6, list(WAKE_STANDING)]]},
+                               {"path": "ScenePlayer", "property": "rotation", "keys": [[0, [0, -30, 0]], [2.4, [0, -30, 0]], [3.6, [0, 0, 0]]]},
+                               {"path": "ScenePlayer/ScenePlayerCam", "property": "rotation",
+                                "keys": [[0, [-72, 0, 0]], [1.9, [-66, 0, 0]], [2.5, [-40, 0, 0]], [3.6, [6, 0, 0]], [4.4, [2, 0, 0]]]},
+                               {"path": "Teleporter", "property": "PlayerTeleporter.Ingage", "keys": [[0, True]]},
+                               {"path": "Teleporter", "property": "PlayerTeleporter.Playeron", "keys": [[0, False], [4.35, True]]}],
+                    "events": [{"time": 0.1, "call": "TriggerAction.ActivateObj1"}, {"time": 4.4, "call": "Button.Click"}]},
                  "transitions": [{"to": "Awake", "exitTime": 1}]},
                 {"name": "Awake"}]}
 
@@ -119,17 +131,19 @@ def shed_and_area():
     sx, _, sz = SHED
     door_z = sz + 2.0
     objs = common_objects(
-        ["SpawnPoints/SpawnPoint0", "SpawnPoints/SpawnPoint1"],
-        {"ShedWakeUpScene": "ShedWakeUpScene", "ShedDoor": "ShedDoor", "ShedTable": "ShedTable",
-         "BirdHouseGates": ["BirdHouseGates/Closed", "BirdHouseGates/Open"],
-         # The cabinet standing (its animation off too), the tools on the fence; the
-         # cabinet fallen, the tools and the scissors on the grass.
-         "FenceClosets": ["FenceCloset/Cabinet", "FenceCloset/Hung", "FenceCloset/Fallen", "FenceCloset/Spilled",
-                          "FenceCloset/Cabinet"],
-         "bridgeBoards": "River/BridgeBoards"},
+        ["SpawnPoints/SpawnPoint0", "SpawnPoints/SpawnPoint1", "SpawnPoints/SpawnPoint2"],
+        dict({"ShedWakeUpScene": "ShedWakeUpScene", "ShedDoor": "ShedDoor", "ShedTable": "ShedTable",
+              "BirdHouseGates": ["BirdHouseGates/Closed", "BirdHouseGates/Open"],
+              # The cabinet standing (its animation off too), the tools on the fence; the
+              # cabinet fallen, the tools and the scissors on the grass.
+              "FenceClosets": ["FenceCloset/Cabinet", "FenceCloset/Hung", "FenceCloset/Fallen", "FenceCloset/Spilled",
+                               "FenceCloset/Cabinet"],
+              "bridgeBoards": "River/BridgeBoards"}, **CAR_WORLD),
         [spawn("SpawnPoint0", (sx + 1.0, 1.0, sz - 1.1), 0),
-         spawn("SpawnPoint1", (DOOR_X, 1.0, 10.6), 180)],
-        (sx + 1.0, 1.0, sz - 1.1), (0, 0, 0), fog, [{"type": "LosePlayer"}])
+         spawn("SpawnPoint1", (DOOR_X, 1.0, 10.6), 180),
+         # Out of the mine, in front of its doors.
+         spawn("SpawnPoint2", (25.6, 1.0, 29.4), 20)],
+        (sx + 1.0, 1.0, sz - 1.1), (0, 0, 0), fog, [LOSE_PLAYER])
 
     objs.append(moon())
     # The shed yard: crates to carry and throw, and an old stone wall that smashes a
@@ -173,7 +187,10 @@ def shed_and_area():
     wake_door = inst("Door", tpl("door_leaf"), (sx - LEAF_HALF, 0, door_z - 0.06))
     wake_table = inst("Table", tpl("table"), (sx - 0.9, 0, sz - 1.45), rot=(0, 8, 0))
     objs.append({"name": "ShedWakeUpScene", "active": False,
-                 "components": [{"type": "Animator", "controller": "anim/shed_wake_up.json"},
+                 "components": [{"type": "Animator", "controller": wake_up_animation()},
+                                # The rig away, the shed's inside would give way to its outside:
+                                # shown to the double's eyes once the rig has gone.
+                                {"type": "TriggerAction", "Obj1": "Shed/Inside", "Obj2": "Shed/Outside"},
                                 {"type": "Button", "onClick": [
                                     {"target": "GameManager", "call": "SaveWorldCondition.WakeUped"},
                                     {"target": "ShedWakeUpScene/ShowTable", "call": "TriggerAction.ActivateObj1"},
@@ -185,6 +202,10 @@ def shed_and_area():
                       "children": [{"name": "Dark", "components": [full_rect(), {"type": "Image", "color": "#000000ff",
                                                                                  "raycastTarget": False}]}]},
                      wake_door, wake_table,
+                     double(WAKE_LYING, -30, -72, fog),
+                     {"name": "Teleporter", "components": [
+                         {"type": "PlayerTeleporter", "Player": PLAYER, "PlayerCam": f"{PLAYER}/FirstPersonCharacter",
+                          "ScenePlayer": "ShedWakeUpScene/ScenePlayer", "ScenePlayerCam": "ShedWakeUpScene/ScenePlayer/ScenePlayerCam"}]},
                      {"name": "ShowTable", "components": [{"type": "TriggerAction", "Obj1": "ShedTable"}]},
                      # The first thought once awake; the line's trigger waits switched off till then.
                      {"name": "ShowLine", "components": [{"type": "TriggerAction", "Obj1": "Story/WakeUpLine"}]},
@@ -204,9 +225,12 @@ def shed_and_area():
     # Paths between shed, house and garage, lamps along them.
     objs.append(group("Paths", [
         path_segment("FromShed", (sx, door_z + 0.3), (sx, -4.0)),
-        path_segment("Across", (sx, -4.0), (DOOR_X - 0.3, 9.0)),
+        # Round the garden's south-east corner with room to spare, not into it.
+        path_segment("Across", (sx, -4.0), PATH_BEND),
+        path_segment("AcrossNorth", PATH_BEND, (DOOR_X - 0.3, 9.0)),
         path_segment("ToDoor", (DOOR_X - 0.3, 9.0), (DOOR_X, 12.3)),
-        path_segment("ToGarden", (-12.5, 2.0), (-9.0, 0.5), width=1.1, lift=-0.006),
+        # To the garden's gate (the gap in its south fence, x -17..-14).
+        path_segment("ToGarden", (-12.5, -3.0), GARDEN_GATE, width=1.1, lift=-0.006),
         path_segment("Drive", (1.0, 4.0), (12.6, 4.0), width=3.2, color="#6a5e4c", tag="GroundFloor"),
         path_segment("Road", (5.0, 2.2), (5.0, -32.0), width=3.6, color="#5e5446", tag="GroundFloor", lift=-0.006),
     ]))
@@ -224,7 +248,8 @@ def shed_and_area():
             yard.append(r)
     objs.append(group("Yard", yard))
     objs.append(group("Lamps", [inst("Lamp0", tpl("lamp_post"), (sx + 1.3, 0, -6.5)),
-                                inst("Lamp1", tpl("lamp_post"), (-8.2, 0, 1.2)),
+                                # Outside the path's bend, clear of the garden's corner.
+                                inst("Lamp1", tpl("lamp_post"), (-6.4, 0, -0.4)),
                                 inst("Lamp2", tpl("lamp_post"), (1.5, 0, 8.5)),
                                 inst("Lamp3", tpl("lamp_post"), (10.5, 0, 6.6))]))
 
@@ -246,7 +271,7 @@ def shed_and_area():
     # The garage with the car and a workbench beside it.
     objs.append(inst("Garage", tpl("garage"), GARAGE, rot=(0, -90, 0)))
     objs += garage_doors()
-    objs.append(inst("Car", tpl("car"), (GARAGE[0] + 0.3, 0, GARAGE[2]), rot=(0, -90, 0)))
+    objs += car_escape()
     objs.append(inst("Workbench", tpl("table"), (GARAGE[0], 0, GARAGE[2] - 3.6)))
     objs.append(inst("Woodpile", tpl("woodpile"), (GARAGE[0] + 4.6, 0, GARAGE[2] - 4.3)))
     objs.append(point_light("BenchLight", (GARAGE[0], 2.4, GARAGE[2] - 3.3), intensity=1.6, rng=6))
@@ -270,11 +295,10 @@ def shed_and_area():
     # (switched on by the wake-up's end, so it speaks on the first visit only).
     mine_yaw = 200
     objs += story_bits(
-        remarks=[("Car", "car", (GARAGE[0] + 0.3, 0, GARAGE[2]), (2.4, 1.8, 4.8), (0, 0.9, 0), (0, -90, 0)),
-                 ("MineDoor", "mine_door", (24, 0, 25), (2.2, 2.2, 1.2), (0, 1.1, -2.9), (0, mine_yaw, 0)),
+        remarks=[("MineDoor", "mine_door", (24, 0, 25), (2.2, 2.2, 1.2), (0, 1.1, -2.9), (0, mine_yaw, 0)),
                  ("Mailbox", "mailbox", (7.4, 0, -1.5), (1.0, 0.8, 1.0), (0, 1.2, 0), (0, -90, 0))],
         lines=[("WakeUpLine", "wake_up", (sx, 1.5, sz), (3.6, 2.6, 3.6), 0.6, False)],
-        hints=["garage_door", "boards"])
+        hints=["garage_door", "boards"] + CAR_HINTS)
     objs += area_vorgo()
     objs += area_breakables()
     objs += music("music_fields", 0.35)
@@ -343,13 +367,7 @@ def river(objs):
              {"name": "Current", "tag": "River", "layer": 2, "position": r3((0, RIVER_SURFACE, 0)), "rotation": [0, 180, 0],
               "components": [{"type": "River", "RiverPower": 1.5}, trigger((RIVER_WIDTH, 1.2, length))]},
              # Low in the bed, so that the view goes under before the screen goes black.
-             {"name": "Teleporter", "position": r3((0, RIVER_BED + 0.2, 0)),
-              "components": [{"type": "CheckpointTeleporter"}, trigger((RIVER_WIDTH, 0.4, length))],
-              "children": [{"name": "Canvas", "active": False,
-                            "components": [full_rect(), {"type": "Canvas", "referenceResolution": [1280, 720],
-                                                         "matchWidthOrHeight": 0.5, "sortingOrder": 3},
-                                           {"type": "Image", "color": "#000000ff", "raycastTarget": False},
-                                           {"type": "Animator", "controller": "anim/black_screen.json"}]}]}]
+             checkpoint_teleporter((0, RIVER_BED + 0.2, 0), (RIVER_WIDTH, 0.4, length))]
     # A plank bridge across the middle.
     span = RIVER_WIDTH + 2.8
     bridge = [box("Deck", (0, 0.05, 0), (span, 0.1, 1.4), P.WOOD, tag="WoodFloor")]
@@ -723,7 +741,6 @@ def rain_barrel(pos):
 
 
 def write_all():
-    write("anim/shed_wake_up.json", wake_up_animation())
     write("scenes/Shed and Area.json", shed_and_area())
 
 

@@ -4,6 +4,15 @@
 import texts as T
 
 REMARKS = {
+    "gate_shut": (
+        "The tank is full. Now the garage gate has to open.",
+        "El depósito está lleno. Ahora hay que abrir la puerta del garaje.",
+        "Бак полон. Теперь надо открыть ворота гаража.",
+        "Le réservoir est plein. Reste à ouvrir la porte du garage.",
+        "O tanque está cheio. Agora é preciso abrir o portão da garagem.",
+        "油箱加满了。现在得把车库门打开。",
+        "Der Tank ist voll. Jetzt muss das Garagentor auf.",
+        "Tanken er full. Nå må garasjeporten opp."),
     "cell_door": (
         "Locked from outside. He took the keys with him.",
         "Cerrada por fuera. Se llevó las llaves.",
@@ -52,6 +61,24 @@ REMARKS = {
 }
 
 LINES = {
+    "wire": (
+        "A pole is down, and its wire is still sparking. I'm not going near that.",
+        "Ha caído un poste y el cable todavía echa chispas. No pienso acercarme.",
+        "Столб упал, а провод всё ещё искрит. Туда я не пойду.",
+        "Un poteau est tombé et son fil crépite encore. Je n'approche pas de ça.",
+        "Um poste caiu e o fio ainda solta faíscas. Não vou chegar perto.",
+        "一根电线杆倒了，电线还在冒火花。我可不靠近。",
+        "Ein Mast ist umgestürzt, und sein Draht sprüht noch Funken. Da gehe ich nicht hin.",
+        "En stolpe har falt, og ledningen gnistrer fortsatt. Dit går jeg ikke."),
+    "cave_in": (
+        "That timber is rotten. One wrong step in there and the roof comes down.",
+        "Esa madera está podrida. Un mal paso ahí dentro y se viene abajo el techo.",
+        "Крепь прогнила. Один неверный шаг — и потолок рухнет.",
+        "Ce boisage est pourri. Un faux pas là-dedans et le plafond s'effondre.",
+        "Essa madeira está podre. Um passo em falso ali dentro e o teto desaba.",
+        "那些木撑已经烂了。走错一步，顶棚就会塌下来。",
+        "Das Holz ist morsch. Ein falscher Schritt da drin, und die Decke kommt runter.",
+        "Tømmeret er råttent. Ett feiltrinn der inne, og taket raser."),
     "cellar": (
         "Cold and damp down here. Somebody has been keeping... guests.",
         "Frío y humedad aquí abajo. Alguien ha estado guardando... invitados.",
@@ -152,6 +179,27 @@ NOTES = {
         "Nøkkelen gikk til huset oppe på bakken.\n\nDag 5. Vi drar."),
 }
 
+# The hint panel by the rock piles, and its button.
+THROW_HINT = {
+    "text": (
+        "Rocks: press the action button (E) at a pile to take one, then throw it with Throw (left Alt). "
+        "Only a hard throw cracks rock.",
+        "Piedras: pulsa el botón de acción (E) junto a un montón para coger una y lánzala con Lanzar (Alt izquierdo). "
+        "Solo un lanzamiento fuerte agrieta la roca.",
+        "Камни: нажми кнопку действия (E) у кучи, чтобы взять камень, и брось его кнопкой «Бросить» (левый Alt). "
+        "Трещит только от сильного броска.",
+        "Pierres : appuie sur le bouton d'action (E) près d'un tas pour en prendre une, puis lance-la avec Lancer "
+        "(Alt gauche). Seul un lancer puissant fend la roche.",
+        "Pedras: aperte o botão de ação (E) num monte para pegar uma e jogue-a com Lançar (Alt esquerdo). "
+        "Só um arremesso forte racha a rocha.",
+        "石头：在石堆旁按动作键（E）拿起一块，再用“投掷”（左 Alt）扔出去。只有用力扔才能砸裂岩石。",
+        "Steine: Drück an einem Haufen die Aktionstaste (E), um einen zu nehmen, und wirf ihn mit Werfen (linke Alt). "
+        "Nur ein harter Wurf spaltet den Fels.",
+        "Steiner: trykk på handlingsknappen (E) ved en haug for å ta en, og kast den med Kast (venstre Alt). "
+        "Bare et hardt kast sprekker berget."),
+    "ok": ("Got it", "Entendido", "Понятно", "Compris", "Entendi", "知道了", "Verstanden", "Skjønner"),
+}
+
 # The dungeon conversation: Vorgo's two pages and the player's answers.
 DIALOGUE = {
     "speaker": ("Vorgo", "Vorgo", "Ворго", "Vorgo", "Vorgo", "沃尔戈", "Vorgo", "Vorgo"),
@@ -208,13 +256,13 @@ ENDING = {
         "Thanks for playing!",
         "Créditos\n\nHistoria, niveles y código: el equipo de Vorgo\nMúsica y sonido: creados por el propio juego\n"
         "¡Gracias por jugar!",
-        "Титры\n\nСюжет, уровни и код: команда Vorgo\nМузыка и звук: созданы самой игрой\n"
+        "Титры\n\nСюжет, уровни и код: команда Ворго\nМузыка и звук: созданы самой игрой\n"
         "Спасибо за игру!",
         "Générique\n\nHistoire, niveaux et code : l'équipe Vorgo\nMusique et son : créés par le jeu lui-même\n"
         "Merci d'avoir joué !",
         "Créditos\n\nHistória, fases e código: a equipe Vorgo\nMúsica e som: criados pelo próprio jogo\n"
         "Obrigado por jogar!",
-        "制作人员\n\n故事、关卡与程序：Vorgo 团队\n音乐与音效：由游戏自己生成\n感谢游玩！",
+        "制作人员\n\n故事、关卡与程序：沃尔戈团队\n音乐与音效：由游戏自己生成\n感谢游玩！",
         "Abspann\n\nGeschichte, Level und Code: das Vorgo-Team\nMusik und Klang: vom Spiel selbst erzeugt\n"
         "Danke fürs Spielen!",
         "Rulletekst\n\nHistorie, brett og kode: Vorgo-teamet\nMusikk og lyd: laget av spillet selv\n"

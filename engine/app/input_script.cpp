@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
 #include "engine/data/json_file.h"
@@ -11,24 +12,95 @@ namespace vorgo {
 
 using Json = nlohmann::json;
 
+namespace {
+
+constexpr size_t kMaxChain = 16; // scripts going on from one another
+
+std::string chainText(const std::vector<std::string>& chain, const std::string& last) {
+    std::string out;
+    for (const std::string& f : chain) out += f + " -> ";
+    return out + last;
+}
+
+} // namespace
 
 std::optional<InputScript> InputScript::load(const std::string& file, std::string& error) {
+    std::vector<std::string> chain;
+    return loadChain(file, chain, error);
+}
+
+std::optional<InputScript> InputScript::loadChain(const std::string& file, std::vector<std::string>& chain,
+                                                  std::string& error) {
+    std::error_code ec;
+    std::string key = std::filesystem::weakly_canonical(file, ec).string();
+    if (ec) key = file;
+    if (std::find(chain.begin(), chain.end(), key) != chain.end()) {
+        error = "input script " + file + ": \"after\" goes round in a circle: " + chainText(chain, key);
+        return std::nullopt;
+    }
+    if (chain.size() >= kMaxChain) {
+        error = "input script " + file + ": more than " + std::to_string(kMaxChain) + " scripts going on from one another";
+        return std::nullopt;
+    }
     LoadError e;
     auto doc = readJsonFile(file, file, e);
     if (!doc) {
         error = "input script " + e.format();
         return std::nullopt;
     }
-    return parse(*doc, file, error);
+    chain.push_back(key);
+    auto s = parseChain(*doc, file, chain, error);
+    chain.pop_back();
+    return s;
 }
 
 std::optional<InputScript> InputScript::parse(const Json& doc, const std::string& file, std::string& error) {
-    InputScript s;
-    s.file_ = file;
-    if (!doc.is_array()) {
-        error = "input script " + file + ": expected a list of events";
+    std::vector<std::string> chain;
+    std::error_code ec;
+    std::string key = std::filesystem::weakly_canonical(file, ec).string();
+    chain.push_back(ec ? file : key);
+    return parseChain(doc, file, chain, error);
+}
+
+std::optional<InputScript> InputScript::parseChain(const Json& doc, const std::string& file, std::vector<std::string>& chain,
+                                                   std::string& error) {
+    if (doc.is_array()) return parseEvents(doc, file, 0, error);
+    if (!doc.is_object()) {
+        error = "input script " + file + ": expected a list of events, or {\"after\": SCRIPT, \"events\": [...]}";
         return std::nullopt;
     }
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+        if (it.key() != "after" && it.key() != "events") {
+            error = "input script " + file + ": unknown key \"" + it.key() + "\" (a script has \"after\" and \"events\")";
+            return std::nullopt;
+        }
+    if (!doc.contains("events") || !doc["events"].is_array()) {
+        error = "input script " + file + ": \"events\" is the list of events";
+        return std::nullopt;
+    }
+    InputScript before;
+    if (doc.contains("after")) {
+        if (!doc["after"].is_string() || doc["after"].get<std::string>().empty()) {
+            error = "input script " + file + ": \"after\" names the script this one goes on from";
+            return std::nullopt;
+        }
+        std::filesystem::path other = std::filesystem::path(file).parent_path() / doc["after"].get<std::string>();
+        auto prior = loadChain(other.string(), chain, error);
+        if (!prior) return std::nullopt;
+        before = std::move(*prior);
+    }
+    auto own = parseEvents(doc["events"], file, before.lastFrame() + 1, error);
+    if (!own) return std::nullopt;
+    // The earlier script's events come first; within a frame the file order holds.
+    before.events_.insert(before.events_.end(), own->events_.begin(), own->events_.end());
+    before.file_ = file;
+    return before;
+}
+
+std::optional<InputScript> InputScript::parseEvents(const Json& doc, const std::string& file, long offset,
+                                                    std::string& error) {
+    InputScript s;
+    s.file_ = file;
     for (size_t i = 0; i < doc.size(); ++i) {
         const Json& j = doc[i];
         auto fail = [&](const std::string& why) {
@@ -38,9 +110,12 @@ std::optional<InputScript> InputScript::parse(const Json& doc, const std::string
         if (!j.is_object()) return fail("expected an object");
         if (!j.contains("frame") || !j["frame"].is_number_integer() || j["frame"].get<long>() < 0)
             return fail("needs \"frame\", a whole number from 0");
+        if (j["frame"].get<long>() > std::numeric_limits<long>::max() - offset)
+            return fail("\"frame\" is too large to go on from the script before");
         ScriptEvent ev;
-        ev.frame = j["frame"].get<long>();
+        ev.frame = j["frame"].get<long>() + offset;
         ev.index = i;
+        ev.file = file;
         auto allowOnly = [&](std::initializer_list<const char*> keys) -> std::optional<std::string> {
             for (auto it = j.begin(); it != j.end(); ++it) {
                 bool ok = it.key() == "frame";
@@ -125,7 +200,7 @@ void InputScript::apply(long frame, World& world, Input& input, UiSystem& ui) co
     for (; it != events_.end() && it->frame == frame; ++it) {
         const ScriptEvent& e = *it;
         auto report = [&](const std::string& why) {
-            world.log().diag("input script " + file_ + ": event " + std::to_string(e.index) + " (frame " +
+            world.log().diag("input script " + e.file + ": event " + std::to_string(e.index) + " (frame " +
                              std::to_string(e.frame) + "): " + why);
         };
         switch (e.kind) {

@@ -8,6 +8,11 @@
 //   {"frame": 13, "click": "UI/Menu/NewGame"}
 //   {"frame": 1, "set": "tag:Player:position", "value": [0, 1, 5]}
 //   {"frame": 2, "call": "tag:GameManager:GameManager.newGame", "arg": 3}   arg optional
+// A script that goes on from where another one ends is an object instead of a list:
+//   {"after": "to-the-garage.json", "events": [...]}
+// "after" names the other script, relative to this file's folder; this script's frames
+// count from the frame after the other's last event (frame 0 is that frame). Scripts
+// may go on from one another up to 16 deep, and never round in a circle.
 #pragma once
 
 #include <optional>
@@ -33,7 +38,8 @@ struct ScriptEvent {
     Vec2 motion;             // mouse
     ValuePath path;          // set, call
     nlohmann::json data;     // set value, call argument
-    size_t index = 0;        // position in the file, for messages
+    size_t index = 0;        // position in its file, for messages
+    std::string file;        // the script file it comes from
 };
 
 class InputScript {
@@ -48,6 +54,13 @@ public:
     const std::vector<ScriptEvent>& events() const { return events_; }
 
 private:
+    static std::optional<InputScript> parseChain(const nlohmann::json& doc, const std::string& file,
+                                                 std::vector<std::string>& chain, std::string& error);
+    static std::optional<InputScript> loadChain(const std::string& file, std::vector<std::string>& chain,
+                                                std::string& error);
+    static std::optional<InputScript> parseEvents(const nlohmann::json& list, const std::string& file, long offset,
+                                                  std::string& error);
+
     std::string file_;
     std::vector<ScriptEvent> events_;  // sorted by frame, stable
 };

@@ -79,6 +79,7 @@ void NavWorld::setMesh(std::shared_ptr<const NavMesh> mesh) {
         a.placed = false;
     }
     crowd_.reset();
+    lastSnap_.reset();
     query_ = std::make_unique<NavQuery>(mesh);
     mesh_ = std::move(mesh);
     if (mesh_ && query_->valid()) {
@@ -260,8 +261,9 @@ std::size_t NavWorld::agentCount() const {
                                      [](const Agent& a) { return a.alive; }));
 }
 
-bool NavWorld::request(Agent& a, Vec3 target) {
-    if (a.crowdIndex < 0) return false;
+std::optional<NavWorld::Snap> NavWorld::snap(Vec3 target) {
+    // A crowd after one player asks for the same point many times a frame.
+    if (lastSnap_ && lastSnapTarget_ == target) return *lastSnap_;
     const float center[3] = {target.x, target.y, target.z};
     const Vec3 e = settings_.destinationExtents;
     float half[3] = {e.x, e.y, e.z};
@@ -277,10 +279,19 @@ bool NavWorld::request(Agent& a, Vec3 target) {
         half[1] = std::max(std::abs(target.y - lo.y), std::abs(target.y - hi.y)) + 1.0f;
         half[2] = std::max(std::abs(target.z - lo.z), std::abs(target.z - hi.z)) + 1.0f;
         q->findNearestPoly(center, half, filter, &ref, snapped);
-        if (!ref) return false;
     }
-    a.destination = vec(snapped);
-    a.destinationRef = ref;
+    // Only hits are kept: a miss is asked again, as it is rare.
+    lastSnapTarget_ = target;
+    lastSnap_ = ref ? std::optional<Snap>(Snap{ref, vec(snapped)}) : std::nullopt;
+    return lastSnap_;
+}
+
+bool NavWorld::request(Agent& a, Vec3 target) {
+    if (a.crowdIndex < 0) return false;
+    const std::optional<Snap> s = snap(target);
+    if (!s) return false;
+    a.destination = s->point;
+    a.destinationRef = s->ref;
     // Asking again while a search runs would restart it, and a target that
     // moves every frame would then never get its path: take it up afterwards.
     a.deferred = pending(*crowd_->getAgent(a.crowdIndex));

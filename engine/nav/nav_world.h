@@ -149,6 +149,12 @@ private:
     const dtCrowdAgent* crowdAgent(const Agent& a) const;
     bool place(Agent& a, NavAgentId id, bool report);
     void leaveCrowd(Agent& a);
+    struct Snap {
+        std::uint32_t ref;  // dtPolyRef
+        Vec3 point;
+    };
+    // The mesh point a destination snaps to (the last answer is kept).
+    std::optional<Snap> snap(Vec3 target);
     bool request(Agent& a, Vec3 target);
     bool retarget(Agent& a);
     bool arrived(const Agent& a) const;
@@ -166,6 +172,8 @@ private:
     std::vector<std::uint32_t> free_;
     std::function<void(const NavDiagnostic&)> sink_;
     std::vector<NavDiagnostic> diagnostics_;
+    std::optional<Snap> lastSnap_;
+    Vec3 lastSnapTarget_;
 };
 
 }  // namespace vorgo

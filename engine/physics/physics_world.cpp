@@ -90,6 +90,7 @@ void PhysicsWorld::step(float dt) {
                 rb->setWorldTransform(*b.kinematicTarget);
                 b.kinematicTarget.reset();
                 w.world->updateSingleAabb(rb);
+                w.syncTriggers(b);
             }
         } else {
             const ConstantForce& k = b.constant;
@@ -105,7 +106,8 @@ void PhysicsWorld::step(float dt) {
             }
             b.stepVelocity = toVec(rb->getLinearVelocity());
         }
-        w.syncTriggers(b);
+        // A body's triggers follow it when it is posed (setPose), moved to its kinematic
+        // target (above) or moved by Bullet (below): nothing else moves them.
     }
     w.world->stepSimulation(dt, 0, dt);
     for (auto& b : w.bodies)

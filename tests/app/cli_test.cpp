@@ -158,6 +158,10 @@ TEST_F(Cli, BadOptionsScriptsAndScenesExitWithStatusTwoAndAClearMessage) {
     const std::string badEvent = file("event.json", R"([{"frame": 1, "jump": true}])");
     const std::string badFrame = file("frame.json", R"([{"frame": -1, "key": "E", "down": true}])");
     const std::string badMouse = file("mouse.json", R"([{"frame": 1, "mouse": [3]}])");
+    const std::string circle = file("circle.json", R"({"after": "round.json", "events": []})");
+    file("round.json", R"({"after": "circle.json", "events": []})");
+    const std::string noEvents = file("noevents.json", R"({"after": "event.json"})");
+    const std::string afterMissing = file("aftermissing.json", R"({"after": "gone.json", "events": []})");
     file("content/build.json", R"({"scenes": ["Broken"]})");
     file("content/scenes/Broken.json", R"({"objects": [{"name": "X", "components": [{"type": "Nope"}]}]})");
     const Case cases[] = {
@@ -173,6 +177,9 @@ TEST_F(Cli, BadOptionsScriptsAndScenesExitWithStatusTwoAndAClearMessage) {
         {{"--input", badEvent}, "event 0"},
         {{"--input", badFrame}, "frame"},
         {{"--input", badMouse}, "\"mouse\""},
+        {{"--input", circle}, "circle"},
+        {{"--input", noEvents}, "\"events\""},
+        {{"--input", afterMissing}, "gone.json"},
         {{"--print", "nonsense"}, "nonsense"},
         {{"--content", (dir.path() / "content").string()}, "object 'X'"},
     };
@@ -183,6 +190,23 @@ TEST_F(Cli, BadOptionsScriptsAndScenesExitWithStatusTwoAndAClearMessage) {
         EXPECT_EQ(r.status, 2) << c.args[0] << ": " << r.err;
         EXPECT_TRUE(r.errHas(c.says)) << c.args[0] << ": " << r.err;
         EXPECT_EQ(r.out, "") << c.args[0];
+    }
+}
+
+// A route that goes on from another: its frames count on from the other's last event.
+TEST_F(Cli, AScriptGoesOnWhereTheOneItNamesEnds) {
+    file("first.json", R"([{"frame": 3, "set": "tag:Player:position", "value": [2, 1, 2]}])");
+    const std::string second = file("second.json", R"({"after": "first.json", "events": [
+        {"frame": 2, "set": "tag:Player:position", "value": [4, 1, 4]}]})");
+    struct Case {
+        const char* frames;
+        const char* says;
+    };
+    for (const Case& c : {Case{"6", "position=2.0 "}, Case{"7", "position=4.0 "}}) {
+        Outcome r = run({"--headless", "--data-dir", data(), "--scene", "Park", "--input", second, "--frames", c.frames,
+                         "--print", "tag:Player:position"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(r.outHas(c.says)) << c.frames << ": " << r.out;
     }
 }
 
@@ -242,6 +266,25 @@ TEST_F(Cli, TheCannonArenaStoresTheRecordOfARun) {
     EXPECT_TRUE(r.outHas("recordCounter=4\n")) << r.out;
     EXPECT_TRUE(r.outHas("musicIndex=1\n")) << r.out;
     EXPECT_TRUE(r.outHas("BonusLevelSave=1\n")) << r.out;
+}
+
+// The duck arena from the command line, as its issue asks to show it: onto the start ring,
+// the first box thrown at the player punched back (Q when it comes within reach, with the
+// default seed), the duck it kills counted, then the player hit by the next box and the
+// record stored.
+TEST_F(Cli, TheDuckArenaCountsADuckKnockedOutByAPunchedBoxAndStoresTheRecord) {
+    auto script = file("ducks.json", R"([{"frame": 5, "axis": "Vertical", "value": 1},
+                                         {"frame": 45, "axis": "Vertical", "value": 0},
+                                         {"frame": 852, "key": "Q", "down": true},
+                                         {"frame": 853, "key": "Q", "down": false}])");
+    Outcome r = run({"--headless", "--no-ads", "--data-dir", data(), "--scene", "BonusLevel 2", "--input", script,
+                     "--frames", "1500", "--print", "name:DuckController:DuckControllerBonus.KilledDucks",
+                     "--print", "name:DieCam:active", "--print-store"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.outHas("name:DuckController:DuckControllerBonus.KilledDucks=1\n")) << r.out;
+    EXPECT_TRUE(r.outHas("name:DieCam:active=true\n")) << "hit by the next box: " << r.out;
+    EXPECT_TRUE(r.outHas("KilledDuckRecord=1\n")) << r.out;
+    EXPECT_TRUE(r.outHas("BonusLevelSave2=1\n")) << r.out;
 }
 
 } // namespace

@@ -327,19 +327,7 @@ TEST(CannonArena, OnlyAFastBallKnocksACopyOut) {
 
 TEST(CannonArena, ItsTextsHaveEightVersionsThatFit) {
     Arena a;
-    FontLibrary library;
-    auto fonts = loadUiFonts(library);
-    ASSERT_TRUE(fonts) << fonts.error();
-    int checked = 0;
-    for (Localisation* l : a.world().findComponents<Localisation>(true)) {
-        const std::string path = l->gameObject().path();
-        if (path.rfind("LevelUI", 0) == 0 || path.rfind("PlayerUI", 0) == 0 || path.rfind("AdController", 0) == 0)
-            continue; // shared templates, checked with their levels
-        expectEightVersionsInTheirScripts(*l);
-        expectEveryVersionFits(*l, fonts.value());
-        ++checked;
-    }
-    EXPECT_GT(checked, 0);
+    EXPECT_GT(expectTextsInEightVersionsThatFit(a.world(), ownText), 0);
 }
 
 } // namespace

@@ -96,6 +96,10 @@ const std::vector<Find>& finds() {
              useWithE(a, {6.25f, 1, 15.3f}, 180, 30);
              a.seconds(0.7);
          }},
+        // One each from the later levels.
+        {"Dungeon", 13, "GuardRoom/RubberDuck13", 90, 1.0f, 0.0f, {}},
+        {"Mine", 17, "CavernProps/RubberDuck17", 0, 1.0f, 0.0f, {}},
+        {"Escape", 20, "Hut/RubberDuck20", 180, 1.0f, 0.0f, {}},
     };
     return list;
 }
@@ -112,7 +116,9 @@ TEST(CollectablesInTheLevels, EachIsTakenWithTheRayGoneAfterAReloadAndCountedInE
         }
         ASSERT_NE(a.at(f.path), nullptr);
         EXPECT_EQ(a.at(f.path)->getComponent<CollectablesItem>()->ItemIndex, f.slot);
-        if (f.puzzle) ASSERT_NO_FATAL_FAILURE(f.puzzle(a));
+        if (f.puzzle) {
+            ASSERT_NO_FATAL_FAILURE(f.puzzle(a));
+        }
         a.lookAt(f.path, f.heading, f.distance, f.floor);
         ASSERT_TRUE(a.shown("PlayerUI/InteractiveControls/ActionButton")) << "the ray offers it";
         a.press("E");
@@ -128,8 +134,11 @@ TEST(CollectablesInTheLevels, EachIsTakenWithTheRayGoneAfterAReloadAndCountedInE
         SCOPED_TRACE(s);
         ASSERT_NO_FATAL_FAILURE(a.enter(s));
         EXPECT_EQ(a.album().ItemCount, total);
-        for (const Find& f : finds())
-            if (f.scene == std::string(s)) EXPECT_FALSE(a.shown(f.path)) << f.path << " stays found";
+        for (const Find& f : finds()) {
+            if (f.scene == std::string(s)) {
+                EXPECT_FALSE(a.shown(f.path)) << f.path << " stays found";
+            }
+        }
     }
 }
 

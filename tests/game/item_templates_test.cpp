@@ -29,7 +29,8 @@ std::map<std::string, Json> gameTemplates() {
     for (auto& e : std::filesystem::recursive_directory_iterator(defaultContentDir() / "templates/items"))
         if (e.path().extension() == ".json") add(e.path());
     for (const char* f : {"templates/player/fps_controller.json", "templates/ui/touch_controls.json",
-                          "templates/ui/button.json", "templates/ui/label.json", "templates/water/splash.json"})
+                          "templates/ui/button.json", "templates/ui/label.json", "templates/water/splash.json",
+                          "anim/player_caught.json"})
         add(defaultContentDir() / f);
     return files;
 }

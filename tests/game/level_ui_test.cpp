@@ -8,10 +8,12 @@
 #include "engine/text/font_library.h"
 #include "engine/text/ui_fonts.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Localisation.h"
 #include "game/items/Hints.h"
+#include "game/player/ForCamRotate.h"
 #include "tests/support/harness.h"
 #include "tests/support/localised_text.h"
 
@@ -64,7 +66,7 @@ struct RealLevel : Harness {
         return out;
     }
     void showEveryPanel() {
-        for (const char* p : {"PauseMenu", "Loading", "LosePanel", "Hints/Locked", "Hints/HandHurts"})
+        for (const char* p : {"PauseMenu", "SettingsPanel", "Loading", "LosePanel", "Hints/Locked", "Hints/HandHurts"})
             at(p)->setActive(true);
         frames(1);
     }
@@ -109,6 +111,42 @@ TEST(LevelUi, EveryLevelPausesFromItsPauseButtonAndResumes) {
         EXPECT_TRUE(level.shown("PauseButton"));
         level.frames(5);
         EXPECT_FLOAT_EQ(level.timeScale(), 1);
+    }
+}
+
+// Every level has the look sensitivity in its pause menu's settings: the slider starts at
+// the stored "looksens", the rig's look turns at it (mouse and touch go through the same
+// look), and a change made there is stored when the panel closes and used at once.
+TEST(LevelUi, EveryLevelSetsTheLookSensitivityInItsPauseMenuAndStoresIt) {
+    RealLevel level;
+    for (const std::string& scene : levelScenes(level)) {
+        SCOPED_TRACE(scene);
+        level.store().setFloat("looksens", 55);
+        level.store().setInt("WakeUpScene", 1); // the shed's rig is free at once
+        ASSERT_NO_FATAL_FAILURE(level.mustLoad(scene));
+        GameManager& gm = level.manager();
+        ASSERT_EQ(gm.SensSlider.get(), level.at("SettingsPanel/SensSlider"));
+        Slider* slider = level.at("SettingsPanel/SensSlider")->getComponent<Slider>();
+        EXPECT_FLOAT_EQ(slider->value, 55) << "restored";
+        ForCamRotate* look = level.world().findComponent<ForCamRotate>();
+        if (look) {
+            level.frames(1);
+            EXPECT_FLOAT_EQ(look->_mouseSensivity, 55) << "the rig's look reads it";
+        }
+
+        level.tap("PauseButton");
+        level.tap("PauseMenu/Settings");
+        ASSERT_TRUE(level.shown("SettingsPanel"));
+        slider->value = 80;
+        level.frames(1);
+        EXPECT_EQ(level.at("SettingsPanel/SensValue")->getComponent<Text>()->text, "80");
+        level.tap("SettingsPanel/Back");
+        EXPECT_FALSE(level.shown("SettingsPanel"));
+        EXPECT_FLOAT_EQ(level.store().getFloat("looksens"), 80);
+        if (look) {
+            EXPECT_FLOAT_EQ(look->_mouseSensivity, 80) << "used at once";
+        }
+        level.tap("PauseMenu/Resume");
     }
 }
 

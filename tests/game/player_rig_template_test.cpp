@@ -19,7 +19,7 @@ TEST(PlayerRigTemplate, StandsWalksWithTheKeysTurnsByDragAndSeesPastItsViewTrigg
     Json album = box("Album", "Collectable", {0, 1.6f, -2}, {0.5f, 0.5f, 0.5f});
     PlayerScene s(scene({floorBox(), player, controls, album}),
                   {"templates/player/fps_controller.json", "templates/ui/touch_controls.json", "templates/ui/button.json",
-                   "templates/water/splash.json"});
+                   "templates/water/splash.json", "anim/player_caught.json"});
     ASSERT_TRUE(s.errors.empty()) << s.errors.front();
     s.h.world().services().audio->clips().loadRecipeFile((defaultContentDir() / "audio/footsteps.json").string());
 

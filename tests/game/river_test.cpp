@@ -15,6 +15,7 @@ struct Area : Harness {
     Area() : Harness(ContentFolder{}, defaultContentDir()) {
         int index = rt->scenes().indexOf("Shed and Area");
         EXPECT_GE(index, 0);
+        store().setInt("WakeUpScene", 1); // a later visit: no wake-up, the player free at once
         mustLoad(index);
         // Vorgo roams near the river; he is not what this is about.
         if (GameObject* vorgo = world().findWithTag("Enemy")) vorgo->setActive(false);

@@ -3,12 +3,14 @@
 // hall closet, the crates and the footbridge that break, the stone through the kitchen
 // window that hurts the hand, and the bandage cut with the scissors. Each is used as a
 // player uses it and survives a reload as the world condition keeps it.
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "engine/anim/animator.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/ui/image.h"
 #include "game/antagonist/AICharacterControl.h"
 #include "game/flow/SaveWorldCondition.h"
 #include "game/player/PlayerViewRay.h"
@@ -242,6 +244,100 @@ TEST(SetPieces, WithAHurtHandGrabbingIsRefusedWithTheHint) {
         level.frames(2);
         EXPECT_EQ(level.player()->getComponent<PlayerViewRay>()->Grabed, hurt == 0);
         EXPECT_EQ(level.shown("LevelUI/Hints/HandHurts"), hurt == 1);
+    }
+}
+
+} // namespace
+} // namespace vorgo::testing
+
+namespace vorgo::testing {
+namespace {
+
+// Vorgo's own steps: one on grass out on the grounds, one on the house's wooden floors,
+// every half second as he patrols, and more often once he chases.
+TEST(SetPieces, VorgoStepsByTheFloorUnderHimAndFasterInAChase) {
+    struct Case {
+        const char* scene;
+        const char* step;
+        bool chase;
+    };
+    for (const Case& c : {Case{kArea, "VorgoStepGrass", true}, Case{kHouse, "VorgoStepWood", false}}) {
+        SCOPED_TRACE(c.scene);
+        Level level;
+        level.store().setInt("WakeUpScene", 1);
+        ASSERT_NO_FATAL_FAILURE(level.enter(c.scene));
+        // Out of his way while he walks his round.
+        level.player()->setActive(false);
+        // Steps of that kind that appear over `s` seconds.
+        auto stepsIn = [&](double s) {
+            std::set<const GameObject*> seen;
+            int count = 0;
+            for (int i = 0; i < static_cast<int>(s * 60); ++i) {
+                level.frames(1);
+                for (GameObject* o : level.world().roots())
+                    if (o->name() == c.step && seen.insert(o).second) ++count;
+            }
+            return count;
+        };
+        // Sent to the farthest waypoint of his round, he walks all the while.
+        GameObject* vorgo = level.at("AIThirdPersonController");
+        AICharacterControl& brain = *vorgo->getComponent<AICharacterControl>();
+        GameObject* farthest = nullptr;
+        for (const ObjectRef& w : brain.Waypoints)
+            if (!farthest || distance(w->transform().position(), vorgo->transform().position()) >
+                                 distance(farthest->transform().position(), vorgo->transform().position()))
+                farthest = w.get();
+        brain.SetTarget(farthest);
+        level.seconds(0.5);
+        const int walking = stepsIn(2);
+        EXPECT_GE(walking, 2) << "he steps as he goes";
+        EXPECT_LE(walking, 4) << "one every half second";
+        if (!c.chase) continue;
+        // Seen by him from far away: he runs, and steps faster.
+        Vec3 far = vorgo->transform().position() + Vec3{vorgo->transform().position().x > 0 ? -30.0f : 30.0f, 1, 0};
+        level.player()->transform().setPosition(far);
+        level.player()->setActive(true);
+        brain.Alarm = true;
+        level.frames(2);
+        ASSERT_TRUE(brain.Stop) << "chasing";
+        const int running = stepsIn(2);
+        EXPECT_GE(running, walking + 1) << "faster in a chase";
+    }
+}
+
+} // namespace
+} // namespace vorgo::testing
+
+namespace vorgo::testing {
+namespace {
+
+// Caught in any story level: the view turns to Vorgo, the hands come up, the screen goes
+// dark, and the level loads again.
+TEST(SetPieces, TheCaptureRaisesTheHandsAndDarkensTheScreenInEveryStoryLevel) {
+    for (const char* scene : {kArea, kHouse, kUpper}) {
+        SCOPED_TRACE(scene);
+        Level level;
+        level.store().setInt("WakeUpScene", 1);
+        ASSERT_NO_FATAL_FAILURE(level.enter(scene));
+        GameObject* vorgo = level.at("AIThirdPersonController");
+        vorgo->setActive(true);
+        Vec3 p = level.playerAt();
+        vorgo->transform().setPosition(p + level.player()->transform().forward() * 0.6f + Vec3{0, -0.95f, 0});
+        level.frames(3);
+        Animator* capture = level.at("FPSController/FirstPersonCharacter/Capture")->getComponent<Animator>();
+        ASSERT_TRUE(capture->isInState("Caught")) << "caught";
+        EXPECT_FALSE(level.shown("FPSController/FirstPersonCharacter/PlayerView")) << "nothing answers him now";
+        level.seconds(0.6);
+        EXPECT_TRUE(level.shown("FPSController/FirstPersonCharacter/Capture/Hands"));
+        Vec3 hand = level.at("FPSController/FirstPersonCharacter/Capture/Hands/HandL")->transform().localPosition();
+        EXPECT_GT(hand.y, -0.25f) << "up before the eyes";
+        level.seconds(2.1);
+        EXPECT_GT(level.at("FPSController/FirstPersonCharacter/Capture/Dark")->getComponent<Image>()->color.a, 0.9f) << "dark";
+        level.seconds(0.6);
+        if (level.ads->showing) level.ads->finish(); // the advert on the way
+        level.seconds(0.3);
+        EXPECT_TRUE(level.at("FPSController/FirstPersonCharacter/Capture")->getComponent<Animator>()->isInState("Idle"))
+            << "the level loaded again";
     }
 }
 

@@ -34,11 +34,17 @@ inline float flatDistance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b
 struct StoryLevel : Harness {
     StoryLevel() : Harness(ContentFolder{}, defaultContentDir()) {}
 
-    void enter(const std::string& scene) {
+    // With `awake`, a first visit of the shed plays its wake-up to the end before the test
+    // goes on: the player has no control until then.
+    void enter(const std::string& scene, bool awake = true) {
         int index = rt->scenes().indexOf(scene);
         ASSERT_GE(index, 0) << scene;
         ASSERT_NO_FATAL_FAILURE(mustLoad(index));
         frames(1);
+        if (GameObject* wake = world().findPath("ShedWakeUpScene"); awake && wake && wake->activeSelf()) {
+            seconds(4.8);
+            ASSERT_FALSE(wake->activeSelf()) << "the wake-up ends";
+        }
     }
     GameObject* at(const std::string& path) { return world().findPath(path); }
     bool shown(const std::string& path) {

@@ -15,6 +15,7 @@
 #include "game/antagonist/AICharacterControl.h"
 #include "game/antagonist/RegularEnemySpawner.h"
 #include "game/flow/LevelPortal.h"
+#include "game/props/Doors.h"
 #include "game/flow/SaveWorldCondition.h"
 #include "game/items/Inventory.h"
 #include "game/player/ForCamRotate.h"
@@ -149,30 +150,44 @@ TEST(StoryLevels, TheKitchenDrawerHoldsTheCrowbarAndStaysOpenOnceEmptied) {
     EXPECT_FALSE(level.shown(kCrowBar)) << "already held: not in the drawer again";
 }
 
-// The first visit shows the wake-up; at its end the shed's own door and table are there
-// and the wake-up is stored, so it does not show again.
-TEST(StoryLevels, TheWakeUpPlaysOnceThenTheShedDoorIsOpen) {
+// The first visit shows the wake-up, played as a cutscene: the rig is away, so the
+// controls do nothing until it ends (walking is held, however long it is pressed); then
+// the player stands at the spawn point, free, with the shed's own door and table there,
+// and the wake-up is stored so that it does not show again.
+TEST(StoryLevels, TheWakeUpHoldsTheControlsUntilItEndsThenTheShedDoorIsOpen) {
     Level level;
-    ASSERT_NO_FATAL_FAILURE(level.enter(kArea));
+    ASSERT_NO_FATAL_FAILURE(level.enter(kArea, false));
+    level.leaveVorgoOut();
     EXPECT_TRUE(level.shown("ShedWakeUpScene"));
     EXPECT_FALSE(level.shown("ShedDoor"));
     EXPECT_FALSE(level.shown("ShedTable"));
+    const Vec3 spawn = level.pos("SpawnPoints/SpawnPoint0");
 
-    level.seconds(5);
+    level.rt->input().setAxis("Vertical", 1);
+    level.seconds(2);
+    EXPECT_FALSE(level.player()->activeSelf()) << "away while the double wakes";
+    EXPECT_TRUE(level.shown("Shed/Inside")) << "the shed as its eyes see it";
+    level.seconds(2.2);
+    EXPECT_LT(flatDistance(level.playerAt(), spawn), 0.1f) << "the walk held: nowhere yet";
+    level.seconds(0.8);
+    level.rt->input().clearAxis("Vertical");
     EXPECT_FALSE(level.shown("ShedWakeUpScene"));
+    EXPECT_TRUE(level.player()->activeSelf());
     EXPECT_TRUE(level.shown("ShedDoor"));
     EXPECT_TRUE(level.shown("ShedTable"));
     EXPECT_EQ(level.store().getInt("WakeUpScene"), 1);
+    EXPECT_NEAR(level.player()->transform().eulerAngles().y, 0, 1) << "facing the door";
 
     // Out through the door: the wake-up's closed door is gone.
     level.standAt({{-14, 1, -13.6f}, 0});
     level.walkForward(3);
     EXPECT_GT(level.playerAt().z, -11.0f) << "out of the shed";
 
-    ASSERT_NO_FATAL_FAILURE(level.enter(kArea));
+    ASSERT_NO_FATAL_FAILURE(level.enter(kArea, false));
     EXPECT_FALSE(level.shown("ShedWakeUpScene"));
     EXPECT_TRUE(level.shown("ShedDoor"));
     EXPECT_TRUE(level.shown("ShedTable"));
+    EXPECT_TRUE(level.player()->activeSelf());
 }
 
 // Knocking the closet over opens the storeroom, opening the owner's door opens his
@@ -246,6 +261,8 @@ TEST(StoryLevels, ThePlayerStandsOnTheFloorAtEverySpawnPoint) {
         SCOPED_TRACE(std::string(c.scene) + " spawn " + std::to_string(c.portalIndex));
         Level level;
         level.store().setInt("PortalIndex", c.portalIndex);
+        // Through a portal the shed's wake-up is long over; the first visit starts in it.
+        if (c.portalIndex > 0) level.store().setInt("WakeUpScene", 1);
         ASSERT_NO_FATAL_FAILURE(level.enter(c.scene));
         Vec3 spawn = level.at("SpawnPoints/SpawnPoint" + std::to_string(c.portalIndex))->transform().position();
         level.seconds(2);
@@ -449,7 +466,7 @@ TEST(StoryLevels, VorgoStartsAtASpawnPointAndTheHouseKeepsHimOutOnceTheKeyIsHeld
         SCOPED_TRACE(std::string(c.scene) + (c.garageKey ? " with the key" : ""));
         Level level;
         if (c.garageKey) level.store().setInt("GarageKey", 1);
-        ASSERT_NO_FATAL_FAILURE(level.enter(c.scene));
+        ASSERT_NO_FATAL_FAILURE(level.enter(c.scene, false)); // where he starts
         GameObject* vorgo = level.at("AIThirdPersonController");
         ASSERT_EQ(vorgo->activeSelf(), c.present);
         RegularEnemySpawner* spawner = level.at("VorgoSpawns")->getComponent<RegularEnemySpawner>();
@@ -555,7 +572,7 @@ TEST(StoryLevels, TheGarageKeyOpensTheGarageAndThePlayerWalksInToTheCar) {
     level.walkForward(1.2);
     EXPECT_TRUE(level.shown("Garage/Inside")) << "in the garage";
     EXPECT_GT(level.playerAt().x, 13.0f);
-    GameObject* car = level.at("Car");
+    GameObject* car = level.at("GarageCar/Car");
     ASSERT_NE(car, nullptr);
     EXPECT_TRUE(car->activeInHierarchy());
     Vec3 toCar = car->transform().position() - level.playerAt();
@@ -634,6 +651,64 @@ TEST(StoryLevels, TheAtticHoldsTheFlashlightTheBoltedPanelTheToolboxWithTheMyste
     EXPECT_TRUE(level.shown("Attic/PlantPot/Dug/Note"));
     level.press("E");
     EXPECT_TRUE(level.shown("StoryUI/Note_pot")) << "the note reads";
+}
+
+} // namespace
+} // namespace vorgo::testing
+
+namespace vorgo::testing {
+namespace {
+
+// The paths of the grounds lead where they seem to: from the shed round the garden's
+// corner to the porch, and to the garden's gate; walked along, the player never sticks
+// (a path once ran into the garden's fence corner, by a lamp post).
+TEST(StoryLevels, ThePathsOfTheGroundsCanBeWalkedAlongWithoutSticking) {
+    const std::vector<std::vector<Vec3>> walks = {
+        {{-14, 0, -11.4f}, {-14, 0, -4}, {-7.0f, 0, 0.6f}, {-1.3f, 0, 9.0f}, {-1.0f, 0, 11.8f}},
+        {{-12.5f, 0, -3.0f}, {-15.5f, 0, 2.6f}, {-15.5f, 0, 4.8f}},
+    };
+    Level level;
+    level.store().setInt("WakeUpScene", 1);
+    ASSERT_NO_FATAL_FAILURE(level.enter(kArea));
+    level.leaveVorgoOut();
+    for (const auto& walk : walks)
+        for (size_t i = 0; i + 1 < walk.size(); ++i) {
+            const Vec3 from = walk[i], to = walk[i + 1];
+            SCOPED_TRACE(std::to_string(from.x) + " " + std::to_string(from.z) + " to " + std::to_string(to.x) + " " +
+                         std::to_string(to.z));
+            const float heading = std::atan2(to.x - from.x, to.z - from.z) * 180 / 3.14159265f;
+            level.standAt({from + Vec3{0, 1, 0}, heading});
+            level.walkForward(flatDistance(from, to) / 3.0f);
+            EXPECT_LT(flatDistance(level.playerAt(), to), 0.6f) << "got there";
+        }
+}
+
+// A closed wardrobe is shut: the player hidden inside cannot walk out through its door
+// and stays hidden; he leaves by opening it, which makes him findable again.
+TEST(StoryLevels, AClosedWardrobeDoorIsSolidAndTheHiddenPlayerLeavesByOpeningIt) {
+    Level level;
+    ASSERT_NO_FATAL_FAILURE(level.enter(kHouse));
+    level.leaveVorgoOut();
+    const Vec3 inside{-7.4f, 1, 14.0f};
+    ASSERT_NO_FATAL_FAILURE(level.takeWithE({{-5.9f, 1, 14.0f}, -90})); // open it
+    level.seconds(1.2);
+    level.standAt({inside, 90});
+    // Still in the door's volume, which hid the button as it opened: E works it.
+    ASSERT_TRUE(level.at("LivingRoom/HideDoor")->getComponent<Doors>()->Active) << "the door from inside";
+    level.press("E"); // shut it on himself
+    level.seconds(1.2);
+    ASSERT_TRUE(level.player()->compareTag("Untagged")) << "hidden";
+
+    level.walkForward(1.5);
+    EXPECT_LT(level.playerAt().x, -6.7f) << "the shut door holds him in";
+    EXPECT_TRUE(level.player()->compareTag("Untagged")) << "still hidden";
+
+    level.standAt({level.playerAt(), 90});
+    level.press("E");
+    level.seconds(1.2);
+    EXPECT_TRUE(level.player()->compareTag("Player")) << "opening it shows him";
+    level.walkForward(1.5);
+    EXPECT_GT(level.playerAt().x, -6.4f) << "out";
 }
 
 } // namespace

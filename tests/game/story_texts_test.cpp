@@ -104,7 +104,7 @@ TEST(StoryTexts, ALineSpeaksOnceWhereThePlayerArrives) {
                           Case{"House2Floor", "Story/LandingLine", "StoryUI/Line_stairs", 1.0}}) {
         SCOPED_TRACE(c.scene);
         Level level;
-        ASSERT_NO_FATAL_FAILURE(level.enter(c.scene));
+        ASSERT_NO_FATAL_FAILURE(level.enter(c.scene, false));
         level.leaveVorgoOut();
         ASSERT_TRUE(level.at(c.trigger));
         level.seconds(c.after - 0.3);

@@ -4,9 +4,11 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
+#include "engine/core/world.h"
 #include "engine/text/font_library.h"
 #include "engine/text/text_layout.h"
 #include "engine/text/ui_fonts.h"
@@ -70,6 +72,33 @@ inline void expectEveryVersionFits(const Localisation& l, const UiFonts& fonts) 
             << l.gameObject().path() << " language " << n << ": " << m.lines.size() << " lines of " << m.size.x
             << " in " << box.width << " x " << box.height;
     }
+}
+
+// Every text of the running scene whose object path `take` accepts: its eight versions
+// in their scripts, each fitting its label. Returns how many were checked.
+template <class Take>
+int expectTextsInEightVersionsThatFit(World& world, Take take) {
+    FontLibrary library;
+    auto fonts = loadUiFonts(library);
+    if (!fonts) {
+        ADD_FAILURE() << fonts.error();
+        return 0;
+    }
+    int checked = 0;
+    for (Localisation* l : world.findComponents<Localisation>(true)) {
+        if (!take(l->gameObject().path())) continue;
+        expectEightVersionsInTheirScripts(*l);
+        expectEveryVersionFits(*l, fonts.value());
+        ++checked;
+    }
+    return checked;
+}
+
+// A scene's own texts, not those of the shared templates (checked with their levels).
+inline bool ownText(std::string_view path) {
+    for (std::string_view shared : {"LevelUI", "PlayerUI", "AdController"})
+        if (path.substr(0, shared.size()) == shared) return false;
+    return true;
 }
 
 } // namespace vorgo::testing
