@@ -129,13 +129,13 @@ TEST_F(Cli, VorgoSeesThePlayerInTheHallChasesAndCatchesHimAndTheHouseRestarts) {
     EXPECT_NE(r.err.find(loaded, first + loaded.size()), std::string::npos) << r.err;
 }
 
-// The map on the workbench by the garage, taken with one press after a teleport: stored
-// with the other slots, the mine's open door shown at once; the next run finds the map
-// gone and the door still open.
+// The map on the workbench by the garage, taken with one press after a teleport (once the
+// wake-up has handed the player over): stored with the other slots, the mine's open door
+// shown at once; the next run finds the map gone and the door still open.
 TEST_F(Cli, TheMapTakenInTheAreaIsStoredAndTheMineStaysOpen) {
-    auto script = file("map.json", R"([{"frame": 1, "set": "tag:Player:position", "value": [16.1, 1, -0.85]}, {"frame": 1, "set": "tag:Player:rotation", "value": [0, 0, 0]}, {"frame": 1, "set": "tag:Player:ForCamRotate._RotatingY", "value": 0}, {"frame": 1, "set": "tag:Player:ForCamRotate._RotatingX", "value": 34}, {"frame": 1, "set": "FPSController/FirstPersonCharacter:rotation", "value": [34, 0, 0]}, {"frame": 20, "key": "E", "down": true}, {"frame": 21, "key": "E", "down": false}])");
+    auto script = file("map.json", R"([{"frame": 300, "set": "tag:Player:position", "value": [16.1, 1, -0.85]}, {"frame": 300, "set": "tag:Player:rotation", "value": [0, 0, 0]}, {"frame": 300, "set": "tag:Player:ForCamRotate._RotatingY", "value": 0}, {"frame": 300, "set": "tag:Player:ForCamRotate._RotatingX", "value": 34}, {"frame": 300, "set": "FPSController/FirstPersonCharacter:rotation", "value": [34, 0, 0]}, {"frame": 320, "key": "E", "down": true}, {"frame": 321, "key": "E", "down": false}])");
     const std::string map = "Collectables/MapCollectable (1)";
-    Outcome r = run({"--headless", "--data-dir", data(), "--scene", "Shed and Area", "--input", script, "--frames", "40",
+    Outcome r = run({"--headless", "--data-dir", data(), "--scene", "Shed and Area", "--input", script, "--frames", "340",
                      "--print-store", "--print", "MineEntrance/DoorsOpen:active"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(r.outHas("ok\nok1\n")) << r.out;
