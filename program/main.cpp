@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <malloc.h>
+
 #include "engine/app/ads.h"
 #include "engine/app/command_line.h"
 #include "engine/app/desktop_platform.h"
@@ -48,6 +50,13 @@ void runHeadless(Runtime& rt, std::optional<long> frames, float dt, const InputS
 } // namespace
 
 int main(int argc, char** argv) {
+    // glibc raises the size from which it maps big blocks each time one is freed (up to
+    // 32 MB) and keeps what is freed below it for later, in each thread's own arena. The
+    // clips rendered as a scene starts need several MB of scratch per piece of music, on
+    // short-lived threads: every new scene left the process tens of MB larger for good,
+    // and a windowed start at twice its size. With a fixed threshold such blocks are
+    // mapped and given back as they are freed.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto cl = parseCommandLine(args, error);

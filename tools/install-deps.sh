@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs every Debian package the project needs. Safe to run again: it only
-# asks apt for what is missing.
+# Installs every Debian package the project needs, and any more named on the command
+# line (tools/fuzz.sh asks for clang that way). Safe to run again: it only asks apt for
+# what is missing.
 set -euo pipefail
 
 packages=(
@@ -11,7 +12,7 @@ packages=(
   libbullet-dev librecast-dev
   libfontconfig-dev fonts-dejavu-core fonts-noto-cjk
   xvfb xauth xdg-utils
-  clang libclang-rt-dev llvm
+  "$@"
 )
 
 missing=()

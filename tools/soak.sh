@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Plays every story scene headless for a stretch of game time (an hour unless told) with a
-# player who keeps walking, turning and jumping, and reports each run's memory after the
-# first minutes and at the end. Run the sanitizer build for faults and leaks, the release
-# build for memory that should stay flat:
+# player who keeps walking, turning and jumping, and reports each run's memory (sampled
+# five times a second) after the first tenth of the run, before its last tenth (clear of
+# the start and of the exit) and at its highest. Run the sanitizer build for faults and
+# leaks, the release build for memory that should stay flat:
 #
 #   tools/soak.sh [release|sanitize] [GAME_MINUTES] [SCENE...]
 #
@@ -38,7 +39,7 @@ PY
 rss() { awk '/^VmRSS/ {print $2}' "/proc/$1/status" 2>/dev/null || true; }
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-printf '%-14s %8s %10s %10s %10s %8s\n' scene status "rss@10%" "rss@end" growth seconds
+printf '%-14s %6s %11s %11s %11s %11s %8s\n' scene status "rss@10%" "rss@90%" growth "rss peak" seconds
 status=0
 for scene in "${scenes[@]}"; do
   data="$out/data-${scene// /_}"
@@ -50,14 +51,15 @@ for scene in "${scenes[@]}"; do
   samples=()
   while kill -0 "$pid" 2>/dev/null; do
     r=$(rss "$pid"); [ -n "$r" ] && samples+=("$r")
-    sleep 1
+    sleep 0.2
   done
   rc=0; wait "$pid" || rc=$?
   secs=$(( $(date +%s) - start ))
   n=${#samples[@]}
   first=${samples[$(( n / 10 ))]:-0}
-  last=${samples[$(( n > 0 ? n - 1 : 0 ))]:-0}
-  printf '%-14s %8s %8s kB %8s kB %+8d kB %6s\n' "$scene" "$rc" "$first" "$last" $(( last - first )) "$secs"
+  last=${samples[$(( n * 9 / 10 ))]:-0}
+  peak=$(printf '%s\n' "${samples[@]:-0}" | sort -n | tail -n 1)
+  printf '%-14s %6s %8s kB %8s kB %+8d kB %8s kB %8s\n' "$scene" "$rc" "$first" "$last" $(( last - first )) "$peak" "$secs"
   [ "$rc" -eq 0 ] || { status=1; tail -n 30 "$log"; }
 done
 exit $status

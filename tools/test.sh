@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds the project and runs every test: once in a plain
-# build, once under address and undefined-behaviour sanitizers; and a short run of each
-# fuzz target first (tools/fuzz.sh, clang's own build of the readers it fuzzes).
+# build, once under address and undefined-behaviour sanitizers; after the sanitizer
+# build, a short run of each fuzz target (tools/fuzz.sh --ci, our own driver in that build).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/tools/install-deps.sh"
 jobs=$(nproc)
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-echo "== fuzz: a short run of each target"
-bash "$root/tools/fuzz.sh" --ci
 for flavour in release sanitize; do
   echo "== $flavour build"
   bash "$root/tools/build.sh" "$flavour"
+  if [ "$flavour" = sanitize ]; then
+    echo "== fuzz: a short run of each target"
+    bash "$root/tools/fuzz.sh" --ci
+  fi
   echo "== $flavour tests"
   # Window tests need an X server; give them a virtual one when there is none, larger
   # than the game's window so that full screen can be seen.

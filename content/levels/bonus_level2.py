@@ -135,13 +135,13 @@ def blast(tag, radius):
                       "components": [{"type": "MeshRenderer", "mesh": "Sphere"},
                                      {"type": "Material", "color": "#4a4448"},
                                      {"type": "Animator", "controller": {"states": [{"name": "Rise", "clip": {
-                                         "length": 2.4, "tracks": [
+                                         "length": 1.6, "tracks": [
                                              {"property": "position", "keys": [
                                                  [0, r3((math.cos(a) * 0.4, 0.3, math.sin(a) * 0.4))],
-                                                 [2.2, r3((math.cos(a) * 1.4, 2.6 + 0.3 * i, math.sin(a) * 1.4))]]},
-                                             {"property": "scale", "keys": [[0, [0.2, 0.2, 0.2]], [0.4, [1.4, 1.4, 1.4]],
-                                                                            [2.2, [0.3, 0.3, 0.3]]]},
-                                             {"property": "active", "keys": [[0, True], [2.3, False]]}]}}]}}]})
+                                                 [1.5, r3((math.cos(a) * 1.3, 1.4 + 0.15 * i, math.sin(a) * 1.3))]]},
+                                             {"property": "scale", "keys": [[0, [0.2, 0.2, 0.2]], [0.35, [1.1, 1.1, 1.1]],
+                                                                            [1.5, [0.05, 0.05, 0.05]]]},
+                                             {"property": "active", "keys": [[0, True], [1.5, False]]}]}}]}}]})
     flash = {"name": "Flash", "position": [0, 1, 0],
              "components": [{"type": "Light", "lightType": "Point", "color": "#ffa040", "intensity": 6, "range": 12},
                             {"type": "Animator", "controller": {"states": [{"name": "Fade", "clip": {

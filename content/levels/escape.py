@@ -218,7 +218,8 @@ def ending_ui():
                                dict({"type": "Localisation"}, **T.localised(texts))]}
     stops = [{"name": f"Stop{n}", "components": [{"type": "ObjOff", "Obj": obj, "TimerMin": 0, "TimerMax": 0}]}
              for n, obj in (("Vorgo", "AIThirdPersonController"), ("Player", PLAYER), ("Controls", "PlayerUI"),
-                            ("Pause", "LevelUI/PauseButton"), ("Music", "LevelMusic"), ("Chase", "ChaseMusic"))]
+                            ("Pause", "LevelUI/PauseButton"), ("Album", "LevelUI/AlbumButton"), ("Music", "LevelMusic"),
+                            ("Chase", "ChaseMusic"))]
     starts = [{"name": f"Start{n}", "components": [{"type": "ObjStarter", "Obj": obj}]}
               for n, obj in (("Camera", "EndingView"), ("Music", "EndingMusic"))]
     # A minute after the panel, the game goes back to the menu by itself.

@@ -356,9 +356,10 @@ def house_upper_floor():
         panels=[("pot", "Attic/PlantPot/Dug/Note")])
     objs += study_safe((5.6, 0, 24.5), 180)
     objs += attic()
-    # He starts in the bathroom, the child's room or the study; with the attic stair down
-    # and the garage key held he comes up the stairs 8 s after the player arrives.
-    objs.append(enemy_spawner([(-4.6, 15.4, 90), (5.4, 15.8, -90), (6.4, 20.0, 90)], (1.0, -2.35, 19.9, 0)))
+    # He starts in the bathroom or the child's room (not in the study, where the player
+    # stands at the safe's keypad with his back to the door); with the attic stair down and
+    # the garage key held he comes up the stairs 8 s after the player arrives.
+    objs.append(enemy_spawner([(-4.6, 15.4, 90), (5.4, 15.8, -90)], (1.0, -2.35, 19.9, 0)))
     objs += music()
     objs += house2_collectables(objs)
 

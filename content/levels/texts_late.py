@@ -186,13 +186,13 @@ THROW_HINT = {
         "Only a hard throw cracks rock.",
         "Piedras: pulsa el botón de acción (E) junto a un montón para coger una y lánzala con Lanzar (Alt izquierdo). "
         "Solo un lanzamiento fuerte agrieta la roca.",
-        "Камни: нажми кнопку действия (E) у кучи, чтобы взять камень, и брось его кнопкой «Бросить» (левый Alt). "
-        "Трещит только от сильного броска.",
+        "Камни: нажми кнопку действия у кучи, чтобы взять камень, и брось его кнопкой «Бросить». "
+        "Скала трескается только от сильного броска.",
         "Pierres : appuie sur le bouton d'action (E) près d'un tas pour en prendre une, puis lance-la avec Lancer "
         "(Alt gauche). Seul un lancer puissant fend la roche.",
         "Pedras: aperte o botão de ação (E) num monte para pegar uma e jogue-a com Lançar (Alt esquerdo). "
         "Só um arremesso forte racha a rocha.",
-        "石头：在石堆旁按动作键（E）拿起一块，再用“投掷”（左 Alt）扔出去。只有用力扔才能砸裂岩石。",
+        "石头：在石堆旁按动作键拿起一块，再用“投掷”扔出去。只有用力扔才能砸裂岩石。",
         "Steine: Drück an einem Haufen die Aktionstaste (E), um einen zu nehmen, und wirf ihn mit Werfen (linke Alt). "
         "Nur ein harter Wurf spaltet den Fels.",
         "Steiner: trykk på handlingsknappen (E) ved en haug for å ta en, og kast den med Kast (venstre Alt). "

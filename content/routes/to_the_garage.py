@@ -77,72 +77,75 @@ def route():
     r.press()                               # the hairpin, in view after the look
     r.use((-1.0, STAND, 11.0), 0, after=2.5)   # the front door, now open: the house
 
-    # House1Floor: the crowbar from the kitchen drawer, the boards off the hall closet,
-    # up the stairs.
-    r.use((6.5, STAND, 16.7), 90, 35, after=0.8)   # the drawer opens
-    r.press()                                      # the crowbar
-    r.use((-0.3, STAND, 17.9), -90, 0, after=1.3)  # the boards fly off
+    # House1Floor: the crowbar from the kitchen drawer, and up the stairs. Quick: Vorgo is
+    # about on this first visit.
+    r.use((6.5, STAND, 16.7), 90, 35, after=0.3)   # the drawer opens on the crowbar
+    r.press(0.2)                                   # the crowbar
     r.use((1.25, 3.4, 23.6), 0, after=2.5)         # the stairs: the upper floor
 
-    # House2Floor: the safe's code from the two notes, the garage key inside.
+    # House2Floor: the attic stair let down at once, by the landing; the safe's code from
+    # the two notes, the garage key inside; back down. Quick: Vorgo walks this floor, and
+    # the player in the study draws him there.
+    r.use((-0.4, STAND, 24.4), 180, -30, after=0.15)   # the attic stair comes down
     safe = (5.6, STAND, 23.3)
     for digit, target in zip((4, 7, 1, 9, 2, 6), KEYPAD):
-        r.look_at(safe, target, settle=0.15)
-        r.press(0.2)
-    r.wait(1.4)
-    r.look_at(safe, KEY_IN_SAFE)
-    r.press()                                      # the garage key
-    # The attic: the stair let down, up into the dark where the flashlight comes on.
-    r.use((-1.0, STAND, 23.6), 180, after=0.5)
-    r.stand((-0.5, 3.1 + STAND, 23.6), 180, 10, settle=0.5)
+        r.look_at(safe, target, settle=0.05)
+        r.press(0.05)
+    r.wait(0.85)                                   # the door swings on the key
+    r.look_at(safe, KEY_IN_SAFE, settle=0.1)
+    r.press(0.1)                                   # the garage key
+    r.use((1.0, STAND, 24.1), 180, after=2.5)      # down the stairs
+
+    # House1Floor, the garage key held: Vorgo stays out (until the window's stone). The
+    # crowbar pries the boards off the hall closet; up again.
+    r.use((-0.3, STAND, 17.9), -90, 0, after=0.3)
+    r.use((1.25, 3.4, 23.6), 0, after=2.5)
+
+    # House2Floor, the stair down and the key held: Vorgo is away for 8 s, then comes up the
+    # stairs. Up into the dark attic (the flashlight comes on), the bolts, the panel, the
+    # toolbox, the mystery key (stored at once); down before he is there.
+    r.stand((-0.5, 3.1 + STAND, 23.6), 180, 10, settle=0.4)
     panel = (2.3, 3.1 + STAND, 17.0)
     for target in BOLTS + [PANEL, TOOLBOX]:
-        r.look_at(panel, target)
-        r.press(1.1)
-    r.press()                                      # the mystery key, stored at once
-    # Down the house's stairs.
-    r.use((1.0, STAND, 24.1), 180, after=2.5)
+        r.look_at(panel, target, settle=0.15)
+        r.press(0.95)
+    r.press(0.2)                                   # the mystery key
+    r.use((1.0, STAND, 24.1), 180, after=2.5)      # down the stairs
 
-    # House1Floor again, the garage key held: the stone through the kitchen window cuts
-    # the hand and lets Vorgo in; the bandage in the hall closet, cut with the scissors,
-    # heals it; out by the front door before he is there.
+    # House1Floor: the stone through the kitchen window cuts the hand and lets Vorgo in at
+    # the back door; the bandage in the hall closet, cut with the scissors, heals it; out
+    # by the front door before he is there.
     r.use((5.15, STAND, 15.5), 180, 50, after=2.8)
-    r.use((-0.5, STAND, 17.8), -90, 20, after=0.3)
+    r.use((-0.5, STAND, 17.8), -90, 20, after=0.2)
     r.use((-1.0, STAND, 14.7), 180, after=2.5)
 
     # Shed and Area, on the porch: the garage key opens the gate; in to the car.
     r.use((10.6, STAND, 4.0), 90, after=1.8)
-    r.stand((14.2, STAND, 4.0), 90, 8, settle=1.0)
+    r.stand((13.2, STAND, 4.6), 100, 10, settle=1.0)   # just inside, the car ahead
     return r
 
 
-# Where the route looks, from the scenes (their generators): the keypad's buttons
-# 4 7 1 9 2 6 and the key in the safe (House2Floor), the attic's bolts, panel, toolbox.
-KEYPAD = []
-KEY_IN_SAFE = None
-BOLTS = []
-PANEL = TOOLBOX = None
+# Where the route looks (world positions in the scenes, as `vorgo --print PATH:position`
+# gives them): the keypad's buttons 4 7 1 9 2 6 and the key in the safe (House2Floor), the
+# attic's bolts, its panel and the toolbox.
+KEYPAD = [(5.407, 0.33, 24.24), (5.407, 0.245, 24.24), (5.407, 0.415, 24.24), (5.577, 0.245, 24.24),
+          (5.492, 0.415, 24.24), (5.577, 0.33, 24.24)]
+KEY_IN_SAFE = (5.6, 0.12, 24.5)
+BOLTS = [(3.25, 3.85, 16.62), (3.25, 3.85, 17.38)]
+PANEL = (3.28, 3.55, 17.0)
+TOOLBOX = (3.75, 3.2, 17.0)
+
+# Frames to run: the last event and a few seconds inside the garage.
+TAIL = 3.0
 
 
-def places():
-    global KEYPAD, KEY_IN_SAFE, BOLTS, PANEL, TOOLBOX
-    with open(os.path.join(HERE, "..", "scenes", "House2Floor.json")) as f:
-        scene = json.load(f)
-    # World positions of the objects named by their paths (turns are kept to y only).
-    def world(path):
-        parts = path.split("/")
-        objs, pos, yaw = scene["objects"], [0.0, 0.0, 0.0], 0.0
-        for name in parts:
-            o = next(o for o in objs if o["name"] == name)
-            p = o.get("position", [0, 0, 0])
-            a = math.radians(yaw)
-            pos = [pos[0] + p[0] * math.cos(a) + p[2] * math.sin(a), pos[1] + p[1],
-                   pos[2] - p[0] * math.sin(a) + p[2] * math.cos(a)]
-            yaw += o.get("rotation", [0, 0, 0])[1]
-            objs = o.get("children", [])
-        return pos
-    return world
+def write():
+    r = route()
+    frames = r.frame + round(TAIL * 60)
+    with open(os.path.join(HERE, "to-the-garage.json"), "w") as f:
+        f.write("[\n" + ",\n".join(json.dumps(e) for e in r.events) + "\n]\n")
+    return frames
 
 
 if __name__ == "__main__":
-    print("set the places first")
+    print("frames:", write())

@@ -41,8 +41,13 @@ Runtime::Runtime(RuntimeOptions options) : world_(std::make_unique<World>()) {
     physics_ = std::make_unique<PhysicsSystem>(w);
     scenes_ = std::make_unique<SceneManager>(w, options.contentDir);
     ui_ = std::make_unique<UiSystem>(w, input_);
-    audio_ = std::make_unique<AudioSystem>(w, AudioOptions{options.contentDir / "audio", options.audioDevice});
+    // Synthesized clips and baked navigation meshes are kept in the data folder's cache,
+    // so a second start reads them instead of making them again.
+    const std::filesystem::path cache = options.dataDir ? *options.dataDir / "cache" : std::filesystem::path();
+    audio_ = std::make_unique<AudioSystem>(
+        w, AudioOptions{options.contentDir / "audio", options.audioDevice, cache.empty() ? cache : cache / "audio"});
     nav_ = std::make_unique<NavSystem>(w);
+    if (!cache.empty()) nav_->setCacheFolder(cache / "nav");
     // The mesh is baked from the scene's static colliders too.
     nav_->addSource([](World& world) {
         NavGeometry g;

@@ -1,7 +1,6 @@
 #include "engine/audio/audio_device.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include <SDL.h>
 #include <dlfcn.h>
@@ -29,8 +28,7 @@ void quietAlsa() {
 
 } // namespace
 
-AudioDevice::AudioDevice(size_t ringSamples, size_t startFrames, size_t maxFrames)
-    : ring_(ringSamples), startFrames_(startFrames), maxFrames_(maxFrames) {}
+AudioDevice::AudioDevice(DeviceFeed::Levels levels, size_t maxFrames) : feed_(levels), maxFrames_(maxFrames) {}
 
 std::unique_ptr<AudioDevice> AudioDevice::open(std::string& error, Options o) {
     quietAlsa();
@@ -38,15 +36,21 @@ std::unique_ptr<AudioDevice> AudioDevice::open(std::string& error, Options o) {
         error = std::string("cannot start SDL audio: ") + SDL_GetError();
         return nullptr;
     }
-    size_t maxFrames = size_t(std::max(o.maxLatency, 0.01) * kMixRate);
-    size_t startFrames = std::min(maxFrames, size_t(std::max(o.startLatency, 0.0) * kMixRate));
-    std::unique_ptr<AudioDevice> d(new AudioDevice((maxFrames + 1024) * 2, startFrames, maxFrames));
+    const int callbackFrames = std::clamp(o.callbackFrames, 64, 8192);
+    DeviceFeed::Levels levels;
+    levels.maxTarget = size_t(std::max(o.maxLatency, 0.01) * kMixRate);
+    levels.target = std::min(levels.maxTarget, size_t(std::max(o.targetLatency, 0.0) * kMixRate));
+    levels.resume = std::min(levels.maxTarget, size_t(std::max(o.startLatency, 0.0) * kMixRate));
+    levels.step = size_t(0.02 * kMixRate);
+    // The fade a gap gets; never more than a quarter of a callback.
+    levels.fade = std::min<size_t>(256, size_t(callbackFrames) / 4);
+    std::unique_ptr<AudioDevice> d(new AudioDevice(levels, levels.maxTarget));
 
     SDL_AudioSpec want{}, have{};
     want.freq = kMixRate;
     want.format = AUDIO_F32SYS;
     want.channels = 2;
-    want.samples = Uint16(std::clamp(o.callbackFrames, 64, 8192));
+    want.samples = Uint16(callbackFrames);
     want.callback = [](void* self, Uint8* stream, int len) { callback(self, stream, len); };
     want.userdata = d.get();
     // No changes allowed: SDL converts to whatever the card wants, our side stays fixed.
@@ -68,30 +72,14 @@ AudioDevice::~AudioDevice() {
 }
 
 size_t AudioDevice::space() const {
-    size_t queued = ring_.size() / 2;
-    return queued >= maxFrames_ ? 0 : std::min(maxFrames_ - queued, ring_.space() / 2);
+    size_t queued = feed_.queued();
+    return queued >= maxFrames_ ? 0 : maxFrames_ - queued;
 }
 
-void AudioDevice::write(const float* stereo, size_t frames) {
-    ring_.write(stereo, std::min(frames, ring_.space() / 2) * 2); // whole frames only
-}
+void AudioDevice::write(const float* stereo, size_t frames) { feed_.write(stereo, frames); }
 
 void AudioDevice::callback(void* self, uint8_t* stream, int len) {
-    static_cast<AudioDevice*>(self)->fill(reinterpret_cast<float*>(stream), size_t(len) / (2 * sizeof(float)));
-}
-
-void AudioDevice::fill(float* out, size_t frames) {
-    size_t got = 0;
-    if (!primed_ && ring_.size() / 2 >= std::max<size_t>(startFrames_, 1)) primed_ = true;
-    if (primed_) {
-        got = ring_.read(out, frames * 2) / 2;
-        if (got < frames) {
-            primed_ = false;
-            underruns_.fetch_add(1, std::memory_order_relaxed);
-        }
-    }
-    std::memset(out + got * 2, 0, (frames - got) * 2 * sizeof(float));
-    played_.fetch_add(got, std::memory_order_relaxed);
+    static_cast<AudioDevice*>(self)->feed_.fill(reinterpret_cast<float*>(stream), size_t(len) / (2 * sizeof(float)));
 }
 
 } // namespace vorgo

@@ -9,7 +9,9 @@ namespace vorgo {
 
 AudioSystem::AudioSystem(World& world, AudioOptions options) : world_(world) {
     clips_.setDeferred(!options.device); // without sound only lengths matter, and only of what plays
+    clips_.setCacheFolder(options.cacheFolder);
     loadClips(options.clipFolder);
+    reportCache();
     if (options.device) {
         std::string error;
         device_ = AudioDevice::open(error);
@@ -54,6 +56,7 @@ const AudioClip* AudioSystem::clip(std::string_view name, std::string_view where
     std::string n(name);
     const AudioClip* c = clips_.find(n);
     for (const auto& e : clips_.takeRenderErrors()) world_.log().diag("audio: " + e.message());
+    reportCache();
     if (c) return c;
     if (std::find(missing_.begin(), missing_.end(), n) == missing_.end()) {
         missing_.push_back(n);
@@ -61,6 +64,11 @@ const AudioClip* AudioSystem::clip(std::string_view name, std::string_view where
         world_.log().diag("audio: no clip named '" + n + "'" + at);
     }
     return nullptr;
+}
+
+void AudioSystem::reportCache() {
+    // The clips are good either way; the line says why a start was slow.
+    for (const auto& p : clips_.takeCacheProblems()) world_.log().diag("audio: clip cache: " + p + " (rendered anew)");
 }
 
 void AudioSystem::attach(AudioSource* s) { sources_.push_back(s); }

@@ -28,6 +28,8 @@ struct AudioOptions {
     // Folder of recipe files (*.json) and WAV files (*.wav, named after the file); may be empty.
     std::filesystem::path clipFolder;
     bool device = false; // open the sound card (windowed runs)
+    // Where synthesized clips are kept between runs (see ClipCache); empty: memory only.
+    std::filesystem::path cacheFolder{};
 };
 
 class AudioSystem : public WorldSystem {
@@ -62,6 +64,7 @@ public:
 
 private:
     void loadClips(const std::filesystem::path& folder);
+    void reportCache();
 
     World& world_;
     ClipBank clips_;

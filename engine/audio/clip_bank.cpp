@@ -94,12 +94,39 @@ std::vector<RecipeError> ClipBank::addRecipes(const std::vector<ClipRecipe>& rec
     return errors;
 }
 
+void ClipBank::setCacheFolder(const std::filesystem::path& folder) {
+    if (folder.empty()) cache_.reset();
+    else cache_.emplace(folder);
+}
+
 std::vector<RecipeError> ClipBank::render(const std::vector<const ClipRecipe*>& recipes) {
-    // Each recipe renders on its own; workers take the next index until none is left.
+    // Each recipe renders on its own (or is read from the cache); workers take the next
+    // index until none is left.
     std::vector<SynthResult> results(recipes.size());
+    std::vector<std::string> problems(recipes.size() * 2);
+    std::vector<char> fromCache(recipes.size(), 0);
     std::atomic<size_t> next{0};
+    auto one = [&](size_t i) {
+        const ClipRecipe& r = *recipes[i];
+        const bool cached = cache_ && !r.source.empty();
+        if (cached) {
+            if (auto clips = cache_->load(r, problems[i * 2])) {
+                std::vector<std::string> names = clipNames(r);
+                bool same = clips->size() == names.size();
+                for (size_t k = 0; same && k < names.size(); ++k) same = (*clips)[k]->name() == names[k];
+                if (same) {
+                    results[i].clips = std::move(*clips);
+                    fromCache[i] = 1;
+                    return;
+                }
+                problems[i * 2] = cache_->fileFor(r).string() + ": holds other clips than its recipe makes";
+            }
+        }
+        results[i] = synthesize(r);
+        if (cached && results[i].errors.empty()) cache_->store(r, results[i].clips, problems[i * 2 + 1]);
+    };
     auto work = [&] {
-        for (size_t i = next++; i < recipes.size(); i = next++) results[i] = synthesize(*recipes[i]);
+        for (size_t i = next++; i < recipes.size(); i = next++) one(i);
     };
     size_t threads = std::min<size_t>(recipes.size(), std::max(1u, std::thread::hardware_concurrency()));
     std::vector<std::thread> pool;
@@ -108,10 +135,14 @@ std::vector<RecipeError> ClipBank::render(const std::vector<const ClipRecipe*>& 
     for (auto& t : pool) t.join();
 
     std::vector<RecipeError> errors;
-    for (auto& r : results) {
+    for (size_t i = 0; i < results.size(); ++i) {
+        SynthResult& r = results[i];
+        ++(fromCache[i] ? cacheStats_.loaded : cacheStats_.rendered);
         errors.insert(errors.end(), r.errors.begin(), r.errors.end());
         for (auto& clip : r.clips) add(std::move(clip));
     }
+    for (auto& p : problems)
+        if (!p.empty()) cacheProblems_.push_back(std::move(p));
     return errors;
 }
 

@@ -3,13 +3,16 @@
 // outlive every source (the app creates it before the mixer and drops it after).
 #pragma once
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/clip_cache.h"
 #include "engine/audio/recipe.h"
 
 namespace vorgo {
@@ -34,6 +37,18 @@ public:
     // Problems found while rendering deferred recipes since the last call.
     std::vector<RecipeError> takeRenderErrors() { return std::exchange(renderErrors_, {}); }
 
+    // Keeps rendered clips in `folder` and reads them back from there (see ClipCache);
+    // an empty path keeps everything in memory. Set it before recipes are added.
+    void setCacheFolder(const std::filesystem::path& folder);
+    // Cache files that could not be read or written since the last call ("path: reason");
+    // the clips themselves are rendered and good.
+    std::vector<std::string> takeCacheProblems() { return std::exchange(cacheProblems_, {}); }
+    struct CacheStats {
+        int loaded = 0;   // recipes read from the cache
+        int rendered = 0; // recipes synthesized
+    };
+    const CacheStats& cacheStats() const { return cacheStats_; }
+
     // Returns an error text, empty on success.
     std::string loadWav(const std::string& path, const std::string& clipName);
     // Adds a clip under its name; a name already taken keeps its clip (sources may point to
@@ -54,6 +69,9 @@ private:
     std::unordered_map<std::string, std::string> origin_; // clip -> recipe file, for duplicates
     std::unordered_map<std::string, std::shared_ptr<const ClipRecipe>> pending_; // clip -> its recipe
     std::vector<RecipeError> renderErrors_;
+    std::optional<ClipCache> cache_;
+    std::vector<std::string> cacheProblems_;
+    CacheStats cacheStats_;
     bool deferred_ = false;
 };
 

@@ -79,6 +79,15 @@ void Mixer::render(float* out, size_t frames) {
 }
 
 void Mixer::update(double dt) {
+    if (output_) {
+        if (std::optional<size_t> want = output_->wanted()) {
+            // The card drains in real time; topping it up to its level each frame keeps
+            // a slow frame from starving it, where mixing the frame's time would not.
+            pendingFrames_ = 0;
+            mixInto(*want);
+            return;
+        }
+    }
     if (!(dt > 0)) return;
     pendingFrames_ += dt * kMixRate;
     size_t frames = size_t(pendingFrames_);
@@ -93,6 +102,10 @@ void Mixer::update(double dt) {
         step(nullptr, frames - room);
         frames = room;
     }
+    mixInto(frames);
+}
+
+void Mixer::mixInto(size_t frames) {
     scratch_.resize(kBlock * 2);
     for (size_t done = 0; done < frames; done += kBlock) {
         size_t n = std::min(kBlock, frames - done);

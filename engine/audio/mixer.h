@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/audio/sound_source.h"
@@ -20,6 +21,10 @@ class AudioOutput {
 public:
     virtual ~AudioOutput() = default;
     virtual size_t space() const = 0; // frames it takes now
+    // An output that keeps its own level (the sound card) says how many frames it wants
+    // now: the mixer then mixes that much, whatever the frame's time, and the play
+    // positions follow what was mixed. Nothing: it takes sound by the time given.
+    virtual std::optional<size_t> wanted() { return std::nullopt; }
     virtual void write(const float* stereo, size_t frames) = 0;
 };
 
@@ -40,7 +45,8 @@ public:
 
     // Advances every playing source by dt seconds (pass the frame's time; at a game time
     // scale of 0 sound normally goes on, so the app passes unscaled time) and feeds the
-    // output with the same span of mixed sound.
+    // output with the same span of mixed sound; an output that keeps its own level gets
+    // (and the sources advance by) what it asks for instead.
     void update(double dt);
     // Mixes `frames` stereo frames into `out` (overwritten) and advances by as much.
     void render(float* out, size_t frames);
@@ -66,6 +72,7 @@ private:
     };
     void gainsFor(const SoundSource& s, float& gl, float& gr) const;
     void step(float* out, size_t frames); // out may be null: advance only
+    void mixInto(size_t frames);          // mixes and writes to the output
 
     std::vector<Slot> slots_;
     std::vector<uint32_t> free_;

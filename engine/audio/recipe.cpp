@@ -461,6 +461,7 @@ std::optional<ClipRecipe> readClip(const Json& j, size_t index, const std::strin
     r.finish();
     if (r.errorCount() > 0) return std::nullopt;
 
+    c.source = j.dump();
     if (c.layers.empty() && !c.sequence) {
         r.error("layers", "a clip needs layers or a sequence");
         return std::nullopt;

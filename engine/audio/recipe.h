@@ -113,6 +113,9 @@ struct ClipRecipe {
     std::vector<LayerSpec> layers;
     std::optional<SequenceSpec> sequence;
     std::vector<EffectSpec> effects;
+    // The clip's JSON as parsed, in one canonical form: what the clip cache keys on.
+    // Empty for recipes made in code, which are never cached.
+    std::string source;
 };
 
 struct RecipeParse {

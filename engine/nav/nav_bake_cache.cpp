@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 #include <system_error>
+#include <unistd.h>
 
 namespace vorgo {
 
@@ -111,7 +112,7 @@ void NavBakeCache::saveFile(const NavMesh& mesh) {
     h.size = data.size();
     // Written beside the target and renamed over it, so a reader never sees half a file.
     auto temp = path;
-    temp += ".tmp";
+    temp += ".tmp" + std::to_string(::getpid()); // runs sharing a data folder may both write it
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(&h), sizeof h);

@@ -108,7 +108,10 @@ bool NavSystem::bake() {
     std::shared_ptr<const NavMesh> mesh;
     fromCache_ = false;
     if (!geometry.empty()) {
+        const size_t problemsBefore = cache_.fileProblems().size();
         NavBakeResult r = cache_.bake(geometry, settings);
+        for (size_t i = problemsBefore; i < cache_.fileProblems().size(); ++i)
+            world_.log().diag("navigation: mesh cache: " + cache_.fileProblems()[i]);
         if (r) {
             mesh = r.mesh;
             fromCache_ = r.fromCache;

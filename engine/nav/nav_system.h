@@ -20,6 +20,7 @@
 // A bake of the same geometry with the same settings is taken from the cache.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -67,6 +68,9 @@ public:
     NavWorld& agents() { return nav_; }
     const NavQuery& query() const { return nav_.query(); }
     NavBakeCache& cache() { return cache_; }
+    // Keeps baked meshes as files in `folder` too (the data folder's cache), so that a
+    // later run reads them instead of baking. Meshes already held in memory are dropped.
+    void setCacheFolder(std::filesystem::path folder) { cache_ = NavBakeCache(std::move(folder)); }
     double lastBakeMilliseconds() const { return bakeMs_; }
     bool lastBakeFromCache() const { return fromCache_; }
 

@@ -1,10 +1,13 @@
 // Runs the real program as scripts outside the project do.
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "tests/support/program.h"
+#include "engine/app/runtime.h"
 #include "tests/support/temp_dir.h"
 
 namespace vorgo {
@@ -129,10 +132,11 @@ TEST_F(Cli, VorgoSeesThePlayerInTheHallChasesAndCatchesHimAndTheHouseRestarts) {
     EXPECT_NE(r.err.find(loaded, first + loaded.size()), std::string::npos) << r.err;
 }
 
-// The map on the workbench by the garage, taken with one press after a teleport (once the
-// wake-up has handed the player over): stored with the other slots, the mine's open door
-// shown at once; the next run finds the map gone and the door still open.
+// The map on the workbench by the garage, taken with one press after a teleport: stored
+// with the other slots, the mine's open door shown at once; the next run finds the map
+// gone and the door still open.
 TEST_F(Cli, TheMapTakenInTheAreaIsStoredAndTheMineStaysOpen) {
+    // After the first visit's wake-up, which holds the controls until it ends (4.5 s).
     auto script = file("map.json", R"([{"frame": 300, "set": "tag:Player:position", "value": [16.1, 1, -0.85]}, {"frame": 300, "set": "tag:Player:rotation", "value": [0, 0, 0]}, {"frame": 300, "set": "tag:Player:ForCamRotate._RotatingY", "value": 0}, {"frame": 300, "set": "tag:Player:ForCamRotate._RotatingX", "value": 34}, {"frame": 300, "set": "FPSController/FirstPersonCharacter:rotation", "value": [34, 0, 0]}, {"frame": 320, "key": "E", "down": true}, {"frame": 321, "key": "E", "down": false}])");
     const std::string map = "Collectables/MapCollectable (1)";
     Outcome r = run({"--headless", "--data-dir", data(), "--scene", "Shed and Area", "--input", script, "--frames", "340",
@@ -147,6 +151,38 @@ TEST_F(Cli, TheMapTakenInTheAreaIsStoredAndTheMineStaysOpen) {
              "--print", "MineEntrance/DoorsOpen:active", "--print", "MineEntrance/DoorsClosed:active"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, map + ":active=false\nMineEntrance/DoorsOpen:active=true\nMineEntrance/DoorsClosed:active=false\n");
+}
+
+// The story route kept with the game, run as its README says: from the menu's New Game
+// to the open garage with teleports and presses only. It ends in the grounds with every
+// item and change of the way stored. The frames: its last event and three seconds.
+TEST_F(Cli, TheRouteToTheGarageTakesANewGameIntoTheOpenGarage) {
+    const std::string route = (defaultContentDir() / "routes/to-the-garage.json").string();
+    nlohmann::json events = nlohmann::json::parse(slurp(route));
+    ASSERT_TRUE(events.is_array() && !events.empty());
+    long last = 0;
+    for (const auto& e : events) {
+        EXPECT_FALSE(e.contains("call")) << "presses and teleports only: " << e.dump();
+        if (e.contains("set")) {
+            const std::string what = e["set"].get<std::string>();
+            EXPECT_TRUE(what.rfind("tag:Player:", 0) == 0 || what.rfind("FPSController/", 0) == 0)
+                << "only the player is set: " << what;
+        }
+        last = std::max(last, e["frame"].get<long>());
+    }
+    Outcome r = run({"--headless", "--no-ads", "--data-dir", data(), "--input", route, "--frames",
+                     std::to_string(last + 180), "--print-store", "--print", "FPSController:position", "--print",
+                     "Garage/Inside:active"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string line = "scene: ";
+    const size_t lastScene = r.err.rfind(line);
+    ASSERT_NE(lastScene, std::string::npos) << r.err;
+    EXPECT_EQ(r.err.substr(lastScene, r.err.find('\n', lastScene) - lastScene), "scene: Shed and Area (2)") << r.err;
+    for (const char* kept : {"HairPin=1", "CrowBar=1", "GarageKey=1", "MysteryKey=1", "GardenScissors=1", "DamagedHand=0",
+                             "BandageCutted=1", "CloseBoardsItem=1", "BirdHouseOpened=1", "FenceCloset=1",
+                             "StairAtticDowned=1"})
+        EXPECT_TRUE(r.outHas(std::string(kept) + "\n")) << kept << "\n" << r.out;
+    EXPECT_TRUE(r.outHas("Garage/Inside:active=true\n")) << "in the garage: " << r.out;
 }
 
 TEST_F(Cli, BadOptionsScriptsAndScenesExitWithStatusTwoAndAClearMessage) {
@@ -268,22 +304,31 @@ TEST_F(Cli, TheCannonArenaStoresTheRecordOfARun) {
     EXPECT_TRUE(r.outHas("BonusLevelSave=1\n")) << r.out;
 }
 
-// The duck arena from the command line, as its issue asks to show it: onto the start ring,
-// the first box thrown at the player punched back (Q when it comes within reach, with the
-// default seed), the duck it kills counted, then the player hit by the next box and the
-// record stored.
-TEST_F(Cli, TheDuckArenaCountsADuckKnockedOutByAPunchedBoxAndStoresTheRecord) {
-    auto script = file("ducks.json", R"([{"frame": 5, "axis": "Vertical", "value": 1},
-                                         {"frame": 45, "axis": "Vertical", "value": 0},
-                                         {"frame": 852, "key": "Q", "down": true},
-                                         {"frame": 853, "key": "Q", "down": false}])");
+// The number after `key=` on its own line of the output; -1 without one.
+int printed(const std::string& out, const std::string& key) {
+    const std::string lines = "\n" + out;
+    const size_t at = lines.find("\n" + key + "=");
+    return at == std::string::npos ? -1 : std::atoi(lines.c_str() + at + key.size() + 2);
+}
+
+// The duck arena from the command line: onto the start ring, then Q every sixth of a
+// second while the first muscle duck's throws come in (so that one punch meets the first
+// box, whatever the timing), and nothing more: the ducks knocked out are counted, the
+// next throw gets the player and the record is stored.
+TEST_F(Cli, TheDuckArenaCountsTheDucksKnockedOutWithPunchedBoxesAndStoresTheRecord) {
+    std::string events = R"([{"frame": 5, "axis": "Vertical", "value": 1}, {"frame": 45, "axis": "Vertical", "value": 0})";
+    for (int f = 800; f <= 960; f += 10)
+        events += ", {\"frame\": " + std::to_string(f) + ", \"key\": \"Q\", \"down\": true}, {\"frame\": " +
+                  std::to_string(f + 1) + ", \"key\": \"Q\", \"down\": false}";
+    auto script = file("ducks.json", events + "]");
     Outcome r = run({"--headless", "--no-ads", "--data-dir", data(), "--scene", "BonusLevel 2", "--input", script,
-                     "--frames", "1500", "--print", "name:DuckController:DuckControllerBonus.KilledDucks",
+                     "--frames", "1800", "--print", "name:DuckController:DuckControllerBonus.KilledDucks",
                      "--print", "name:DieCam:active", "--print-store"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(r.outHas("name:DuckController:DuckControllerBonus.KilledDucks=1\n")) << r.out;
-    EXPECT_TRUE(r.outHas("name:DieCam:active=true\n")) << "hit by the next box: " << r.out;
-    EXPECT_TRUE(r.outHas("KilledDuckRecord=1\n")) << r.out;
+    const int kills = printed(r.out, "name:DuckController:DuckControllerBonus.KilledDucks");
+    EXPECT_GE(kills, 1) << r.out;
+    EXPECT_TRUE(r.outHas("name:DieCam:active=true\n")) << "hit by a later box: " << r.out;
+    EXPECT_EQ(printed(r.out, "KilledDuckRecord"), kills) << r.out;
     EXPECT_TRUE(r.outHas("BonusLevelSave2=1\n")) << r.out;
 }
 

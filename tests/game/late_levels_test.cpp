@@ -151,6 +151,8 @@ TEST(LateLevels, ThePlayerStandsOnTheFloorAtEverySpawnPoint) {
             SCOPED_TRACE(std::string(scene) + " spawn " + std::to_string(index));
             StoryLevel level;
             level.store().setInt("PortalIndex", index);
+            // Out of a portal the shed's wake-up is long over; the first visit starts in it.
+            level.store().setInt("WakeUpScene", 1);
             ASSERT_NO_FATAL_FAILURE(level.enter(scene));
             Vec3 spawn = level.pos("SpawnPoints/SpawnPoint" + std::to_string(index));
             level.seconds(2);

@@ -713,3 +713,32 @@ TEST(StoryLevels, AClosedWardrobeDoorIsSolidAndTheHiddenPlayerLeavesByOpeningIt)
 
 } // namespace
 } // namespace vorgo::testing
+
+namespace vorgo::testing {
+namespace {
+
+// On a desktop E does what the shown button promises, level portals included: the locked
+// front door answers with its hint, the open one leads out of the house.
+TEST(StoryLevels, EWorksTheFrontDoorsAsTheButtonDoes) {
+    Level level;
+    level.store().setInt("WakeUpScene", 1);
+    ASSERT_NO_FATAL_FAILURE(level.enter(kArea));
+    level.leaveVorgoOut();
+    level.standAt({{-1, 1, 11.0f}, 0});
+    ASSERT_TRUE(level.buttonShown());
+    level.press("E");
+    EXPECT_TRUE(level.shown("LevelUI/Hints/Locked")) << "locked: the hint, as a click gives it";
+
+    ASSERT_NO_FATAL_FAILURE(level.enter(kHouse));
+    level.leaveVorgoOut();
+    level.standAt({level.pos("SpawnPoints/SpawnPoint0"), 180});
+    ASSERT_TRUE(level.buttonShown());
+    level.press("E");
+    level.seconds(1.2);
+    if (level.ads->showing) level.ads->finish();
+    level.frames(2);
+    EXPECT_EQ(level.scene(), kArea) << "out through the front door";
+}
+
+} // namespace
+} // namespace vorgo::testing
