@@ -19,6 +19,8 @@
 #include "game/antagonist/CutsceneDungeon.h"
 #include "game/antagonist/EnemySpawner.h"
 #include "game/antagonist/RegularEnemySpawner.h"
+#include "game/bonus/DuckControllerBonus.h"
+#include "game/bonus/DuckOrder.h"
 #include "game/flow/LevelPortal.h"
 #include "game/flow/SaveWorldCondition.h"
 #include "game/flow/SoundRandomiser.h"
@@ -123,6 +125,12 @@ TEST(Content, EveryComponentFindsWhatItNeedsInItsScene) {
         }
         for (const EnemySpawner* c : w.findComponents<EnemySpawner>(true))
             EXPECT_TRUE(!c->SpawnPoints.empty() && allSet(c->SpawnPoints)) << where(c) << ": a spawn point";
+        for (const DuckControllerBonus* c : w.findComponents<DuckControllerBonus>(true)) {
+            EXPECT_TRUE(!c->Spawns.empty() && allSet(c->Spawns)) << where(c) << ": a spawn point";
+            EXPECT_TRUE(c->LittleDuck) << where(c) << ": the little duck";
+            EXPECT_TRUE(on<DuckOrder>(c->VorgoOnCouch) && on<Animator>(c->VorgoOnCouch)) << where(c) << ": Vorgo's order";
+            EXPECT_TRUE(c->gameObject().getComponent<Animator>()) << where(c) << ": the arena's timeline";
+        }
         for (const SaveWorldCondition* c : w.findComponents<SaveWorldCondition>(true)) {
             EXPECT_TRUE(sizedOrEmpty(c->DungeonParts, 8)) << where(c) << ": DungeonParts, eight";
             EXPECT_TRUE(sizedOrEmpty(c->Bandage, 2)) << where(c) << ": Bandage, two";
