@@ -10,7 +10,7 @@ case "$flavour" in
   sanitize) args=(-DCMAKE_BUILD_TYPE=Debug -DVORGO_SANITIZE=ON -DVORGO_BENCH=OFF) ;;
   *) echo "unknown build flavour: $flavour (release, debug or sanitize)" >&2; exit 2 ;;
 esac
-jobs=$(nproc)
+jobs=${VORGO_JOBS:-$(nproc)}  # VORGO_JOBS caps it on a shared machine
 # Several checkouts on one machine share compiled objects through ccache when it is there.
 if command -v ccache >/dev/null 2>&1; then
   args+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)

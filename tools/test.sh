@@ -5,7 +5,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/tools/install-deps.sh"
-jobs=$(nproc)
+jobs=${VORGO_JOBS:-$(nproc)}  # VORGO_JOBS caps it on a shared machine
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 for flavour in release sanitize; do
