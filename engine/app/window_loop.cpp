@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/app/input_script.h"
 #include "engine/app/notices.h"
@@ -91,6 +92,14 @@ public:
         drawer_ = std::move(d.drawer);
         rt_.world().log().diag("window: " + window_->glDescription());
         int code = loop();
+        if (showStats_ && !readings_.empty()) {
+            // What F3 showed, for scripts that measure a level: the last reading and the
+            // median of all of them after the first.
+            std::vector<float> r(readings_.begin() + (readings_.size() > 1 ? 1 : 0), readings_.end());
+            std::nth_element(r.begin(), r.begin() + r.size() / 2, r.end());
+            std::fprintf(stderr, "vorgo: F3: %s; median %.2f ms over %zu readings\n", statsText_.c_str(),
+                         r[r.size() / 2], r.size());
+        }
         setCaptured(false);
         drawer_.reset();
         window_.reset();
@@ -177,6 +186,7 @@ private:
             char buf[64];
             std::snprintf(buf, sizeof buf, "%.0f fps  %.2f ms", frameCount_ / frameTimes_, 1000.0f * frameTimes_ / frameCount_);
             statsText_ = buf;
+            if (showStats_) readings_.push_back(1000.0f * frameTimes_ / frameCount_);
             frameTimes_ = 0;
             frameCount_ = 0;
         }
@@ -342,6 +352,7 @@ private:
     std::chrono::steady_clock::time_point noticeUntil_{};
     float frameTimes_ = 0;
     int frameCount_ = 0;
+    std::vector<float> readings_; // F3's frame times (ms) while it shows
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <map>
 #include <unordered_map>
 
 #include "engine/render/gl.h"
@@ -22,6 +23,7 @@ struct GpuMesh {
     gl::Buffer indices;
     GLsizei indexCount = 0;
     Vec3 centre;  // of the bounds, for sorting blended items
+    Vec3 half;    // half the bounds' size
     float radius = 0;  // of a sphere about `centre` holding every vertex, for culling
 };
 
@@ -47,9 +49,16 @@ struct LineVertex {
 };
 
 struct SceneUniforms {
-    GLint viewProj, textured, texture;
-    GLint cameraPos, ambient, directionalCount, lightPos, lightDir, lightColor, lightCone;
+    GLint viewProj, textured, texture, cameraPos, ambient;
+    GLint dirTo, dirColor, localPos, localColor, spotDir, spotCone;
     GLint fogOn, fogColor, fogRange, fogDensity;
+};
+
+// The scene program for one mix of lights, built when a batch first needs it.
+struct SceneProgram {
+    gl::Program program;
+    SceneUniforms u{};
+    std::uint64_t preparedPass = 0; // the camera pass whose shared uniforms it holds
 };
 
 // What the scene shader takes per instance (see the shader for the bit fields).
@@ -58,18 +67,21 @@ struct Instance {
     float normal[9];
     float color[4];
     float emissive[3];
-    std::uint32_t lights; // local light indices, four bits each
-    std::uint32_t bits;   // light count, unlit, flat
+    std::uint32_t bits; // unlit, flat
 };
-static_assert(sizeof(Instance) == 136);
+static_assert(sizeof(Instance) == 132);
 constexpr std::uint32_t kUnlitBit = 16, kFlatBit = 32;
 
-// Items drawn with one instanced call: the same mesh, texture and faces.
+// Items drawn with one instanced call: the same mesh, texture, faces and local lights.
 struct Batch {
     const void* mesh;
     GLuint texture;
     bool doubleSided;
+    std::uint16_t lights;       // which packed lights reach them
     std::uint32_t first, count; // instances
+    bool sameAs(const Batch& o) const {
+        return mesh == o.mesh && texture == o.texture && doubleSided == o.doubleSided && lights == o.lights;
+    }
 };
 
 struct PixelViewport {
@@ -116,8 +128,9 @@ void uploadPixels(GpuTexture& t, const ImageView& img, bool reallocate) {
 
 struct Renderer::Impl {
     RendererSettings settings;
-    gl::Program sceneProgram, lineProgram, overlayProgram, fogProgram;
-    SceneUniforms su{};
+    gl::Program lineProgram, overlayProgram, fogProgram;
+    std::map<int, SceneProgram> scenePrograms; // by directional * 100 + points * 10 + spots
+    std::uint64_t pass = 0;
     GLint lineViewProj = -1, overlayScreen = -1, overlayTexture = -1;
     GLint fogScene = -1, fogDepth = -1, fogColor = -1, fogTint = -1, fogDensity = -1, fogNearFar = -1;
 
@@ -139,10 +152,12 @@ struct Renderer::Impl {
     std::vector<LineVertex> lineScratch;
     std::vector<std::uint32_t> opaqueOrder, blendOrder;
     std::vector<float> blendDistance;
-    // Per visible item: where its bounds are in the world (for light reach).
-    std::vector<Vec4> itemSphere;
+    // Per visible item: its bounds in the world, centre and half size (for light reach).
+    std::vector<std::array<Vec3, 2>> itemBox;
     std::vector<Instance> instances;
     std::vector<Batch> batches;
+    std::vector<Batch> open;                         // scratch of the batching
+    std::vector<std::vector<std::uint32_t>> members; // scratch of the batching
     gl::Buffer instanceBuffer;
     OverlayGeometry overlayGeometry;
 
@@ -195,7 +210,7 @@ struct Renderer::Impl {
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                               reinterpret_cast<const void*>(offsetof(Vertex, uv)));
-        for (GLuint a = 3; a <= 13; ++a) {
+        for (GLuint a = 3; a <= 12; ++a) {
             glEnableVertexAttribArray(a);
             glVertexAttribDivisor(a, 1);
         }
@@ -209,6 +224,7 @@ struct Renderer::Impl {
             hi = {std::max(hi.x, v.position.x), std::max(hi.y, v.position.y), std::max(hi.z, v.position.z)};
         }
         m.centre = (lo + hi) * 0.5f;
+        m.half = (hi - lo) * 0.5f;
         for (const Vertex& v : data.vertices) m.radius = std::max(m.radius, (v.position - m.centre).length());
         auto key = meshes.insert(std::move(m));
         check("mesh upload");
@@ -285,8 +301,44 @@ struct Renderer::Impl {
             glVertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, normal) + c * 12));
         glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, color)));
         glVertexAttribPointer(11, 3, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, emissive)));
-        glVertexAttribIPointer(12, 1, GL_UNSIGNED_INT, sizeof(Instance), at(offsetof(Instance, lights)));
-        glVertexAttribIPointer(13, 1, GL_UNSIGNED_INT, sizeof(Instance), at(offsetof(Instance, bits)));
+        glVertexAttribIPointer(12, 1, GL_UNSIGNED_INT, sizeof(Instance), at(offsetof(Instance, bits)));
+    }
+
+    SceneProgram* buildSceneProgram(int directional, int points, int spots, std::string& error) {
+        auto built = gl::buildProgram(gl::sceneShader(gl::sceneFragment(directional, points, spots)), error);
+        if (!built) return nullptr;
+        SceneProgram& p = scenePrograms[directional * 100 + points * 10 + spots];
+        p.program = std::move(*built);
+        GLuint id = p.program.id();
+        auto loc = [id](const char* name) { return glGetUniformLocation(id, name); };
+        SceneUniforms& u = p.u;
+        u.viewProj = loc("uViewProj");
+        u.textured = loc("uTextured");
+        u.texture = loc("uTexture");
+        u.cameraPos = loc("uCameraPos");
+        u.ambient = loc("uAmbient");
+        u.dirTo = loc("uDirTo");
+        u.dirColor = loc("uDirColor");
+        u.localPos = loc("uLocalPos");
+        u.localColor = loc("uLocalColor");
+        u.spotDir = loc("uSpotDir");
+        u.spotCone = loc("uSpotCone");
+        u.fogOn = loc("uFogOn");
+        u.fogColor = loc("uFogColor");
+        u.fogRange = loc("uFogRange");
+        u.fogDensity = loc("uFogDensity");
+        return &p;
+    }
+    SceneProgram* sceneProgram(int directional, int points, int spots) {
+        auto it = scenePrograms.find(directional * 100 + points * 10 + spots);
+        if (it != scenePrograms.end()) return it->second.program.id() ? &it->second : nullptr;
+        std::string error;
+        SceneProgram* p = buildSceneProgram(directional, points, spots, error);
+        if (!p) {
+            glErrors.push_back(error);
+            scenePrograms[directional * 100 + points * 10 + spots]; // told once; its batches are left out
+        }
+        return p;
     }
 
     void drawItems(const DrawList& list, const Environment& env, const DrawCamera& cam, const Mat4& viewProj);
@@ -304,36 +356,20 @@ RendererResult Renderer::create(const RendererSettings& settings) {
     while (glGetError() != GL_NO_ERROR) {}
 
     std::string error;
-    auto scene = gl::buildProgram(gl::sceneShader(), error);
-    if (!scene) return {nullptr, error};
     auto lines = gl::buildProgram(gl::lineShader(), error);
     if (!lines) return {nullptr, error};
     auto overlay = gl::buildProgram(gl::overlayShader(), error);
     if (!overlay) return {nullptr, error};
     auto fog = gl::buildProgram(gl::screenFogShader(), error);
     if (!fog) return {nullptr, error};
-    impl->sceneProgram = std::move(*scene);
     impl->lineProgram = std::move(*lines);
     impl->overlayProgram = std::move(*overlay);
     impl->fogProgram = std::move(*fog);
-
-    GLuint sp = impl->sceneProgram.id();
-    auto loc = [sp](const char* name) { return glGetUniformLocation(sp, name); };
-    SceneUniforms& u = impl->su;
-    u.viewProj = loc("uViewProj");
-    u.textured = loc("uTextured");
-    u.texture = loc("uTexture");
-    u.cameraPos = loc("uCameraPos");
-    u.ambient = loc("uAmbient");
-    u.directionalCount = loc("uDirectionalCount");
-    u.lightPos = loc("uLightPos");
-    u.lightDir = loc("uLightDir");
-    u.lightColor = loc("uLightColor");
-    u.lightCone = loc("uLightCone");
-    u.fogOn = loc("uFogOn");
-    u.fogColor = loc("uFogColor");
-    u.fogRange = loc("uFogRange");
-    u.fogDensity = loc("uFogDensity");
+    // The unlit mix and the richest one: a driver that cannot build the scene shader
+    // says so here, not in the middle of a level.
+    if (!impl->buildSceneProgram(0, 0, 0, error) ||
+        !impl->buildSceneProgram(kMaxDirectionalLights, kMaxLocalLights / 2, kMaxLocalLights / 2, error))
+        return {nullptr, error};
     impl->lineViewProj = glGetUniformLocation(impl->lineProgram.id(), "uViewProj");
     impl->overlayScreen = glGetUniformLocation(impl->overlayProgram.id(), "uScreen");
     impl->overlayTexture = glGetUniformLocation(impl->overlayProgram.id(), "uTexture");
@@ -567,7 +603,7 @@ void Renderer::Impl::drawItems(const DrawList& list, const Environment& env, con
     blendOrder.clear();
     const Frustum frustum(viewProj);
     blendDistance.resize(list.items.size());
-    itemSphere.resize(list.items.size());
+    itemBox.resize(list.items.size());
     for (std::uint32_t i = 0; i < list.items.size(); ++i) {
         const DrawItem& it = list.items[i];
         if (it.layer > 31 || !(cam.cullingMask & (1u << it.layer))) continue;
@@ -576,7 +612,11 @@ void Renderer::Impl::drawItems(const DrawList& list, const Environment& env, con
         const Vec3 centre = it.model.transformPoint(m->centre);
         const float radius = m->radius * maxScale(it.model);
         if (frustum.outside(centre, radius)) continue;
-        itemSphere[i] = {centre.x, centre.y, centre.z, radius};
+        const float* a = it.model.m; // column major
+        const Vec3 h = m->half;
+        itemBox[i] = {centre, Vec3{std::fabs(a[0]) * h.x + std::fabs(a[4]) * h.y + std::fabs(a[8]) * h.z,
+                                   std::fabs(a[1]) * h.x + std::fabs(a[5]) * h.y + std::fabs(a[9]) * h.z,
+                                   std::fabs(a[2]) * h.x + std::fabs(a[6]) * h.y + std::fabs(a[10]) * h.z}};
         blendDistance[i] = (centre - cam.position).lengthSquared();
         (it.material.color.a < 0.999f ? blendOrder : opaqueOrder).push_back(i);
     }
@@ -588,10 +628,30 @@ void Renderer::Impl::drawItems(const DrawList& list, const Environment& env, con
 
     PackedLights lights = packLights(list.lights, cam.position);
     stats.lightsUsed = std::max(stats.lightsUsed, lights.count);
+    std::uint16_t spotLights = 0; // which packed local lights are spots
+    for (int l = lights.directional; l < lights.count; ++l)
+        if (lights.position[l * 4 + 3] > 1.5f) spotLights |= std::uint16_t(1u << l);
 
     auto textureOf = [&](const DrawItem& it) {
         const GpuTexture* tex = texture(it.material.texture);
         return tex ? tex->texture.id() : 0u;
+    };
+    // The local lights whose range reaches the item's box: the others add nothing to any
+    // of its pixels (the falloff is 0 from the range on), so leaving them out changes no
+    // pixel.
+    auto lightsOf = [&](std::uint32_t i) {
+        std::uint16_t mask = 0;
+        if (list.items[i].material.unlit) return mask;
+        const auto& [c, h] = itemBox[i];
+        for (int l = lights.directional; l < lights.count; ++l) {
+            auto out = [&](int axis, float centre, float half) {
+                return std::max(std::fabs(lights.position[l * 4 + axis] - centre) - half, 0.0f);
+            };
+            const float dx = out(0, c.x, h.x), dy = out(1, c.y, h.y), dz = out(2, c.z, h.z);
+            const float range = lights.direction[l * 4 + 3];
+            if (dx * dx + dy * dy + dz * dz < range * range) mask |= std::uint16_t(1u << l);
+        }
+        return mask;
     };
     auto instanceOf = [&](std::uint32_t i) {
         const DrawItem& it = list.items[i];
@@ -602,68 +662,44 @@ void Renderer::Impl::drawItems(const DrawList& list, const Environment& env, con
         std::copy(nm.m, nm.m + 9, in.normal);
         in.color[0] = mat.color.r, in.color[1] = mat.color.g, in.color[2] = mat.color.b, in.color[3] = mat.color.a;
         in.emissive[0] = mat.emissive.r, in.emissive[1] = mat.emissive.g, in.emissive[2] = mat.emissive.b;
-        // The local lights whose range reaches the item's bounds: the others add nothing
-        // to any of its pixels, so leaving them out changes no pixel.
-        in.lights = 0;
-        std::uint32_t count = 0;
-        const Vec4& b = itemSphere[i];
-        if (!mat.unlit)
-            for (int l = lights.directional; l < lights.count; ++l) {
-                const float dx = lights.position[l * 4] - b.x, dy = lights.position[l * 4 + 1] - b.y,
-                            dz = lights.position[l * 4 + 2] - b.z;
-                const float reach = lights.direction[l * 4 + 3] + b.w;
-                if (dx * dx + dy * dy + dz * dz >= reach * reach) continue;
-                in.lights |= std::uint32_t(l) << (4 * count);
-                ++count;
-            }
-        in.bits = count | (mat.unlit ? kUnlitBit : 0) | (mat.flatShading ? kFlatBit : 0);
+        in.bits = (mat.unlit ? kUnlitBit : 0) | (mat.flatShading ? kFlatBit : 0);
         return in;
     };
 
-    // Batches: opaque items of one mesh, texture and faces go together, batches in the
-    // order of their nearest item and near to far inside; blended items stay far to
-    // near, runs of alike ones joined.
+    // Batches: opaque items of one mesh, texture, faces and lights go together, batches
+    // in the order of their nearest item and near to far inside; blended items stay far
+    // to near, runs of alike ones joined.
     instances.clear();
     batches.clear();
     {
-        struct Keyed {
-            const void* mesh;
-            GLuint texture;
-            bool doubleSided;
-            std::uint32_t batch;
-        };
-        std::vector<Keyed> open;
-        std::vector<std::vector<std::uint32_t>> members;
+        open.clear();
+        for (auto& m : members) m.clear();
         for (std::uint32_t i : opaqueOrder) {
             const DrawItem& it = list.items[i];
-            const void* m = mesh(it.mesh);
-            const GLuint t = textureOf(it);
-            const bool two = it.material.doubleSided;
-            auto k = std::find_if(open.begin(), open.end(),
-                                  [&](const Keyed& o) { return o.mesh == m && o.texture == t && o.doubleSided == two; });
+            const Batch key{mesh(it.mesh), textureOf(it), it.material.doubleSided, lightsOf(i), 0, 0};
+            auto k = std::find_if(open.begin(), open.end(), [&](const Batch& o) { return o.sameAs(key); });
             if (k == open.end()) {
-                open.push_back({m, t, two, static_cast<std::uint32_t>(members.size())});
-                members.emplace_back();
+                open.push_back(key);
+                open.back().first = static_cast<std::uint32_t>(open.size() - 1); // its member list
+                if (members.size() < open.size()) members.emplace_back();
                 k = open.end() - 1;
             }
-            members[k->batch].push_back(i);
+            members[k->first].push_back(i);
         }
         for (std::size_t b = 0; b < open.size(); ++b) {
-            batches.push_back({open[b].mesh, open[b].texture, open[b].doubleSided,
-                               static_cast<std::uint32_t>(instances.size()), 0});
+            Batch batch = open[b];
+            batch.first = static_cast<std::uint32_t>(instances.size());
+            batch.count = static_cast<std::uint32_t>(members[b].size());
             for (std::uint32_t i : members[b]) instances.push_back(instanceOf(i));
-            batches.back().count = static_cast<std::uint32_t>(members[b].size());
+            batches.push_back(batch);
         }
     }
     const std::size_t opaqueBatches = batches.size();
     for (std::uint32_t i : blendOrder) {
         const DrawItem& it = list.items[i];
-        const void* m = mesh(it.mesh);
-        const GLuint t = textureOf(it);
-        const bool two = it.material.doubleSided;
-        if (batches.size() == opaqueBatches || batches.back().mesh != m || batches.back().texture != t ||
-            batches.back().doubleSided != two)
-            batches.push_back({m, t, two, static_cast<std::uint32_t>(instances.size()), 0});
+        const Batch key{mesh(it.mesh), textureOf(it), it.material.doubleSided, lightsOf(i),
+                        static_cast<std::uint32_t>(instances.size()), 0};
+        if (batches.size() == opaqueBatches || !batches.back().sameAs(key)) batches.push_back(key);
         instances.push_back(instanceOf(i));
         ++batches.back().count;
     }
@@ -672,22 +708,66 @@ void Renderer::Impl::drawItems(const DrawList& list, const Environment& env, con
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)), instances.data(),
                  GL_STREAM_DRAW);
 
-    glUseProgram(sceneProgram.id());
-    glUniformMatrix4fv(su.viewProj, 1, GL_FALSE, viewProj.m);
-    glUniform3f(su.cameraPos, cam.position.x, cam.position.y, cam.position.z);
-    glUniform3f(su.ambient, env.ambient.r, env.ambient.g, env.ambient.b);
-    glUniform1i(su.texture, 0);
-    glUniform1i(su.fogOn, env.fog.enabled ? 1 + static_cast<int>(env.fog.mode) : 0);
-    glUniform1f(su.fogDensity, env.fog.density);
-    glUniform3f(su.fogColor, env.fog.color.r, env.fog.color.g, env.fog.color.b);
-    glUniform2f(su.fogRange, env.fog.start, env.fog.end);
-    glUniform1i(su.directionalCount, lights.directional);
-    if (lights.count > 0) {
-        glUniform4fv(su.lightPos, lights.count, lights.position);
-        glUniform4fv(su.lightDir, lights.count, lights.direction);
-        glUniform3fv(su.lightColor, lights.count, lights.color);
-        glUniform2fv(su.lightCone, lights.count, lights.cone);
-    }
+    // What every program of this pass shares, given to each when it is first used.
+    ++pass;
+    auto prepare = [&](SceneProgram& p) {
+        if (p.preparedPass == pass) return;
+        p.preparedPass = pass;
+        const SceneUniforms& u = p.u;
+        glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, viewProj.m);
+        glUniform3f(u.cameraPos, cam.position.x, cam.position.y, cam.position.z);
+        glUniform3f(u.ambient, env.ambient.r, env.ambient.g, env.ambient.b);
+        glUniform1i(u.texture, 0);
+        glUniform1i(u.fogOn, env.fog.enabled ? 1 + static_cast<int>(env.fog.mode) : 0);
+        glUniform1f(u.fogDensity, env.fog.density);
+        glUniform3f(u.fogColor, env.fog.color.r, env.fog.color.g, env.fog.color.b);
+        glUniform2f(u.fogRange, env.fog.start, env.fog.end);
+        float to[kMaxDirectionalLights * 3], color[kMaxDirectionalLights * 3];
+        for (int l = 0; l < lights.directional; ++l)
+            for (int c = 0; c < 3; ++c) {
+                to[l * 3 + c] = -lights.direction[l * 4 + c];
+                color[l * 3 + c] = lights.color[l * 3 + c];
+            }
+        if (lights.directional > 0) {
+            glUniform3fv(u.dirTo, lights.directional, to);
+            glUniform3fv(u.dirColor, lights.directional, color);
+        }
+    };
+    // A batch's local lights, points first, then spots.
+    auto useLights = [&](std::uint16_t mask) -> SceneProgram* {
+        float pos[kMaxLocalLights * 4], color[kMaxLocalLights * 3], dir[kMaxLocalLights * 3], cone[kMaxLocalLights * 2];
+        int n = 0, spots = 0;
+        for (int pass2 = 0; pass2 < 2; ++pass2)
+            for (int l = lights.directional; l < lights.count; ++l) {
+                const bool spot = (spotLights >> l) & 1u;
+                if (!((mask >> l) & 1u) || spot != (pass2 == 1)) continue;
+                for (int c = 0; c < 3; ++c) {
+                    pos[n * 4 + c] = lights.position[l * 4 + c];
+                    color[n * 3 + c] = lights.color[l * 3 + c];
+                }
+                pos[n * 4 + 3] = 1.0f / std::max(lights.direction[l * 4 + 3], 1e-4f);
+                if (spot) {
+                    for (int c = 0; c < 3; ++c) dir[spots * 3 + c] = lights.direction[l * 4 + c];
+                    cone[spots * 2] = lights.cone[l * 2];
+                    cone[spots * 2 + 1] = lights.cone[l * 2 + 1];
+                    ++spots;
+                }
+                ++n;
+            }
+        SceneProgram* p = sceneProgram(lights.directional, n - spots, spots);
+        if (!p) return nullptr;
+        glUseProgram(p->program.id());
+        prepare(*p);
+        if (n > 0) {
+            glUniform4fv(p->u.localPos, n, pos);
+            glUniform3fv(p->u.localColor, n, color);
+        }
+        if (spots > 0) {
+            glUniform3fv(p->u.spotDir, spots, dir);
+            glUniform2fv(p->u.spotCone, spots, cone);
+        }
+        return p;
+    };
 
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_DEPTH_TEST);
@@ -695,7 +775,6 @@ void Renderer::Impl::drawItems(const DrawList& list, const Environment& env, con
     glEnable(GL_CULL_FACE);
     bool culling = true;
     GLuint boundTexture = ~0u;
-    int textured = -1;
 
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
@@ -706,6 +785,8 @@ void Renderer::Impl::drawItems(const DrawList& list, const Environment& env, con
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
         }
+        SceneProgram* program = useLights(batch.lights);
+        if (!program) continue;
         if (batch.doubleSided == culling) {
             culling = !batch.doubleSided;
             culling ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
@@ -715,10 +796,7 @@ void Renderer::Impl::drawItems(const DrawList& list, const Environment& env, con
             glBindTexture(GL_TEXTURE_2D, want);
             boundTexture = want;
         }
-        if (int t = batch.texture ? 1 : 0; t != textured) {
-            glUniform1i(su.textured, t);
-            textured = t;
-        }
+        glUniform1i(program->u.textured, batch.texture ? 1 : 0);
         const GpuMesh* m = static_cast<const GpuMesh*>(batch.mesh);
         glBindVertexArray(m->vao.id());
         pointInstances(batch.first);

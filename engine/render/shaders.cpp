@@ -1,17 +1,15 @@
 #include "engine/render/shaders.h"
 
+#include <string>
 #include <vector>
 
 namespace vorgo::gl {
 
-static_assert(kMaxPackedLights == 10, "MAX_LIGHTS in the scene shader must match");
-
 namespace {
 
-// Instanced: one draw call for every item of a batch (same mesh, texture and faces).
-// Per instance: the model matrix, its normal matrix, colour, emissive, and the local
-// lights that reach the item (up to eight indices into the packed lights, four bits
-// each) with its count and flags (bits 0-3 count, 4 unlit, 5 flat shading).
+// Instanced: one draw call for every item of a batch (same mesh, texture, faces and
+// lights). Per instance: the model matrix, its normal matrix, colour, emissive and flags
+// (bit 4 unlit, bit 5 flat shading).
 constexpr const char* kSceneVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -25,15 +23,13 @@ layout(location = 8) in vec3 iNormal1;
 layout(location = 9) in vec3 iNormal2;
 layout(location = 10) in vec4 iColor;
 layout(location = 11) in vec3 iEmissive;
-layout(location = 12) in uint iLights;
-layout(location = 13) in uint iBits;
+layout(location = 12) in uint iBits;
 uniform mat4 uViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 flat out vec4 vColor;
 flat out vec3 vEmissive;
-flat out uint vLights;
 flat out uint vBits;
 void main() {
     vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
@@ -42,53 +38,55 @@ void main() {
     vUv = aUv;
     vColor = iColor;
     vEmissive = iEmissive;
-    vLights = iLights;
     vBits = iBits;
     gl_Position = uViewProj * world;
 }
 )";
 
-constexpr const char* kSceneFragment = R"(#version 330 core
-#define MAX_LIGHTS 10
+// One program per mix of lights (DIRECTIONAL, POINTS and SPOTS are defined in front):
+// loops of a fixed length over arrays read at fixed places are what a software
+// rasteriser runs fast; a loop of a length or an index it only learns per pixel costs
+// it several times the light's own arithmetic.
+constexpr const char* kSceneFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 flat in vec4 vColor;
 flat in vec3 vEmissive;
-flat in uint vLights;
 flat in uint vBits;
 out vec4 outColor;
 uniform int uTextured;
 uniform sampler2D uTexture;
 uniform vec3 uCameraPos;
 uniform vec3 uAmbient;
-uniform int uDirectionalCount;        // the first lights, which reach everything
-uniform vec4 uLightPos[MAX_LIGHTS];   // xyz position, w type: 0 directional, 1 point, 2 spot
-uniform vec4 uLightDir[MAX_LIGHTS];   // xyz where it shines to, w range
-uniform vec3 uLightColor[MAX_LIGHTS]; // colour times intensity
-uniform vec2 uLightCone[MAX_LIGHTS];  // cosines of the outer and inner half angles
+#if DIRECTIONAL > 0
+uniform vec3 uDirTo[DIRECTIONAL];      // towards the light, normalised
+uniform vec3 uDirColor[DIRECTIONAL];   // colour times intensity
+#endif
+#if POINTS + SPOTS > 0
+uniform vec4 uLocalPos[POINTS + SPOTS];    // xyz position, w 1 / range; points first
+uniform vec3 uLocalColor[POINTS + SPOTS];
+#endif
+#if SPOTS > 0
+uniform vec3 uSpotDir[SPOTS];   // where it shines to
+uniform vec2 uSpotCone[SPOTS];  // cosines of the outer and inner half angles
+#endif
 uniform int uFogOn;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 uniform float uFogDensity;
 
-vec3 shine(int i, vec3 n) {
-    int type = int(uLightPos[i].w + 0.5);
-    vec3 L;
-    float atten = 1.0;
-    if (type == 0) {
-        L = -uLightDir[i].xyz;
-    } else {
-        vec3 d = uLightPos[i].xyz - vWorld;
-        float dist = length(d);
-        L = d / max(dist, 1e-4);
-        float t = clamp(dist / max(uLightDir[i].w, 1e-4), 0.0, 1.0);
-        float window = 1.0 - t * t;
-        atten = window * window / (1.0 + 9.0 * t * t);
-        if (type == 2) atten *= smoothstep(uLightCone[i].x, uLightCone[i].y, dot(-L, uLightDir[i].xyz));
-    }
-    return uLightColor[i] * (max(dot(n, L), 0.0) * atten);
+#if POINTS + SPOTS > 0
+// Smoothly to nothing at the range; L is the unit vector to the light.
+float falloff(int i, out vec3 L) {
+    vec3 d = uLocalPos[i].xyz - vWorld;
+    float dist = length(d);
+    L = d / max(dist, 1e-4);
+    float t = clamp(dist * uLocalPos[i].w, 0.0, 1.0);
+    float window = 1.0 - t * t;
+    return window * window / (1.0 + 9.0 * t * t);
 }
+#endif
 
 void main() {
     vec4 base = vColor;
@@ -107,11 +105,23 @@ void main() {
         }
         if (!gl_FrontFacing) n = -n;
         vec3 light = uAmbient;
-        for (int i = 0; i < uDirectionalCount; ++i) light += shine(i, n);
-        // Only the local lights whose range reaches the item: a lamp across the level
-        // costs its pixels nothing.
-        int count = int(vBits & 15u);
-        for (int k = 0; k < count; ++k) light += shine(int((vLights >> uint(4 * k)) & 15u), n);
+#if DIRECTIONAL > 0
+        for (int i = 0; i < DIRECTIONAL; ++i) light += uDirColor[i] * max(dot(n, uDirTo[i]), 0.0);
+#endif
+#if POINTS > 0
+        for (int i = 0; i < POINTS; ++i) {
+            vec3 L;
+            float atten = falloff(i, L);
+            light += uLocalColor[i] * (max(dot(n, L), 0.0) * atten);
+        }
+#endif
+#if SPOTS > 0
+        for (int i = 0; i < SPOTS; ++i) {
+            vec3 L;
+            float atten = falloff(POINTS + i, L) * smoothstep(uSpotCone[i].x, uSpotCone[i].y, dot(-L, uSpotDir[i]));
+            light += uLocalColor[POINTS + i] * (max(dot(n, L), 0.0) * atten);
+        }
+#endif
         rgb *= light;
     }
     rgb += vEmissive;
@@ -226,7 +236,11 @@ std::optional<GLuint> compile(GLenum kind, const char* source, std::string& erro
 
 } // namespace
 
-ShaderSource sceneShader() { return {"scene", kSceneVertex, kSceneFragment}; }
+std::string sceneFragment(int directional, int points, int spots) {
+    return "#version 330 core\n#define DIRECTIONAL " + std::to_string(directional) + "\n#define POINTS " +
+           std::to_string(points) + "\n#define SPOTS " + std::to_string(spots) + "\n" + kSceneFragment;
+}
+ShaderSource sceneShader(const std::string& fragment) { return {"scene", kSceneVertex, fragment.c_str()}; }
 ShaderSource lineShader() { return {"lines", kLineVertex, kLineFragment}; }
 ShaderSource overlayShader() { return {"overlay", kOverlayVertex, kOverlayFragment}; }
 ShaderSource screenFogShader() { return {"screen fog", kFullscreenVertex, kScreenFogFragment}; }

@@ -15,7 +15,9 @@ struct ShaderSource {
     const char* fragment;
 };
 
-ShaderSource sceneShader();
+// The scene's fragment shader for so many directional, point and spot lights.
+std::string sceneFragment(int directional, int points, int spots);
+ShaderSource sceneShader(const std::string& fragment);
 ShaderSource lineShader();
 ShaderSource overlayShader();
 ShaderSource screenFogShader();
