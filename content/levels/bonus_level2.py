@@ -307,9 +307,11 @@ def duck_controller():
         point_light("Glow", (0, 0.6, 0), color="#ffd070", intensity=1.2, rng=4),
         canvas("StartHint", 4, [label("Text", "Step onto the ring to start", rect((0.5, 0), (0, 210), (1000, 60)),
                                       34, "#ffd98a", True, extra=[TEXT_START])])])
+    # The timed hint on the object that HintOn shows, so that it goes again after 7 s.
     hint = canvas("PunchHint", 4, [
         label("Text", "Punch the boxes back at the ducks!", rect((0.5, 1), (0, -120), (1100, 60)),
-              30, "#ffd98a", True, extra=[TEXT_HINT, {"type": "Hints", "HintTime": 7}])], active=False)
+              30, "#ffd98a", True, extra=[TEXT_HINT])], active=False)
+    hint["components"].append({"type": "Hints", "HintTime": 7})
     return {"name": "DuckController", "position": r3((START[0], 0, START[1])),
             "components": [
                 {"type": "DuckControllerBonus", "MinTime": 3, "MaxTime": 6, "MaxLittleDuckNumber": 4,

@@ -552,6 +552,8 @@ TEST(DuckArena, StepOntoTheRingPunchTheFirstBoxBackAndBeHitByTheNext) {
     a.frames(2);
     EXPECT_FALSE(a.shown("DuckController/StartRing"));
     EXPECT_TRUE(a.shown("Music"));
+    a.seconds(2);
+    EXPECT_TRUE(a.shown("DuckController/PunchHint")) << "the hint, once the run is on";
     ASSERT_TRUE([&] {
         for (int i = 0; i < 300; ++i, a.frames(1))
             if (!a.world().findAllWithTag("LittleDuckBonus").empty()) return true;
@@ -578,6 +580,7 @@ TEST(DuckArena, StepOntoTheRingPunchTheFirstBoxBackAndBeHitByTheNext) {
     a.seconds(1.5);
     EXPECT_EQ(a.controller().KilledDucks, 1);
     EXPECT_EQ(a.text("ScoreUI/Score/Ducks"), "1");
+    EXPECT_FALSE(a.shown("DuckController/PunchHint")) << "gone after its 7 s";
 
     // The next box hits: the death camera, the record kept at once, the panel 3 s later.
     LosePlayer& lose = *a.player()->getComponent<LosePlayer>();
