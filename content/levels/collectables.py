@@ -530,7 +530,8 @@ def album_template():
                   "edits": {"Label": [{"type": "Text", "text": CLOSE[0]}, localised(CLOSE)]}}]}
     canvas = {"name": "Canvas", "layer": 5,
               "components": [rect((0, 0), (1, 1)),
-                             {"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5,
+                             # Shrinking: the grid is never cut off on a squarer or a wider screen.
+                             {"type": "Canvas", "referenceResolution": [1280, 720], "shrink": True,
                               "sortingOrder": 12}],
               "children": [panel]}
     album_settings = {"type": "CollectablesInventory", "CollectIndex": [0] * SLOTS,
