@@ -218,6 +218,9 @@ TEST_F(Cli, BadOptionsScriptsAndScenesExitWithStatusTwoAndAClearMessage) {
         {{"--input", noEvents}, "\"events\""},
         {{"--input", afterMissing}, "gone.json"},
         {{"--print", "nonsense"}, "nonsense"},
+        {{"--shot", "garage.png"}, "garage.png"},
+        {{"--shot", "0:first.png"}, "0:first.png"},
+        {{"--shot", "12:a.png"}, "--headless draws nothing"},
         {{"--content", (dir.path() / "content").string()}, "object 'X'"},
     };
     for (const Case& c : cases) {
