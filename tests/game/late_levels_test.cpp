@@ -14,6 +14,7 @@
 #include "game/flow/LevelPortal.h"
 #include "game/items/ActivationByBullet.h"
 #include "game/player/FlashLight.h"
+#include "game/player/InteractionObj.h"
 #include "game/props/Doors.h"
 #include "tests/game/story_level.h"
 
@@ -196,6 +197,46 @@ TEST(LateLevels, TheFlashlightComesOnJustInsideTheMine) {
     level.walkForward(1.2);
     EXPECT_TRUE(torch.FlashOn);
     EXPECT_TRUE(level.shown("FlashLight/Beam"));
+}
+
+// The foreman's locker takes two goes, each a short cutscene with the flashlight put away
+// meanwhile: the first tug leaves the door a crack open and shows the opened locker, whose
+// interaction is armed a second later, so the second press wrenches the door wide.
+TEST(LateLevels, TheForemansLockerGivesACrackAtTheFirstTugAndOpensAtTheSecond) {
+    StoryLevel level;
+    ASSERT_NO_FATAL_FAILURE(level.enter(kMine));
+    level.walkForward(1.2);   // past the marker: the flashlight on
+    ASSERT_TRUE(level.shown("FlashLight"));
+    const Spot before{{-7.3f, 1, 22.0f}, -90, 12};
+    level.standAt(before);
+    ASSERT_TRUE(level.buttonShown()) << "the locker offers the button";
+    level.press("E");
+    level.frames(2);
+    EXPECT_FALSE(level.player()->activeSelf()) << "the double tugs at the door";
+    EXPECT_FALSE(level.shown("FlashLight")) << "put away while the double acts";
+    ASSERT_TRUE(level.shown("ForemanLocker/Ajar"));
+    auto* ajar = level.at("ForemanLocker/Ajar")->getComponent<InteractionObj>();
+    EXPECT_FALSE(ajar->Activate);
+    level.seconds(1.1);
+    EXPECT_TRUE(ajar->Activate) << "armed a second after the first press";
+    level.seconds(1.2);
+    EXPECT_TRUE(level.player()->activeSelf()) << "back where the double stood";
+    EXPECT_TRUE(level.shown("FlashLight"));
+    EXPECT_FALSE(level.shown("ForemanLocker/Shut/Model"));
+    const float crack = level.at("ForemanLocker/Ajar/Model/Door")->transform().localRotation().eulerAngles().y;
+    EXPECT_NEAR(crack, 11, 1) << "a crack open";
+
+    level.standAt(before);
+    ASSERT_TRUE(level.buttonShown());
+    level.press("E");
+    level.frames(2);
+    EXPECT_TRUE(level.at("ForemanLocker/Ajar")->getComponent<Animator>()->isInState("Do1")) << "the armed one plays Do1";
+    EXPECT_FALSE(level.shown("FlashLight"));
+    level.seconds(2.2);
+    EXPECT_TRUE(level.player()->activeSelf());
+    EXPECT_TRUE(level.shown("FlashLight"));
+    EXPECT_GT(level.at("ForemanLocker/Ajar/Model/Door")->transform().localRotation().eulerAngles().y, 90) << "wide open";
+    EXPECT_TRUE(level.shown("ForemanLocker/Ajar/Model/Things/Helmet"));
 }
 
 TEST(LateLevels, TheCranesMagnetLiftsTheIronGateOutOfTheAlcovesDoorway) {
