@@ -219,14 +219,15 @@ def cart_and_rails():
     # its rails; a lantern hung on it goes with it.
     zone = {"name": "RailZone", "layer": 2, "position": [0, 0.7, 19.0],
             "components": [trigger((0.4, 1.4, 22.0))]}
-    cart = {"name": "Cart", "template": tpl("mine_cart"), "position": [0, 0.02, 13.0],
+    # Friction stops it some 5 m on: it starts near enough to the cavern to roll in.
+    cart = {"name": "Cart", "template": tpl("mine_cart"), "position": [0, 0.02, 16.5],
             "components": [{"type": "Rigidbody", "mass": 25, "drag": 0.4, "angularDrag": 4, "freezeRotation": True},
                            {"type": "BoxCollider", "size": [0.9, 0.9, 1.3], "center": [0, 0.6, 0]},
-                           {"type": "ConstantForce", "force": [0, 0, 1500], "enabled": False},
+                           {"type": "ConstantForce", "force": [0, 0, 1800], "enabled": False},
                            {"type": "ObjPusher"}, {"type": "BackToTrigger", "triggerZone": "Rails/RailZone"},
                            {"type": "NotFallUnderTerrain"}],
             "children": [{"name": "Hook", "position": [0.5, 1.25, 0.6]}]}
-    lamp = {"name": "CartLamp", "position": [0.5, 1.27, 13.6],
+    lamp = {"name": "CartLamp", "position": [0.5, 1.27, 17.1],
             "components": [{"type": "StickToObject", "ObjectForStick": "Rails/Cart/Hook"}],
             "children": [box("Glass", (0, -0.1, 0), (0.14, 0.2, 0.14), "#ffd9a0", emissive="#d08030", solid=False),
                          box("Cap", (0, 0.02, 0), (0.18, 0.04, 0.18), U.IRON, solid=False),

@@ -1,13 +1,17 @@
 // The second half of the story on the game's own content, played headless: the cellar
 // prison and its sequence, the mine's set pieces, the car's escape from the garage, and
 // the road out to the ending.
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
 #include "engine/anim/animator.h"
 #include "engine/nav/nav_system.h"
 #include "engine/physics/character_controller.h"
+#include "engine/physics/colliders.h"
 #include "engine/ui/button.h"
 #include "game/antagonist/AICharacterControl.h"
 #include "game/antagonist/CarInGarage.h"
@@ -239,6 +243,26 @@ TEST(LateLevels, TheForemansLockerGivesACrackAtTheFirstTugAndOpensAtTheSecond) {
     EXPECT_TRUE(level.shown("ForemanLocker/Ajar/Model/Things/Helmet"));
 }
 
+// The old cart, pushed once as the level starts, rolls down into the cavern on its rails
+// and stays on them, its lantern hanging on it all the way.
+TEST(LateLevels, TheMinesCartRollsIntoTheCavernOnItsRailsWithItsLantern) {
+    StoryLevel level;
+    ASSERT_NO_FATAL_FAILURE(level.enter(kMine));
+    const Vec3 start = level.pos("Rails/Cart");
+    const auto& floor = *level.at("Floors/CavernFloor")->getComponent<TerrainCollider>();
+    float widest = 0;
+    for (int i = 0; i < 8 * 4; ++i) {
+        level.seconds(0.25);
+        Vec3 cart = level.pos("Rails/Cart");
+        widest = std::max(widest, std::abs(cart.x));
+        if (auto ground = floor.heightAt(cart.x, cart.z)) EXPECT_GT(cart.y, *ground - 0.05f) << "not under the cavern's floor";
+        EXPECT_LT(distance(level.pos("Rails/CartLamp"), level.pos("Rails/Cart/Hook")), 0.05f) << "the lantern on its hook";
+    }
+    EXPECT_GT(level.pos("Rails/Cart").z, 20.5f) << "down into the cavern";
+    EXPECT_GT(level.pos("Rails/Cart").z, start.z + 3);
+    EXPECT_LT(widest, 0.3f) << "on its rails";
+}
+
 TEST(LateLevels, TheCranesMagnetLiftsTheIronGateOutOfTheAlcovesDoorway) {
     StoryLevel level;
     ASSERT_NO_FATAL_FAILURE(level.enter(kMine));
@@ -440,6 +464,25 @@ TEST(LateLevels, ThroughTheFinalGateTheEndingPanelShowsAndTheWorldIsStored) {
     level.at("EndingUI/EndingPanel/ToMenu")->getComponent<Button>()->click();
     level.frames(2);
     EXPECT_EQ(level.scene(), "MenuUpd1");
+}
+
+// On the road out, the hut's and the bus shelter's lockers hide the player once shut on him.
+TEST(LateLevels, TheLockersOnTheRoadHideThePlayerShutInside) {
+    for (auto [place, yaw] : {std::pair{"Hut", 90.0f}, std::pair{"Shelter", -90.0f}}) {
+        SCOPED_TRACE(place);
+        StoryLevel level;
+        ASSERT_NO_FATAL_FAILURE(level.enter(kEscape));
+        level.leaveVorgoOut();
+        const std::string at = place;
+        level.standAt(level.pos(at + "/HideVolume"), yaw);
+        ASSERT_TRUE(level.at(at + "/HideDoor")->getComponent<Doors>()->Active) << "the door, from inside";
+        level.press("E");
+        level.seconds(1.2);
+        EXPECT_TRUE(level.player()->compareTag("Player")) << "open: in sight";
+        level.press("E");
+        level.seconds(1.2);
+        EXPECT_TRUE(level.player()->compareTag("Untagged")) << "shut on him: hidden";
+    }
 }
 
 TEST(LateLevels, TheShrineBehindTheHutOpensTheDuckArenaWithoutMovingTheStoryOn) {
