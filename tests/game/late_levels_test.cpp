@@ -332,15 +332,30 @@ TEST(LateLevels, TheBonusPortalOfTheMineOpensTheCannonArenaAndUnlocksIt) {
     EXPECT_EQ(level.store().getInt("BonusLevelSave"), 1);
 }
 
-TEST(LateLevels, FallingOffTheShaftBridgePutsThePlayerBackAtTheCheckpoint) {
-    StoryLevel level;
-    ASSERT_NO_FATAL_FAILURE(level.enter(kMine));
-    level.standAt({{0, 1, 49.0f}, 0});
-    level.walkForward(0.5);   // over the checkpoint
-    level.standAt({{2.5f, 1, 53.0f}, 90});
-    level.seconds(2.5);
-    EXPECT_LT(flatDistance(level.playerAt(), level.pos("Checkpoints/BeforeShaft")), 0.3f);
-    EXPECT_NEAR(level.playerAt().y, 1.0f, 0.2f);
+// Where the player can fall (the mine's shaft, the cellar's caved-in vault, the stream
+// under the road's bridge), the teleporter below puts him back at the checkpoint he last
+// crossed, on his feet.
+TEST(LateLevels, AFallPutsThePlayerBackAtTheLastCheckpoint) {
+    struct Case {
+        const char* scene;
+        Spot before;        // walking through the checkpoint from here
+        const char* checkpoint;
+        Vec3 over;          // over the drop
+    };
+    for (const Case& c : {Case{kMine, {{0, 1, 49.0f}, 0}, "Checkpoints/BeforeShaft", {2.5f, 1, 53.0f}},
+                          Case{kDungeon, {{-3.0f, 1, -12.0f}, -90}, "Checkpoints/VaultEast", {-7.0f, 1, -15.0f}},
+                          Case{kEscape, {{0, 1, 56.5f}, 0}, "Checkpoints/BeforeStream", {5.0f, 1, 64.0f}}}) {
+        SCOPED_TRACE(c.scene);
+        StoryLevel level;
+        ASSERT_NO_FATAL_FAILURE(level.enter(c.scene));
+        if (level.at("AIThirdPersonController")) level.leaveVorgoOut();
+        level.standAt(c.before);
+        level.walkForward(0.5);   // over the checkpoint
+        level.standAt({c.over, 90});
+        level.seconds(2.5);
+        EXPECT_LT(flatDistance(level.playerAt(), level.pos(c.checkpoint)), 0.3f);
+        EXPECT_NEAR(level.playerAt().y, level.pos(c.checkpoint).y + 1.0f, 0.2f);
+    }
 }
 
 // ---- the car's escape ----
