@@ -99,9 +99,11 @@ int main(int argc, char** argv) {
     opt.echoLog = true;
     opt.ads = std::make_unique<LocalAdService>();
     World* worldForQuit = nullptr;
-    opt.platform = std::make_unique<DesktopPlatform>([&worldForQuit] {
+    auto platform = std::make_unique<DesktopPlatform>([&worldForQuit] {
         if (worldForQuit) worldForQuit->requestQuit();
     });
+    platform->setDataDir(*opt.dataDir);
+    opt.platform = std::move(platform);
 
     Runtime rt(std::move(opt));
     worldForQuit = &rt.world();

@@ -1,5 +1,7 @@
 #include "engine/app/desktop_platform.h"
 
+#include "engine/app/options_file.h"
+
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -24,6 +26,13 @@ bool isWebUrl(std::string_view url) {
     for (char c : url)
         if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) return false;
     return true;
+}
+
+bool DesktopPlatform::saveOption(std::string_view name, double value) {
+    if (dataDir_.empty()) return false;
+    std::string error = saveOptionValue(dataDir_, name, value);
+    if (!error.empty()) std::fprintf(stderr, "vorgo: %s\n", error.c_str());
+    return error.empty();
 }
 
 void DesktopPlatform::openUrl(std::string_view url) {

@@ -2,6 +2,7 @@
 // process locale, and quitting.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -18,9 +19,13 @@ public:
     void quit() override {
         if (onQuit_) onQuit_();
     }
+    // Options go to <dataDir>/options.json once a data folder is set.
+    void setDataDir(std::filesystem::path dataDir) { dataDir_ = std::move(dataDir); }
+    bool saveOption(std::string_view name, double value) override;
 
 private:
     std::function<void()> onQuit_;
+    std::filesystem::path dataDir_;
 };
 
 // True for an http or https URL without spaces or control characters.

@@ -124,6 +124,7 @@ private:
             rt_.frame(dt);
             if (rt_.world().quitRequested()) return 0;
 
+            drawer_->renderer().setRenderScale(rt_.world().services().settings.renderScale);
             // Debug lines (sight rays and the like) belong to the F3 view, not to play.
             drawer_->draw(rt_.world(), rt_.ui(), rt_.renderSettings(), showStats_ ? &rt_.debugDraw() : nullptr,
                           size.width, size.height, hudText(now));

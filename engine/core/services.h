@@ -44,6 +44,13 @@ public:
     virtual std::string deviceLanguage() const = 0;
     virtual void quit() = 0;
     virtual bool isEditor() const { return false; }
+    // Keeps one numeric switch of this installation (a RuntimeSettings value such as
+    // "renderScale") for the next start; false where there is nowhere to keep it or the
+    // writing failed (the value still holds for this run).
+    virtual bool saveOption(std::string_view name, double value) {
+        (void)name, (void)value;
+        return false;
+    }
 };
 
 // Which controls the player rigs use.
@@ -59,6 +66,9 @@ struct RuntimeSettings {
     bool adsEnabled = true;
     bool headless = false;
     ControlScheme controls = ControlScheme::Scene;
+    // The share of the window's width and height the 3D view is drawn at (0.5 to 1): less
+    // for machines that cannot draw every pixel in time. The UI stays sharp.
+    float renderScale = 1.0f;
     std::map<std::string, std::string> links; // link buttons' web pages, by operation name; empty opens nothing
 };
 

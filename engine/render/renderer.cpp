@@ -47,9 +47,29 @@ struct LineVertex {
 };
 
 struct SceneUniforms {
-    GLint model, viewProj, normalMatrix, color, emissive, unlit, flat, textured, texture;
-    GLint cameraPos, ambient, lightCount, lightPos, lightDir, lightColor, lightCone;
+    GLint viewProj, textured, texture;
+    GLint cameraPos, ambient, directionalCount, lightPos, lightDir, lightColor, lightCone;
     GLint fogOn, fogColor, fogRange, fogDensity;
+};
+
+// What the scene shader takes per instance (see the shader for the bit fields).
+struct Instance {
+    float model[16];
+    float normal[9];
+    float color[4];
+    float emissive[3];
+    std::uint32_t lights; // local light indices, four bits each
+    std::uint32_t bits;   // light count, unlit, flat
+};
+static_assert(sizeof(Instance) == 136);
+constexpr std::uint32_t kUnlitBit = 16, kFlatBit = 32;
+
+// Items drawn with one instanced call: the same mesh, texture and faces.
+struct Batch {
+    const void* mesh;
+    GLuint texture;
+    bool doubleSided;
+    std::uint32_t first, count; // instances
 };
 
 struct PixelViewport {
@@ -119,10 +139,20 @@ struct Renderer::Impl {
     std::vector<LineVertex> lineScratch;
     std::vector<std::uint32_t> opaqueOrder, blendOrder;
     std::vector<float> blendDistance;
+    // Per visible item: where its bounds are in the world (for light reach).
+    std::vector<Vec4> itemSphere;
+    std::vector<Instance> instances;
+    std::vector<Batch> batches;
+    gl::Buffer instanceBuffer;
     OverlayGeometry overlayGeometry;
 
     int drawableWidth = 0;
     int drawableHeight = 0;
+    float renderScale = 1;
+    bool scaled = false;    // this frame's cameras draw into sceneTarget
+    bool resolved = true;   // sceneTarget is on the window
+    Offscreen sceneTarget;
+    int sceneWidth = 0, sceneHeight = 0;
     FrameStats stats;
     std::vector<std::string> glErrors;
 
@@ -165,6 +195,12 @@ struct Renderer::Impl {
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                               reinterpret_cast<const void*>(offsetof(Vertex, uv)));
+        for (GLuint a = 3; a <= 13; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer.id());
+        pointInstances(0);
         glBindVertexArray(0);
         m.indexCount = static_cast<GLsizei>(data.indices.size());
         Vec3 lo = data.vertices[0].position, hi = lo;
@@ -179,38 +215,54 @@ struct Renderer::Impl {
         return {key.index, key.generation};
     }
 
-    bool ensureOffscreen(int w, int h) {
-        if (offscreen.framebuffer && offscreen.width == w && offscreen.height == h) return true;
-        offscreen = Offscreen{};
-        offscreen.framebuffer = gl::makeFramebuffer();
-        offscreen.color = gl::makeTexture();
-        offscreen.depth = gl::makeTexture();
-        glBindTexture(GL_TEXTURE_2D, offscreen.color.id());
+    // A colour and depth target of w x h; false (and told) when the driver will not make one.
+    bool ensureTarget(Offscreen& t, int w, int h, const char* what) {
+        if (t.framebuffer && t.width == w && t.height == h) return true;
+        t = Offscreen{};
+        t.framebuffer = gl::makeFramebuffer();
+        t.color = gl::makeTexture();
+        t.depth = gl::makeTexture();
+        glBindTexture(GL_TEXTURE_2D, t.color.id());
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glBindTexture(GL_TEXTURE_2D, offscreen.depth.id());
+        glBindTexture(GL_TEXTURE_2D, t.depth.id());
         glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, w, h, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
                      nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glBindFramebuffer(GL_FRAMEBUFFER, offscreen.framebuffer.id());
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, offscreen.color.id(), 0);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, offscreen.depth.id(), 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer.id());
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color.id(), 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, t.depth.id(), 0);
         bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         if (!complete) {
-            offscreen = Offscreen{};
-            glErrors.push_back("screen fog: offscreen target incomplete");
+            t = Offscreen{};
+            glErrors.push_back(std::string(what) + ": offscreen target incomplete");
             return false;
         }
-        offscreen.width = w;
-        offscreen.height = h;
+        t.width = w;
+        t.height = h;
         return true;
+    }
+    bool ensureOffscreen(int w, int h) { return ensureTarget(offscreen, w, h, "screen fog"); }
+
+    // Where the cameras draw: the window, or the smaller scene target at a render scale
+    // below 1, stretched over the window before the UI goes on top.
+    GLuint sceneFramebuffer() const { return scaled ? sceneTarget.framebuffer.id() : 0; }
+    void resolveScene() {
+        if (resolved) return;
+        resolved = true;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneTarget.framebuffer.id());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, drawableWidth, drawableHeight, GL_COLOR_BUFFER_BIT,
+                          GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        check("render scale");
     }
 
     PixelViewport viewportOf(const DrawCamera& cam) const {
@@ -218,9 +270,23 @@ struct Renderer::Impl {
             return static_cast<int>(std::lround(clamp(f, 0.0f, 1.0f) * static_cast<float>(size)));
         };
         const ViewportRect& r = cam.viewport;
-        int x0 = px(r.x, drawableWidth), y0 = px(r.y, drawableHeight);
-        int x1 = px(r.x + r.width, drawableWidth), y1 = px(r.y + r.height, drawableHeight);
+        int x0 = px(r.x, sceneWidth), y0 = px(r.y, sceneHeight);
+        int x1 = px(r.x + r.width, sceneWidth), y1 = px(r.y + r.height, sceneHeight);
         return {x0, y0, x1 - x0, y1 - y0};
+    }
+
+    // Points the bound vertex array's instance attributes at `first` in the instance buffer.
+    static void pointInstances(std::size_t first) {
+        const std::size_t base = first * sizeof(Instance);
+        auto at = [base](std::size_t offset) { return reinterpret_cast<const void*>(base + offset); };
+        for (GLuint c = 0; c < 4; ++c)
+            glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, model) + c * 16));
+        for (GLuint c = 0; c < 3; ++c)
+            glVertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, normal) + c * 12));
+        glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, color)));
+        glVertexAttribPointer(11, 3, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, emissive)));
+        glVertexAttribIPointer(12, 1, GL_UNSIGNED_INT, sizeof(Instance), at(offsetof(Instance, lights)));
+        glVertexAttribIPointer(13, 1, GL_UNSIGNED_INT, sizeof(Instance), at(offsetof(Instance, bits)));
     }
 
     void drawItems(const DrawList& list, const Environment& env, const DrawCamera& cam, const Mat4& viewProj);
@@ -254,18 +320,12 @@ RendererResult Renderer::create(const RendererSettings& settings) {
     GLuint sp = impl->sceneProgram.id();
     auto loc = [sp](const char* name) { return glGetUniformLocation(sp, name); };
     SceneUniforms& u = impl->su;
-    u.model = loc("uModel");
     u.viewProj = loc("uViewProj");
-    u.normalMatrix = loc("uNormalMatrix");
-    u.color = loc("uColor");
-    u.emissive = loc("uEmissive");
-    u.unlit = loc("uUnlit");
-    u.flat = loc("uFlat");
     u.textured = loc("uTextured");
     u.texture = loc("uTexture");
     u.cameraPos = loc("uCameraPos");
     u.ambient = loc("uAmbient");
-    u.lightCount = loc("uLightCount");
+    u.directionalCount = loc("uDirectionalCount");
     u.lightPos = loc("uLightPos");
     u.lightDir = loc("uLightDir");
     u.lightColor = loc("uLightColor");
@@ -290,6 +350,7 @@ RendererResult Renderer::create(const RendererSettings& settings) {
     glFrontFace(GL_CW);  // see the winding rule in mesh_data.h
     glCullFace(GL_BACK);
 
+    impl->instanceBuffer = gl::makeBuffer();
     for (int i = 0; i < kBuiltinMeshCount; ++i) {
         impl->builtins[static_cast<std::size_t>(i)] = impl->upload(makeBuiltin(static_cast<BuiltinMesh>(i)));
     }
@@ -444,8 +505,30 @@ void Renderer::beginFrame(int drawableWidth, int drawableHeight) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    r.sceneWidth = r.drawableWidth;
+    r.sceneHeight = r.drawableHeight;
+    r.scaled = false;
+    r.resolved = true;
+    if (r.renderScale < 0.999f) {
+        const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(r.drawableWidth) * r.renderScale)));
+        const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(r.drawableHeight) * r.renderScale)));
+        if (r.ensureTarget(r.sceneTarget, w, h, "render scale")) {
+            r.scaled = true;
+            r.resolved = false;
+            r.sceneWidth = w;
+            r.sceneHeight = h;
+            glBindFramebuffer(GL_FRAMEBUFFER, r.sceneTarget.framebuffer.id());
+            glViewport(0, 0, w, h);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        }
+    }
     r.check("begin frame");
 }
+
+void Renderer::setRenderScale(float scale) { impl_->renderScale = clamp(std::isfinite(scale) ? scale : 1.0f, 0.25f, 1.0f); }
+
+float Renderer::renderScale() const { return impl_->renderScale; }
 
 namespace {
 
@@ -483,28 +566,111 @@ void Renderer::Impl::drawItems(const DrawList& list, const Environment& env, con
     opaqueOrder.clear();
     blendOrder.clear();
     const Frustum frustum(viewProj);
+    blendDistance.resize(list.items.size());
+    itemSphere.resize(list.items.size());
     for (std::uint32_t i = 0; i < list.items.size(); ++i) {
         const DrawItem& it = list.items[i];
         if (it.layer > 31 || !(cam.cullingMask & (1u << it.layer))) continue;
         const GpuMesh* m = mesh(it.mesh);
-        if (!m || frustum.outside(it.model.transformPoint(m->centre), m->radius * maxScale(it.model))) continue;
+        if (!m) continue;
+        const Vec3 centre = it.model.transformPoint(m->centre);
+        const float radius = m->radius * maxScale(it.model);
+        if (frustum.outside(centre, radius)) continue;
+        itemSphere[i] = {centre.x, centre.y, centre.z, radius};
+        blendDistance[i] = (centre - cam.position).lengthSquared();
         (it.material.color.a < 0.999f ? blendOrder : opaqueOrder).push_back(i);
     }
     // Opaque near to far: hidden pixels then fail the depth test before shading, which
     // is most of a software rasteriser's work. Blended far to near.
-    blendDistance.assign(list.items.size(), 0.0f);
-    for (std::uint32_t i : opaqueOrder) {
+    auto nearer = [&](std::uint32_t a, std::uint32_t b) { return blendDistance[a] < blendDistance[b]; };
+    std::sort(opaqueOrder.begin(), opaqueOrder.end(), nearer);
+    std::sort(blendOrder.begin(), blendOrder.end(), [&](std::uint32_t a, std::uint32_t b) { return nearer(b, a); });
+
+    PackedLights lights = packLights(list.lights, cam.position);
+    stats.lightsUsed = std::max(stats.lightsUsed, lights.count);
+
+    auto textureOf = [&](const DrawItem& it) {
+        const GpuTexture* tex = texture(it.material.texture);
+        return tex ? tex->texture.id() : 0u;
+    };
+    auto instanceOf = [&](std::uint32_t i) {
         const DrawItem& it = list.items[i];
-        blendDistance[i] = (it.model.transformPoint(mesh(it.mesh)->centre) - cam.position).lengthSquared();
+        const DrawMaterial& mat = it.material;
+        Instance in;
+        std::copy(it.model.m, it.model.m + 16, in.model);
+        const Mat3 nm = normalMatrix(it.model);
+        std::copy(nm.m, nm.m + 9, in.normal);
+        in.color[0] = mat.color.r, in.color[1] = mat.color.g, in.color[2] = mat.color.b, in.color[3] = mat.color.a;
+        in.emissive[0] = mat.emissive.r, in.emissive[1] = mat.emissive.g, in.emissive[2] = mat.emissive.b;
+        // The local lights whose range reaches the item's bounds: the others add nothing
+        // to any of its pixels, so leaving them out changes no pixel.
+        in.lights = 0;
+        std::uint32_t count = 0;
+        const Vec4& b = itemSphere[i];
+        if (!mat.unlit)
+            for (int l = lights.directional; l < lights.count; ++l) {
+                const float dx = lights.position[l * 4] - b.x, dy = lights.position[l * 4 + 1] - b.y,
+                            dz = lights.position[l * 4 + 2] - b.z;
+                const float reach = lights.direction[l * 4 + 3] + b.w;
+                if (dx * dx + dy * dy + dz * dz >= reach * reach) continue;
+                in.lights |= std::uint32_t(l) << (4 * count);
+                ++count;
+            }
+        in.bits = count | (mat.unlit ? kUnlitBit : 0) | (mat.flatShading ? kFlatBit : 0);
+        return in;
+    };
+
+    // Batches: opaque items of one mesh, texture and faces go together, batches in the
+    // order of their nearest item and near to far inside; blended items stay far to
+    // near, runs of alike ones joined.
+    instances.clear();
+    batches.clear();
+    {
+        struct Keyed {
+            const void* mesh;
+            GLuint texture;
+            bool doubleSided;
+            std::uint32_t batch;
+        };
+        std::vector<Keyed> open;
+        std::vector<std::vector<std::uint32_t>> members;
+        for (std::uint32_t i : opaqueOrder) {
+            const DrawItem& it = list.items[i];
+            const void* m = mesh(it.mesh);
+            const GLuint t = textureOf(it);
+            const bool two = it.material.doubleSided;
+            auto k = std::find_if(open.begin(), open.end(),
+                                  [&](const Keyed& o) { return o.mesh == m && o.texture == t && o.doubleSided == two; });
+            if (k == open.end()) {
+                open.push_back({m, t, two, static_cast<std::uint32_t>(members.size())});
+                members.emplace_back();
+                k = open.end() - 1;
+            }
+            members[k->batch].push_back(i);
+        }
+        for (std::size_t b = 0; b < open.size(); ++b) {
+            batches.push_back({open[b].mesh, open[b].texture, open[b].doubleSided,
+                               static_cast<std::uint32_t>(instances.size()), 0});
+            for (std::uint32_t i : members[b]) instances.push_back(instanceOf(i));
+            batches.back().count = static_cast<std::uint32_t>(members[b].size());
+        }
     }
-    std::sort(opaqueOrder.begin(), opaqueOrder.end(),
-              [&](std::uint32_t a, std::uint32_t b) { return blendDistance[a] < blendDistance[b]; });
+    const std::size_t opaqueBatches = batches.size();
     for (std::uint32_t i : blendOrder) {
         const DrawItem& it = list.items[i];
-        blendDistance[i] = (it.model.transformPoint(mesh(it.mesh)->centre) - cam.position).lengthSquared();
+        const void* m = mesh(it.mesh);
+        const GLuint t = textureOf(it);
+        const bool two = it.material.doubleSided;
+        if (batches.size() == opaqueBatches || batches.back().mesh != m || batches.back().texture != t ||
+            batches.back().doubleSided != two)
+            batches.push_back({m, t, two, static_cast<std::uint32_t>(instances.size()), 0});
+        instances.push_back(instanceOf(i));
+        ++batches.back().count;
     }
-    std::sort(blendOrder.begin(), blendOrder.end(),
-              [&](std::uint32_t a, std::uint32_t b) { return blendDistance[a] > blendDistance[b]; });
+
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer.id());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)), instances.data(),
+                 GL_STREAM_DRAW);
 
     glUseProgram(sceneProgram.id());
     glUniformMatrix4fv(su.viewProj, 1, GL_FALSE, viewProj.m);
@@ -515,61 +681,53 @@ void Renderer::Impl::drawItems(const DrawList& list, const Environment& env, con
     glUniform1f(su.fogDensity, env.fog.density);
     glUniform3f(su.fogColor, env.fog.color.r, env.fog.color.g, env.fog.color.b);
     glUniform2f(su.fogRange, env.fog.start, env.fog.end);
-    PackedLights lights = packLights(list.lights, cam.position);
-    glUniform1i(su.lightCount, lights.count);
+    glUniform1i(su.directionalCount, lights.directional);
     if (lights.count > 0) {
         glUniform4fv(su.lightPos, lights.count, lights.position);
         glUniform4fv(su.lightDir, lights.count, lights.direction);
         glUniform3fv(su.lightColor, lights.count, lights.color);
         glUniform2fv(su.lightCone, lights.count, lights.cone);
     }
-    stats.lightsUsed = std::max(stats.lightsUsed, lights.count);
 
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     bool culling = true;
-    GLuint boundVao = 0, boundTexture = 0;
-
-    auto drawOne = [&](const DrawItem& it) {
-        const GpuMesh* m = mesh(it.mesh);
-        const DrawMaterial& mat = it.material;
-        if (mat.doubleSided == culling) {
-            culling = !mat.doubleSided;
-            culling ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
-        }
-        const GpuTexture* tex = texture(mat.texture);
-        GLuint wantTexture = tex ? tex->texture.id() : white.id();
-        if (wantTexture != boundTexture) {
-            glBindTexture(GL_TEXTURE_2D, wantTexture);
-            boundTexture = wantTexture;
-        }
-        if (m->vao.id() != boundVao) {
-            glBindVertexArray(m->vao.id());
-            boundVao = m->vao.id();
-        }
-        Mat3 nm = normalMatrix(it.model);
-        glUniformMatrix4fv(su.model, 1, GL_FALSE, it.model.m);
-        glUniformMatrix3fv(su.normalMatrix, 1, GL_FALSE, nm.m);
-        glUniform4f(su.color, mat.color.r, mat.color.g, mat.color.b, mat.color.a);
-        glUniform3f(su.emissive, mat.emissive.r, mat.emissive.g, mat.emissive.b);
-        glUniform1i(su.unlit, mat.unlit ? 1 : 0);
-        glUniform1i(su.flat, mat.flatShading ? 1 : 0);
-        glUniform1i(su.textured, tex ? 1 : 0);
-        glDrawElements(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr);
-        ++stats.drawCalls;
-        ++stats.itemsDrawn;
-    };
+    GLuint boundTexture = ~0u;
+    int textured = -1;
 
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    for (std::uint32_t i : opaqueOrder) drawOne(list.items[i]);
-    if (!blendOrder.empty()) {
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        for (std::uint32_t i : blendOrder) drawOne(list.items[i]);
+    for (std::size_t b = 0; b < batches.size(); ++b) {
+        const Batch& batch = batches[b];
+        if (b == opaqueBatches) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+        }
+        if (batch.doubleSided == culling) {
+            culling = !batch.doubleSided;
+            culling ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
+        }
+        const GLuint want = batch.texture ? batch.texture : white.id();
+        if (want != boundTexture) {
+            glBindTexture(GL_TEXTURE_2D, want);
+            boundTexture = want;
+        }
+        if (int t = batch.texture ? 1 : 0; t != textured) {
+            glUniform1i(su.textured, t);
+            textured = t;
+        }
+        const GpuMesh* m = static_cast<const GpuMesh*>(batch.mesh);
+        glBindVertexArray(m->vao.id());
+        pointInstances(batch.first);
+        glDrawElementsInstanced(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(batch.count));
+        ++stats.drawCalls;
+        stats.itemsDrawn += static_cast<int>(batch.count);
+    }
+    if (batches.size() > opaqueBatches) {
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
@@ -600,7 +758,7 @@ void Renderer::Impl::drawLines(const Mat4& viewProj) {
 }
 
 void Renderer::Impl::compositeFog(const DrawCamera& cam, PixelViewport vp) {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer());
     glViewport(vp.x, vp.y, vp.width, vp.height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -644,7 +802,7 @@ void Renderer::drawScene(const DrawList& list, const Environment& env, const Dra
         glClearColor(cam.clearColor.r, cam.clearColor.g, cam.clearColor.b, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, r.sceneFramebuffer());
         glViewport(vp.x, vp.y, vp.width, vp.height);
         if (cam.clear != ClearMode::None) {
             glEnable(GL_SCISSOR_TEST);
@@ -667,6 +825,7 @@ void Renderer::drawScene(const DrawList& list, const Environment& env, const Dra
 
 void Renderer::drawOverlay(std::span<const OverlayQuad> quads) {
     Impl& r = *impl_;
+    r.resolveScene();
     buildOverlay(quads, r.overlayGeometry);
     if (r.overlayGeometry.vertices.empty()) return;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -696,6 +855,7 @@ void Renderer::drawOverlay(std::span<const OverlayQuad> quads) {
 }
 
 void Renderer::endFrame() {
+    impl_->resolveScene();
     impl_->debugLines.clear();
     impl_->check("end frame");
 }
@@ -708,6 +868,7 @@ void Renderer::debugRay(Vec3 origin, Vec3 direction, Color color) {
 
 Bitmap Renderer::captureFrame() {
     Impl& r = *impl_;
+    r.resolveScene();
     Bitmap img;
     img.width = r.drawableWidth;
     img.height = r.drawableHeight;

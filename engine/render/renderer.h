@@ -79,6 +79,13 @@ public:
     void destroyTexture(TextureHandle texture);
     bool isValid(TextureHandle texture) const;
 
+    // The share of the drawable's width and height that the scene is drawn at (0.25 to 1,
+    // from the next beginFrame on): below 1 the cameras draw into a smaller image that
+    // is stretched over the drawable, for machines that cannot fill every pixel in time.
+    // The overlay is always drawn at full size.
+    void setRenderScale(float scale);
+    float renderScale() const;
+
     // The frame.
     void beginFrame(int drawableWidth, int drawableHeight);
     void drawScene(const DrawList& list, const Environment& environment, const DrawCamera& camera);

@@ -8,21 +8,42 @@ static_assert(kMaxPackedLights == 10, "MAX_LIGHTS in the scene shader must match
 
 namespace {
 
+// Instanced: one draw call for every item of a batch (same mesh, texture and faces).
+// Per instance: the model matrix, its normal matrix, colour, emissive, and the local
+// lights that reach the item (up to eight indices into the packed lights, four bits
+// each) with its count and flags (bits 0-3 count, 4 unlit, 5 flat shading).
 constexpr const char* kSceneVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec3 iNormal0;
+layout(location = 8) in vec3 iNormal1;
+layout(location = 9) in vec3 iNormal2;
+layout(location = 10) in vec4 iColor;
+layout(location = 11) in vec3 iEmissive;
+layout(location = 12) in uint iLights;
+layout(location = 13) in uint iBits;
 uniform mat4 uViewProj;
-uniform mat3 uNormalMatrix;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
+flat out vec4 vColor;
+flat out vec3 vEmissive;
+flat out uint vLights;
+flat out uint vBits;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+    vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
     vUv = aUv;
+    vColor = iColor;
+    vEmissive = iEmissive;
+    vLights = iLights;
+    vBits = iBits;
     gl_Position = uViewProj * world;
 }
 )";
@@ -32,16 +53,16 @@ constexpr const char* kSceneFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
+flat in vec4 vColor;
+flat in vec3 vEmissive;
+flat in uint vLights;
+flat in uint vBits;
 out vec4 outColor;
-uniform vec4 uColor;
-uniform vec3 uEmissive;
-uniform int uUnlit;
-uniform int uFlat;
 uniform int uTextured;
 uniform sampler2D uTexture;
 uniform vec3 uCameraPos;
 uniform vec3 uAmbient;
-uniform int uLightCount;
+uniform int uDirectionalCount;        // the first lights, which reach everything
 uniform vec4 uLightPos[MAX_LIGHTS];   // xyz position, w type: 0 directional, 1 point, 2 spot
 uniform vec4 uLightDir[MAX_LIGHTS];   // xyz where it shines to, w range
 uniform vec3 uLightColor[MAX_LIGHTS]; // colour times intensity
@@ -50,14 +71,33 @@ uniform int uFogOn;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 uniform float uFogDensity;
+
+vec3 shine(int i, vec3 n) {
+    int type = int(uLightPos[i].w + 0.5);
+    vec3 L;
+    float atten = 1.0;
+    if (type == 0) {
+        L = -uLightDir[i].xyz;
+    } else {
+        vec3 d = uLightPos[i].xyz - vWorld;
+        float dist = length(d);
+        L = d / max(dist, 1e-4);
+        float t = clamp(dist / max(uLightDir[i].w, 1e-4), 0.0, 1.0);
+        float window = 1.0 - t * t;
+        atten = window * window / (1.0 + 9.0 * t * t);
+        if (type == 2) atten *= smoothstep(uLightCone[i].x, uLightCone[i].y, dot(-L, uLightDir[i].xyz));
+    }
+    return uLightColor[i] * (max(dot(n, L), 0.0) * atten);
+}
+
 void main() {
-    vec4 base = uColor;
+    vec4 base = vColor;
     // Mesh uvs have v up; texture rows are stored top first.
     if (uTextured != 0) base *= texture(uTexture, vec2(vUv.x, 1.0 - vUv.y));
     vec3 rgb = base.rgb;
-    if (uUnlit == 0) {
+    if ((vBits & 16u) == 0u) {
         vec3 n = normalize(vNormal);
-        if (uFlat != 0) {
+        if ((vBits & 32u) != 0u) {
             // Face normal from screen derivatives, turned to the side the mesh normal is on.
             vec3 fn = cross(dFdx(vWorld), dFdy(vWorld));
             if (dot(fn, fn) > 1e-14) {
@@ -67,26 +107,14 @@ void main() {
         }
         if (!gl_FrontFacing) n = -n;
         vec3 light = uAmbient;
-        for (int i = 0; i < uLightCount; ++i) {
-            int type = int(uLightPos[i].w + 0.5);
-            vec3 L;
-            float atten = 1.0;
-            if (type == 0) {
-                L = -uLightDir[i].xyz;
-            } else {
-                vec3 d = uLightPos[i].xyz - vWorld;
-                float dist = length(d);
-                L = d / max(dist, 1e-4);
-                float t = clamp(dist / max(uLightDir[i].w, 1e-4), 0.0, 1.0);
-                float window = 1.0 - t * t;
-                atten = window * window / (1.0 + 9.0 * t * t);
-                if (type == 2) atten *= smoothstep(uLightCone[i].x, uLightCone[i].y, dot(-L, uLightDir[i].xyz));
-            }
-            light += uLightColor[i] * (max(dot(n, L), 0.0) * atten);
-        }
+        for (int i = 0; i < uDirectionalCount; ++i) light += shine(i, n);
+        // Only the local lights whose range reaches the item: a lamp across the level
+        // costs its pixels nothing.
+        int count = int(vBits & 15u);
+        for (int k = 0; k < count; ++k) light += shine(int((vLights >> uint(4 * k)) & 15u), n);
         rgb *= light;
     }
-    rgb += uEmissive;
+    rgb += vEmissive;
     if (uFogOn != 0) {
         float dist = length(vWorld - uCameraPos);
         float keep;

@@ -392,6 +392,41 @@ TEST_F(Drawing, OverlayDrawsOverTheScene) {
     EXPECT_TRUE(near(c, {0.5f, 0, 0.5f, 1})) << str(c);
 }
 
+// Below a render scale of 1 the cameras draw a smaller image that covers the same part
+// of the window; the overlay goes on top at full size, its edges as sharp as before.
+TEST_F(Drawing, ARenderScaleStretchesTheSceneButNotTheOverlay) {
+    auto redPixels = [](const Bitmap& img) {
+        int n = 0;
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x) n += img.at(x, y).r > 0.5f ? 1 : 0; // a stretched edge is half red
+        return n;
+    };
+    list_.items = {box({0, 0, 4}, kRed)};
+    OverlayQuad bar;
+    bar.rect = {10, 10, 1, 40};
+    bar.color = kGreen;
+    const int full = redPixels(frame(std::span<const OverlayQuad>(&bar, 1)));
+    for (float scale : {0.5f, 0.75f}) {
+        SCOPED_TRACE(scale);
+        renderer_->setRenderScale(scale);
+        Bitmap img = frame(std::span<const OverlayQuad>(&bar, 1));
+        EXPECT_TRUE(near(centre(img), kRed)) << str(centre(img));
+        EXPECT_TRUE(near(img.at(0, 0), kBlack));
+        EXPECT_NEAR(redPixels(img), full, full / 5) << "the box covers as much of the window, to a small pixel";
+        EXPECT_TRUE(near(img.at(10, 30), kGreen)) << str(img.at(10, 30));
+        EXPECT_TRUE(near(img.at(11, 30), kBlack)) << str(img.at(11, 30));
+        // A camera's screen rect is the same share of the window.
+        camera_.viewport = {0.5f, 0, 0.5f, 1};
+        Bitmap right = frame();
+        EXPECT_TRUE(near(right.at(kWidth / 4, kHeight / 2), kBlack)) << str(right.at(kWidth / 4, kHeight / 2));
+        EXPECT_TRUE(near(right.at(kWidth * 3 / 4, kHeight / 2), kRed)) << str(right.at(kWidth * 3 / 4, kHeight / 2));
+        camera_.viewport = {};
+    }
+    EXPECT_FLOAT_EQ(renderer_->renderScale(), 0.75f);
+    renderer_->setRenderScale(7);
+    EXPECT_FLOAT_EQ(renderer_->renderScale(), 1.0f);
+}
+
 TEST_F(Drawing, GlyphAtlasCoverageAndUpdates) {
     // A 2x1 coverage atlas: left texel full, right texel empty.
     std::vector<std::uint8_t> coverage{255, 0};
