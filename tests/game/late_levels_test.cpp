@@ -255,7 +255,9 @@ TEST(LateLevels, TheMinesCartRollsIntoTheCavernOnItsRailsWithItsLantern) {
         level.seconds(0.25);
         Vec3 cart = level.pos("Rails/Cart");
         widest = std::max(widest, std::abs(cart.x));
-        if (auto ground = floor.heightAt(cart.x, cart.z)) EXPECT_GT(cart.y, *ground - 0.05f) << "not under the cavern's floor";
+        if (auto ground = floor.heightAt(cart.x, cart.z)) {
+            EXPECT_GT(cart.y, *ground - 0.05f) << "not under the cavern's floor";
+        }
         EXPECT_LT(distance(level.pos("Rails/CartLamp"), level.pos("Rails/Cart/Hook")), 0.05f) << "the lantern on its hook";
     }
     EXPECT_GT(level.pos("Rails/Cart").z, 20.5f) << "down into the cavern";
