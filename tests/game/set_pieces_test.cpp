@@ -359,12 +359,22 @@ TEST(SetPieces, VorgosFeetLeaveChipsOnWoodAndAPuffOnGrassThatGoASecondLater) {
 // Caught in any story level: the view turns to Vorgo, the hands come up, the screen goes
 // dark, and the level loads again.
 TEST(SetPieces, TheCaptureRaisesTheHandsAndDarkensTheScreenInEveryStoryLevel) {
-    for (const char* scene : {kArea, kHouse, kUpper}) {
+    // In the cellar he hunts once the player has broken out of the cell.
+    struct Case {
+        const char* scene;
+        const char* vorgo;
+    };
+    for (const Case& c : {Case{kArea, "AIThirdPersonController"}, Case{kHouse, "AIThirdPersonController"},
+                          Case{kUpper, "AIThirdPersonController"}, Case{"Dungeon", "Aftermath/AIThirdPersonController"},
+                          Case{"Escape", "AIThirdPersonController"}}) {
+        const char* scene = c.scene;
         SCOPED_TRACE(scene);
         Level level;
         level.store().setInt("WakeUpScene", 1);
+        level.store().setInt("DungeonSave", 2);
         ASSERT_NO_FATAL_FAILURE(level.enter(scene));
-        GameObject* vorgo = level.at("AIThirdPersonController");
+        GameObject* vorgo = level.at(c.vorgo);
+        ASSERT_NE(vorgo, nullptr);
         vorgo->setActive(true);
         Vec3 p = level.playerAt();
         vorgo->transform().setPosition(p + level.player()->transform().forward() * 0.6f + Vec3{0, -0.95f, 0});
