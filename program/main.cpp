@@ -67,6 +67,7 @@ int main(int argc, char** argv) {
     }
     if (!cl->headless && cl->screenshot && !cl->frames)
         return fail("--screenshot needs --frames N: the shot is of the last frame");
+    if (cl->headless && !cl->shots.empty()) return fail("--shot takes pictures in a window; --headless draws nothing");
 
     std::vector<ValuePath> prints;
     for (const std::string& p : cl->prints) {
@@ -137,6 +138,7 @@ int main(int argc, char** argv) {
         wo.frames = cl->frames;
         wo.fixedDt = cl->dt;
         if (cl->screenshot) wo.screenshot = *cl->screenshot;
+        for (const auto& [frame, file] : cl->shots) wo.shots.emplace_back(frame, file);
         wo.dataDir = cl->dataDir ? std::filesystem::path(*cl->dataDir) : defaultDataDir();
         wo.script = script ? &*script : nullptr;
         code = runWindowed(rt, wo);

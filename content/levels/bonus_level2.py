@@ -157,7 +157,9 @@ def blast(tag, radius):
 # ---------------------------------------------------------------- the player's fists
 
 def arms_controller():
-    right_rest, right_out = [0.28, -0.3, 0.42], [0.1, -0.16, 0.95]
+    # Out, the glove sits a little right of and below the middle, its forearm trailing
+    # down to the right, so that the view sees the glove and not the arm's length.
+    right_rest, right_out, right_turn = [0.28, -0.3, 0.42], [0.1, -0.14, 0.9], [-24, -26, -80]
     left_rest, left_back = [-0.3, -0.3, 0.45], [-0.32, -0.26, 0.36]
     idle = {"length": 2.0, "tracks": [
         {"path": "GloveR", "property": "position",
@@ -167,7 +169,8 @@ def arms_controller():
     punch = {"length": 0.42, "tracks": [
         {"path": "GloveR", "property": "position",
          "keys": [[0, right_rest], [0.09, right_out], [0.2, right_out], [0.42, right_rest]]},
-        {"path": "GloveR", "property": "rotation", "keys": [[0, [0, 0, 0]], [0.09, [0, 0, -80]], [0.42, [0, 0, 0]]]},
+        {"path": "GloveR", "property": "rotation",
+         "keys": [[0, [0, 0, 0]], [0.09, right_turn], [0.2, right_turn], [0.42, [0, 0, 0]]]},
         {"path": "GloveL", "property": "position", "keys": [[0, left_rest], [0.1, left_back], [0.42, left_rest]]}],
         "events": [{"time": 0, "call": "AudioSource.PlayOneShot", "arg": "punch_whoosh"},
                    {"time": 0.04, "call": "FirstPersonFight.ColliderOn"},
@@ -307,9 +310,11 @@ def duck_controller():
         point_light("Glow", (0, 0.6, 0), color="#ffd070", intensity=1.2, rng=4),
         canvas("StartHint", 4, [label("Text", "Step onto the ring to start", rect((0.5, 0), (0, 210), (1000, 60)),
                                       34, "#ffd98a", True, extra=[TEXT_START])])])
+    # The timed hint on the object that HintOn shows, so that it goes again after 7 s.
     hint = canvas("PunchHint", 4, [
         label("Text", "Punch the boxes back at the ducks!", rect((0.5, 1), (0, -120), (1100, 60)),
-              30, "#ffd98a", True, extra=[TEXT_HINT, {"type": "Hints", "HintTime": 7}])], active=False)
+              30, "#ffd98a", True, extra=[TEXT_HINT])], active=False)
+    hint["components"].append({"type": "Hints", "HintTime": 7})
     return {"name": "DuckController", "position": r3((START[0], 0, START[1])),
             "components": [
                 {"type": "DuckControllerBonus", "MinTime": 3, "MaxTime": 6, "MaxLittleDuckNumber": 4,

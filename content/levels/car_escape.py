@@ -40,7 +40,7 @@ def car_controller():
         keys("", "rotation", *[(t, r) for t, _, r in drive]),
         keys("CarCam", "active", (0, True)),
         # The driver sees through the glass, which is drawn opaque from outside.
-        keys("Windshield", "active", (0, False)),
+        keys("Windshield", "active", (0, False)), keys("WindowL", "active", (0, False)), keys("WindowR", "active", (0, False)),
         keys("CarCam", "rotation", (0, [8, 0, 0]), (6.9, [8, 0, 0]), (7.05, [22, 8, 10]), (7.3, [-4, -6, -6]), (7.6, [14, 4, 3])),
         keys("Engine", "active", (0, True), (7.1, False)),
         keys("CrashSound", "active", (0, False), (7.05, True)),

@@ -379,10 +379,10 @@ def album(objs, mine_doors=None):
     if hud is None:
         raise ValueError("the scene has no LevelUI for the album's buttons")
     edits = hud.setdefault("edits", {})
-    edits["AlbumButton"] = [{"type": "Button", "onClick": [{"target": ALBUM, "call": "CollectablesInventory.ShowInventary"}]}]
+    edits["AlbumButton"] = [{"type": "Button", "onClick": [{"target": ALBUM, "call": "CollectablesInventory.ShowAlbum"}]}]
     edits["PauseMenu/Album"] = [{"type": "Button", "onClick": [
         {"target": "GameManager", "call": "GameManager.Resume"},
-        {"target": ALBUM, "call": "CollectablesInventory.ShowInventary"}]}]
+        {"target": ALBUM, "call": "CollectablesInventory.ShowAlbum"}]}]
     return [{"name": ALBUM, "template": ALBUM_TEMPLATE, "components": [settings],
              "edits": {"ShowHudButton": [{"type": "ObjStarter", "Obj": "LevelUI/AlbumButton"}],
                        "ShowPauseButton": [{"type": "ObjStarter", "Obj": "LevelUI/PauseMenu/Album"}]}}]
@@ -420,6 +420,14 @@ HINT = ("Pick one to look at it, drag to turn it", "Elige uno para verlo y arrá
         "Выберите находку и поверните её пальцем", "Choisissez-en un et faites-le tourner",
         "Escolha um para ver e arraste para girar", "选一个来看，拖动可以旋转", "Wähle eins aus und dreh es durch Ziehen",
         "Velg en for å se den, dra for å snu den")
+NOTHING_FOUND = ("No rubber ducks found yet: they hide in every level",
+                 "Aún no hay patitos: se esconden en cada nivel",
+                 "Уточек пока нет: они прячутся на каждом уровне",
+                 "Pas encore de canard : ils se cachent dans chaque niveau",
+                 "Nenhum patinho ainda: eles se escondem em cada fase",
+                 "还没有找到小鸭：每一关都藏着几只",
+                 "Noch keine Enten: Sie verstecken sich in jedem Level",
+                 "Ingen ender ennå: de gjemmer seg på hvert brett")
 ALBUM_BUTTON = ("Album", "Álbum", "Альбом", "Album", "Álbum", "收藏册", "Album", "Album")
 
 COLS, CELL_W, CELL_H, GAP = 4, 150, 86, 7
@@ -510,6 +518,9 @@ def album_template():
                   "components": [rect((0.5, 0), (1, VIEW_TOP)), {"type": "Image", "color": "#00000000"},
                                  {"type": "Rotation_Panel"}]},
                  label("Hint", HINT, rect((0.75, 0), (0.75, 0), (0, 44), (600, 40)), 20, "#f3e9d2a0"),
+                 # Over the backdrop while nothing is found (ShowAlbum shows it).
+                 dict(label("NothingFound", NOTHING_FOUND, rect((0.75, 0.5), (0.75, 0.5), (0, 0), (460, 80)), 24,
+                            "#f3e9d2c0"), active=False),
                  {"name": "Close", "template": "templates/ui/button.json",
                   "components": [rect((1, 1), (1, 1), (-110, -50), (180, 60)),
                                  {"type": "Button", "onClick": [
@@ -519,7 +530,8 @@ def album_template():
                   "edits": {"Label": [{"type": "Text", "text": CLOSE[0]}, localised(CLOSE)]}}]}
     canvas = {"name": "Canvas", "layer": 5,
               "components": [rect((0, 0), (1, 1)),
-                             {"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5,
+                             # Shrinking: the grid is never cut off on a squarer or a wider screen.
+                             {"type": "Canvas", "referenceResolution": [1280, 720], "shrink": True,
                               "sortingOrder": 12}],
               "children": [panel]}
     album_settings = {"type": "CollectablesInventory", "CollectIndex": [0] * SLOTS,
@@ -527,8 +539,11 @@ def album_template():
                       "CollectableItems": [None] * SLOTS,
                       "Buttons": [f"Canvas/Panel/Grid/Slot{k}/Button" for k in range(SLOTS)],
                       "Camera": "Viewer/Camera", "ObjectTurnPan": "Canvas/Panel/TurnPan", "InventCanvas": "Canvas",
-                      "InventoryPan": "Canvas/Panel", "ItemIndex": 0, "MineDoors": []}
-    return {"name": ALBUM, "tag": "Inventory", "components": [album_settings],
+                      "InventoryPan": "Canvas/Panel", "ItemIndex": 0, "MineDoors": [],
+                      "NothingFound": "Canvas/Panel/NothingFound"}
+    # While open, the level's canvases below the album's are not drawn over the viewer.
+    cover = {"type": "AlbumCover", "Panel": "Canvas/Panel", "OwnCanvas": "Canvas"}
+    return {"name": ALBUM, "tag": "Inventory", "components": [album_settings, cover],
             "children": [canvas, viewer(),
                          # The level HUD's album buttons wait hidden in scenes without an album.
                          {"name": "ShowHudButton", "components": [{"type": "ObjStarter"}]},

@@ -530,9 +530,9 @@ def aftermath(route):
 def button(name, pos, texts, calls_):
     return {"name": name, "template": "templates/ui/button.json",
             "components": [{"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "anchoredPosition": list(pos),
-                            "sizeDelta": [380, 60]},
+                            "sizeDelta": [560, 60]},
                            {"type": "Button", "onClick": [{"target": SCENE, "call": c} for c in calls_]}],
-            "edits": {"Label": text_edits(texts)}}
+            "edits": {"Label": [dict(c, fontSize=26) if c["type"] == "Text" else c for c in text_edits(texts)]}}
 
 
 def dialogue_ui():
@@ -546,17 +546,17 @@ def dialogue_ui():
                                {"type": "Localisation", **T.localised(texts)}]}
 
     page = lambda name, key, a, b, active: dict(group(name, [
-        text("Text", D[key], 150),
-        button(a[0], (-220, 50), D[a[1]], a[2]),
-        button(b[0], (220, 50), D[b[1]], b[2])]), layer=5, active=active)
+        text("Text", D[key], 125),
+        button(a[0], (-290, 45), D[a[1]], a[2]),
+        button(b[0], (290, 45), D[b[1]], b[2])]), layer=5, active=active)
     return {"name": "DialogueUI", "active": False, "layer": 5,
             "components": [full_rect(), {"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5,
                                          "sortingOrder": 5}],
             "children": [
                 {"name": "Panel", "layer": 5,
-                 "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 0], "anchoredPosition": [0, 125],
-                                 "sizeDelta": [0, 250]}, {"type": "Image", "color": "#0b1222e6", "raycastTarget": False}]},
-                text("Speaker", D["speaker"], 230, size=34, color="#ffd08a", height=50),
+                 "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 0], "anchoredPosition": [0, 116],
+                                 "sizeDelta": [0, 232]}, {"type": "Image", "color": "#0b1222e6", "raycastTarget": False}]},
+                text("Speaker", D["speaker"], 202, size=34, color="#ffd08a", height=50),
                 page("Page0", "page0", ("Yes", "yes0", ["PlayerChoises.DungeonAnswInterestingYes", "DialogueSystem.Next",
                                                         "DialogueSystem.Talk1"]),
                      ("No", "no0", ["PlayerChoises.DungeonAnswInterestingNo", "DialogueSystem.Next", "DialogueSystem.Talk2"]),

@@ -219,7 +219,7 @@ def ending_ui():
     stops = [{"name": f"Stop{n}", "components": [{"type": "ObjOff", "Obj": obj, "TimerMin": 0, "TimerMax": 0}]}
              for n, obj in (("Vorgo", "AIThirdPersonController"), ("Player", PLAYER), ("Controls", "PlayerUI"),
                             ("Pause", "LevelUI/PauseButton"), ("Album", "LevelUI/AlbumButton"), ("Music", "LevelMusic"),
-                            ("Chase", "ChaseMusic"))]
+                            ("Chase", "ChaseMusic"), ("Lines", "StoryUI"))]
     starts = [{"name": f"Start{n}", "components": [{"type": "ObjStarter", "Obj": obj}]}
               for n, obj in (("Camera", "EndingView"), ("Music", "EndingMusic"))]
     # A minute after the panel, the game goes back to the menu by itself.
@@ -363,7 +363,7 @@ def escape():
         # By the wreck, looking up the road; by the shrine (back from the duck arena).
         [spawn("SpawnPoint0", (0.0, 1.0, -3.0), 0), spawn("SpawnPoint1", (SHRINE[0] + 3.6, 1.0, SHRINE[1]), 90)],
         (0.0, 1.0, -3.0), (0, 0, 0), FOG, [LOSE_PLAYER])
-    objs.append(moon(yaw=200, pitch=30, intensity=0.7))
+    objs.append(moon(yaw=25, pitch=30, intensity=0.8))   # from behind the player going north
     objs += [ground(), road(), fences(), wreck(), hut(), shelter(), shrine(), final_gate(), stream(), ending_view(), ending_ui()]
     keep_out = [(-4, -16, 4, ROAD_END + 14), (HUT[0] - 3, HUT[1] - 3, HUT[0] + 3, HUT[1] + 3),
                 (SHELTER[0] - 2, SHELTER[1] - 3, SHELTER[0] + 3, SHELTER[1] + 3), (SHRINE[0] - 4, SHRINE[1] - 4, SHRINE[0] + 5, SHRINE[1] + 4),
@@ -397,7 +397,7 @@ def escape():
                  {"type": "AudioSource", "clip": "music_ending", "loop": True, "playOnAwake": True, "volume": 0.6}]}]
     objs += C.album(objs)  # last: it lists the collectables lying in the scene
 
-    return {"settings": {"ambient": "#3c4666ff", "fog": {"on": True, "color": FOG + "ff", "start": 14, "end": 70},
+    return {"settings": {"ambient": "#465176ff", "fog": {"on": True, "color": FOG + "ff", "start": 14, "end": 70},
                          "navigation": nav_settings(0.3)},
             "objects": objs}
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 # Writes the prop templates, the shared one-shot sounds and black-screen controller, the
 # collectables and their album (collectables.py, which also gives the hand-written scenes
-# their album), every story level (one script per level: shed_and_area.py, ...) and the
+# their album), Vorgo's walk and step effects (steps.py), every story level (one script per level: shed_and_area.py, ...) and the
 # two bonus arenas (bonus_level.py, bonus_level2.py).
 # Edit there and run again (python3 content/levels/make_levels.py); the JSON is generated.
 import props as P
@@ -17,6 +17,7 @@ import house1_floor
 import mine
 import house2_floor
 import shed_and_area
+import steps
 import underground
 
 LEVELS = (shed_and_area, house1_floor, house2_floor, dungeon, mine, escape, bonus_level, bonus_level2)
@@ -33,6 +34,7 @@ if __name__ == "__main__":
     write(shed_and_area.LOG_SOUND, {"name": "logs_roll", "components": [
         {"type": "AudioSource", "clip": "logs_roll", "playOnAwake": True, "spatialBlend": 1},
         {"type": "SoundEnder", "SelfSound": True}]})
+    steps.write_all()
     collectables.write_all()
     for level in LEVELS:
         level.write_all()

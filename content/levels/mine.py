@@ -15,8 +15,8 @@ import props as P
 import underground as U
 import texts as T
 import texts_late as TL
-from common import (DOOR_SOUND, HINT_LOCKED, PLAYER, STORY_UI, checkpoint, checkpoint_teleporter, common_objects,
-                    line_trigger, sound_once, spawn, story_bits, text_edits)
+from common import (DOOR_SOUND, HINT_LOCKED, PLAYER, STORY_UI, checkpoint, checkpoint_teleporter, common_objects, cutscene,
+                    double, line_trigger, sound_once, spawn, story_bits, text_edits)
 from parts import box, cyl, group, inst, part, point_light, r3, trigger, write
 
 FOG = "#120f0c"
@@ -219,14 +219,15 @@ def cart_and_rails():
     # its rails; a lantern hung on it goes with it.
     zone = {"name": "RailZone", "layer": 2, "position": [0, 0.7, 19.0],
             "components": [trigger((0.4, 1.4, 22.0))]}
-    cart = {"name": "Cart", "template": tpl("mine_cart"), "position": [0, 0.02, 13.0],
+    # Friction stops it some 5 m on: it starts near enough to the cavern to roll in.
+    cart = {"name": "Cart", "template": tpl("mine_cart"), "position": [0, 0.02, 16.5],
             "components": [{"type": "Rigidbody", "mass": 25, "drag": 0.4, "angularDrag": 4, "freezeRotation": True},
                            {"type": "BoxCollider", "size": [0.9, 0.9, 1.3], "center": [0, 0.6, 0]},
-                           {"type": "ConstantForce", "force": [0, 0, 1500], "enabled": False},
+                           {"type": "ConstantForce", "force": [0, 0, 1800], "enabled": False},
                            {"type": "ObjPusher"}, {"type": "BackToTrigger", "triggerZone": "Rails/RailZone"},
                            {"type": "NotFallUnderTerrain"}],
             "children": [{"name": "Hook", "position": [0.5, 1.25, 0.6]}]}
-    lamp = {"name": "CartLamp", "position": [0.5, 1.27, 13.6],
+    lamp = {"name": "CartLamp", "position": [0.5, 1.27, 17.1],
             "components": [{"type": "StickToObject", "ObjectForStick": "Rails/Cart/Hook"}],
             "children": [box("Glass", (0, -0.1, 0), (0.14, 0.2, 0.14), "#ffd9a0", emissive="#d08030", solid=False),
                          box("Cap", (0, 0.02, 0), (0.18, 0.04, 0.18), U.IRON, solid=False),
@@ -251,6 +252,85 @@ def cavern_props():
         inst("RockPile", "templates/items/rock_pile.json", (2.6, 0, 34.2)),
         inst("RockPile2", "templates/items/rock_pile.json", (-2.4, 0, 33.6), rot=(0, 60, 0)),
     ])
+
+
+LOCKER = (-8.6, 0.0, 22.0)            # the foreman's locker against the cavern's west wall, facing east
+LOCKER_HINGE_Z = -0.45                # the door's hinge, at the locker's south front edge
+
+
+def locker_model(door_angle):
+    """A tall steel locker, 0.9 m wide and hollow, facing +x; its door turns about the
+    hinge ("Door")."""
+    steel, dark = "#5d6a66", "#2e3432"
+    return [box("Back", (-0.26, 0.95, 0), (0.03, 1.9, 0.9), dark),
+            box("SideS", (0, 0.95, -0.435), (0.55, 1.9, 0.03), steel),
+            box("SideN", (0, 0.95, 0.435), (0.55, 1.9, 0.03), steel),
+            box("Top", (0, 1.885, 0), (0.55, 0.03, 0.9), steel),
+            box("Bottom", (0, 0.05, 0), (0.55, 0.1, 0.9), steel),
+            box("Shelf", (0.0, 1.45, 0), (0.5, 0.03, 0.84), steel, solid=False),
+            group("Door", [box("Leaf", (0, 0.95, 0.45), (0.03, 1.86, 0.9), steel, solid=False),
+                           box("Vents", (0.02, 1.6, 0.45), (0.01, 0.2, 0.5), dark, solid=False),
+                           box("Handle", (0.04, 0.95, 0.82), (0.03, 0.16, 0.04), "#c0b8a0", solid=False)],
+                  pos=(0.29, 0, LOCKER_HINGE_Z), rot=(0, door_angle, 0))]
+
+
+def locker_things():
+    # What the foreman left in it: his helmet with its lamp on the shelf, his coat on a hook.
+    return group("Things", [
+        part("Helmet", "Sphere", (0.0, 1.55, 0.1), (0.3, 0.18, 0.32), "#c9a23a", solid=False),
+        cyl("Lamp", (0.15, 1.57, 0.1), 0.07, 0.05, "#fff4d8", rot=(0, 0, 90), emissive="#806a40", solid=False),
+        box("Coat", (-0.12, 0.85, -0.12), (0.12, 0.95, 0.4), "#4a3a2a", rot=(0, 0, 3), solid=False),
+        box("Boots", (0.02, 0.16, 0.2), (0.3, 0.12, 0.28), "#2a2420", solid=False)])
+
+
+def foreman_locker(fog):
+    """The foreman's locker, rusted shut: two cutscenes, each once. Pressed, the double
+    tugs at the door until it gives a hand's breadth and sticks (`Shut`); that press shows
+    `Ajar`, the locker with its door a crack open, whose interaction is armed a second
+    later, so the next press plays its "Do1": the double wrenches the door wide. The
+    flashlight is put away while the double acts and comes back after."""
+    x, _, z = LOCKER
+    path = "ForemanLocker"
+    tug = [{"path": "ScenePlayer", "property": "position",
+            "keys": [[0, [1.6, 0.98, 0.3]], [0.5, [1.45, 0.98, 0.3]], [0.8, [1.6, 0.98, 0.3]], [1.2, [1.42, 0.98, 0.3]],
+                     [1.6, [1.65, 0.98, 0.3]]]},
+           {"path": "Model", "property": "active", "keys": [[0, True], [1.2, False]]}]
+    shut_controller = {"parameters": {"Do": "trigger"}, "default": "Idle",
+                       "states": [{"name": "Idle", "transitions": [{"to": "Do", "when": [{"trigger": "Do"}]}]},
+                                  {"name": "Do", "clip": {"length": 2.0, "tracks": [
+                                      {"path": "ScenePlayer", "property": "active", "keys": [[0, True]]}] + tug},
+                                   "transitions": [{"to": "End", "exitTime": 1}]},
+                                  {"name": "End", "clip": {"tracks": [
+                                      {"path": "ScenePlayer", "property": "active", "keys": [[0, False]]},
+                                      {"path": "Model", "property": "active", "keys": [[0, False]]}]}}]}
+    settings = {"flashLight": True, "FlashLight": "FlashLight"}
+    volume = {"type": "BoxCollider", "isTrigger": True, "size": [1.4, 2.0, 1.6], "center": [0.9, 1.0, 0]}
+    shut = {"name": "Shut", "layer": 2,
+            "components": [cutscene(f"{path}/Shut", otherObj=True, OtherObj=f"{path}/Ajar", **settings),
+                           {"type": "Animator", "controller": shut_controller}, volume],
+            "children": [group("Model", locker_model(0)), double((1.6, 0.98, 0.3), -90, 14, fog)]}
+    # The door comes a crack open as the first tug ends, and later swings wide.
+    creak = {"length": 1.6, "tracks": [{"path": "Model/Door", "property": "rotation",
+                                        "keys": [[0, [0, 0, 0]], [1.2, [0, 0, 0]], [1.35, [0, 14, 0]], [1.6, [0, 11, 0]]]}]}
+    wrench = {"length": 1.8, "tracks": [
+        {"path": "ScenePlayer", "property": "active", "keys": [[0, True]]},
+        {"path": "ScenePlayer", "property": "position", "keys": [[0, [1.6, 0.98, 0.3]], [0.6, [1.4, 0.98, 0.35]],
+                                                                 [1.0, [1.75, 0.98, 0.15]]]},
+        {"path": "Model/Door", "property": "rotation", "keys": [[0, [0, 11, 0]], [0.6, [0, 18, 0]], [0.8, [0, 70, 0]],
+                                                              [1.1, [0, 112, 0]], [1.3, [0, 104, 0]]]},
+        {"path": "Creak", "property": "active", "keys": [[0, False], [0.7, True]]}]}
+    ajar_controller = {"parameters": {"Do1": "trigger"}, "default": "Creak",
+                       "states": [{"name": "Creak", "clip": creak, "transitions": [{"to": "Do1", "when": [{"trigger": "Do1"}]}]},
+                                  {"name": "Do1", "clip": wrench, "transitions": [{"to": "End1", "exitTime": 1}]},
+                                  {"name": "End1", "clip": {"tracks": [
+                                      {"path": "ScenePlayer", "property": "active", "keys": [[0, False]]},
+                                      {"path": "Model/Door", "property": "rotation", "keys": [[0, [0, 104, 0]]]}]}}]}
+    ajar = {"name": "Ajar", "layer": 2, "active": False,
+            "components": [cutscene(f"{path}/Ajar", needActivate=True, **settings),
+                           {"type": "Animator", "controller": ajar_controller}, volume],
+            "children": [group("Model", locker_model(0) + [locker_things()]), double((1.6, 0.98, 0.3), -90, 10, fog),
+                         sound_once("Creak", "door_open", (0.3, 1.0, 0))]}
+    return group(path, [shut, ajar], pos=LOCKER)
 
 
 def cracked_wall():
@@ -437,7 +517,7 @@ def mine():
     objs.append({"name": "FlashLight", "template": "templates/player/flashlight.json",
                  "components": [{"type": "FlashLight", "Player": PLAYER, "Target": f"{PLAYER}/FirstPersonCharacter/FlashTarget"}]})
     objs.append({"name": "FlashOnTrigger", "layer": 2, "position": [0, 1.2, 3.4], "components": [trigger((3.6, 2.4, 1.2))]})
-    objs += [rock_walls(), floors(), timbers(), lamps(), crane(), iron_gate(), cart_and_rails(), cavern_props(),
+    objs += [rock_walls(), floors(), timbers(), lamps(), crane(), iron_gate(), cart_and_rails(), cavern_props(), foreman_locker(FOG),
              cracked_wall(), shaft_hall(), key_door(), bonus_chamber(), alcove(), exit_portal(), creaks()]
     objs += chamber_music() + cave_in()
     objs.append(group("Checkpoints", [checkpoint("BeforeShaft", (0, 0, 49.6), 0, (3.0, 2.5, 1.2)),

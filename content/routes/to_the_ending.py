@@ -40,10 +40,13 @@ def route():
 
     # Dungeon: into the guard room, where Vorgo steps out; the answers; the cell.
     r.stand((0, STAND, 0.6), 180, settle=4.3)
+    r.mark("dungeon-dialogue")
     r.click("DialogueUI/Page0/Yes")
     r.wait(0.3)
+    r.mark("dungeon-attack")
     r.click("DialogueUI/Page1/Attack")
     r.wait(8.5)
+    r.mark("dungeon-cell")
     # The toolbox under the cot breaks the wall; the canister in the store room; up the
     # coal chute before Vorgo comes round.
     r.look_at((-4.5, STAND, -3.2), TOOLBOX)
@@ -61,9 +64,12 @@ def route():
     # Mine: past the flashlight's marker, three rocks at the cracked wall, over the shaft's
     # bridge to the mystery key's door, and the bonus portal behind it.
     r.stand((0, STAND, 3.4), 0, settle=0.3)
+    r.mark("mine-tunnel")
     for _ in range(3):
         throw_rock(r, (2.6, STAND, 32.8), ROCK_PILE, CRACKED_WALL)
+    r.mark("mine-cracked-wall")
     r.use((0, STAND, 56.8), 0, after=1.2)     # the door opens for the mystery key
+    r.mark("mine-key-door")
     r.use((0, STAND, 60.4), 0, after=LOAD)
 
     # The cannon arena, reached and unlocked: back by the pause menu and Continue, which
@@ -78,9 +84,17 @@ def route():
     # Shed and Area: the garage gate up again, the tank filled, away.
     r.use((10.6, STAND, 4.0), 90, after=1.8)
     r.use((16.3, STAND, 2.1), 0, after=2.2)   # the canister poured in
-    r.press(8.4)                              # out of the gate, down the road, the crash
-    r.wait(6.5)                               # the after-crash cutscene, by the wreck
+    r.wait(-1.0)
+    r.mark("car-tank")
+    r.wait(1.0)
+    r.press(4.0)                              # out of the gate, down the road, the crash
+    r.mark("car-escape")
+    r.wait(4.4)
+    r.wait(3.0)                               # the after-crash cutscene, by the wreck
+    r.mark("after-crash")
+    r.wait(3.5)
     r.press(LOAD)                             # the way out on foot: the Escape
+    r.mark("escape-road")
 
     # Escape: up to the final gate and through it.
     r.stand((0, STAND, 109.0), 0, settle=0.2)
@@ -112,5 +126,22 @@ def write():
     return before + 1 + r.frame + round(TAIL * 60)
 
 
+def marks():
+    """The moments worth a picture, in frames of the whole run from New Game (what
+    `--shot N:FILE` takes): the garage route's and this one's."""
+    import to_the_garage
+    first = to_the_garage.route()
+    before = max(e["frame"] for e in first.events)
+    r = route()
+    found = dict(first.marks)
+    found.update({name: before + 1 + frame for name, frame in r.marks.items()})
+    found["ending"] = before + 1 + r.frame + round(TAIL * 60)
+    return found
+
+
 if __name__ == "__main__":
-    print("frames:", write())
+    if sys.argv[1:] == ["--marks"]:
+        for name, frame in sorted(marks().items(), key=lambda m: m[1]):
+            print(name, frame)
+    else:
+        print("frames:", write())

@@ -17,6 +17,10 @@ class Route:
     def __init__(self):
         self.events = []
         self.frame = 0
+        self.marks = {}      # moments worth a picture (tools/story-shots.sh): name -> frame
+
+    def mark(self, name):
+        self.marks[name] = self.frame
 
     def wait(self, seconds):
         self.frame += round(seconds * 60)
@@ -121,7 +125,9 @@ def route():
 
     # Shed and Area, on the porch: the garage key opens the gate; in to the car.
     r.use((10.6, STAND, 4.0), 90, after=1.8)
-    r.stand((13.2, STAND, 4.6), 100, 10, settle=1.0)   # just inside, the car ahead
+    r.stand((13.3, STAND, 1.8), 54, 12, settle=0.4)    # just inside, the car ahead
+    r.mark("garage")
+    r.wait(0.6)
     return r
 
 

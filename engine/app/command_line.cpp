@@ -37,6 +37,8 @@ std::string usageText() {
            "  --touch               the on-screen touch controls (joystick, look panel) instead\n"
            "                        of keyboard and mouse; the mouse stands in for a finger\n"
            "  --screenshot FILE     save a PNG of the last frame when --frames ends\n"
+           "  --shot N:FILE         save a PNG of frame N, the one that --frames N ends on\n"
+           "                        (repeatable: several pictures from one run)\n"
            "  --help                this text\n"
            "Selectors: a path of names (UI/Menu/NewGame), tag:TAG, name:NAME, with:Component.\n";
 }
@@ -110,6 +112,16 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
             auto v = value("a PNG file");
             if (!v) return std::nullopt;
             cl.screenshot = *v;
+        } else if (a == "--shot") {
+            auto v = value("N:FILE");
+            if (!v) return std::nullopt;
+            size_t colon = v->find(':');
+            long n = 0;
+            if (colon == std::string::npos || !parseNumber(v->substr(0, colon), n) || n < 1 || colon + 1 == v->size()) {
+                error = "--shot needs a frame number from 1 and a PNG file, such as 600:garage.png, not '" + *v + "'";
+                return std::nullopt;
+            }
+            cl.shots.emplace_back(n, v->substr(colon + 1));
         } else if (a == "--window") {
             auto v = value("a size WxH");
             if (!v) return std::nullopt;

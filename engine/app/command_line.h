@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vorgo {
@@ -25,6 +26,7 @@ struct CommandLine {
     bool touch = false;   // the on-screen touch controls instead of keyboard and mouse
     std::optional<std::pair<int, int>> window;
     std::optional<std::string> screenshot;
+    std::vector<std::pair<long, std::string>> shots;   // --shot N:FILE, in the order given
     bool help = false;
 };
 

@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/app/input_script.h"
@@ -137,16 +138,20 @@ private:
                           size.width, size.height, hudText(now));
             for (auto& p : drawer_->takeProblems()) rt_.world().log().diag(p);
             bool final = o_.frames && frame + 1 == *o_.frames;
-            if (wantShot_ || (final && o_.screenshot)) {
-                auto path = wantShot_ ? o_.dataDir / ("screenshot-" + timestamp() + "-" + std::to_string(frame) + ".png")
-                                      : *o_.screenshot;
-                wantShot_ = false;
+            // F12's shot may fail and play goes on; one the command line asked for ends the run.
+            std::vector<std::pair<std::filesystem::path, bool>> shots;
+            if (wantShot_) shots.emplace_back(o_.dataDir / ("screenshot-" + timestamp() + "-" + std::to_string(frame) + ".png"), false);
+            if (final && o_.screenshot) shots.emplace_back(*o_.screenshot, true);
+            for (const auto& [at, path] : o_.shots)
+                if (at == frame + 1) shots.emplace_back(path, true);
+            wantShot_ = false;
+            for (const auto& [path, asked] : shots) {
                 std::string error;
                 std::error_code ec;
                 if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
                 if (!savePng(drawer_->capture(), path.string(), &error)) {
                     std::fprintf(stderr, "vorgo: screenshot: %s\n", error.c_str());
-                    if (final) return 1;
+                    if (asked) return 1;
                 } else {
                     rt_.world().log().diag("screenshot: " + path.string());
                 }

@@ -15,6 +15,8 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace vorgo {
 
@@ -28,6 +30,7 @@ struct WindowRunOptions {
     std::optional<long> frames;                      // stop after this many frames
     std::optional<float> fixedDt;                    // a fixed frame time instead of the clock
     std::optional<std::filesystem::path> screenshot; // saved from the last frame when `frames` ends
+    std::vector<std::pair<long, std::filesystem::path>> shots; // PNGs of frame N (1 = the first)
     std::filesystem::path dataDir;                   // where F12 puts screenshots
     const InputScript* script = nullptr;
     float maxFrameTime = 0.1f;                       // a stall feeds at most this into a frame

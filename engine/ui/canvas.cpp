@@ -1,5 +1,6 @@
 #include "engine/ui/canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/reflect.h"
@@ -9,6 +10,7 @@ namespace vorgo {
 float Canvas::scaleFactor() const {
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screenSize_.x <= 0 || screenSize_.y <= 0)
         return 1.0f;
+    if (shrink) return std::min(screenSize_.x / referenceResolution.x, screenSize_.y / referenceResolution.y);
     float logW = std::log2(screenSize_.x / referenceResolution.x);
     float logH = std::log2(screenSize_.y / referenceResolution.y);
     float m = clamp(matchWidthOrHeight, 0.0f, 1.0f);
@@ -19,6 +21,7 @@ namespace {
 const Registration reg = registerComponent<Canvas>("Canvas", [](auto& t) {
     t.field("referenceResolution", &Canvas::referenceResolution);
     t.field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+    t.field("shrink", &Canvas::shrink);
     t.field("sortingOrder", &Canvas::sortingOrder);
     t.field("worldCamera", &Canvas::worldCamera);
 });

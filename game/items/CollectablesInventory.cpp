@@ -81,6 +81,7 @@ void CollectablesInventory::ShowCollectables() {
         if (Canvas* canvas = canvasObject->getComponent<Canvas>()) canvas->worldCamera = world().findWithTag(tags::MainCamera);
     if (GameObject* model = entry(Collectables, ItemIndex)) model->setActive(true);
     setShown(Camera, true);
+    setShown(NothingFound, false);
     ShowInventary();
     setShown(ObjectTurnPan, true);
     for (int k = 0; k < kSlots; ++k)
@@ -110,6 +111,20 @@ void CollectablesInventory::MineDoorOpen() {
     if (MineDoors.size() > 1) setShown(MineDoors[1], true);
 }
 
+void CollectablesInventory::ShowAlbum() {
+    int slot = found(ItemIndex) ? ItemIndex : -1;
+    for (int k = 0; slot < 0 && k < kSlots; ++k)
+        if (found(k)) slot = k;
+    if (slot < 0) {
+        ShowInventary();
+        setShown(NothingFound, true);
+        return;
+    }
+    HideCollectables();
+    ItemIndex = slot;
+    ShowCollectables();
+}
+
 bool CollectablesInventory::open() const {
     GameObject* pan = InventoryPan.get();
     return pan && pan->activeInHierarchy();
@@ -134,6 +149,7 @@ const Registration reg = registerComponent<CollectablesInventory>("CollectablesI
     t.field("InventoryPan", &C::InventoryPan);
     t.field("ItemIndex", &C::ItemIndex);
     t.field("MineDoors", &C::MineDoors);
+    t.field("NothingFound", &C::NothingFound);
     t.field("ItemCount", &C::ItemCount);
     t.field("Controls", &C::Controls);
     t.op("CollectIndexSave", &C::CollectIndexSave);
@@ -143,6 +159,7 @@ const Registration reg = registerComponent<CollectablesInventory>("CollectablesI
     t.op("ShowInventary", &C::ShowInventary);
     t.op("HideInventory", &C::HideInventory);
     t.op("MineDoorOpen", &C::MineDoorOpen);
+    t.op("ShowAlbum", &C::ShowAlbum);
     registerCollects(t, std::make_integer_sequence<int, C::kSlots>{});
 });
 

@@ -4,7 +4,8 @@
 // collectable's model (`ItemIndex`) with its own camera and turn panel. Slot 15, the map,
 // also opens the mine: the closed door goes, the open one comes.
 // The scene binds the album's buttons: each found slot's button to HideCollectables,
-// Collect<k> and ShowCollectables; a close control to HideCollectables and HideInventory.
+// Collect<k> and ShowCollectables; a close control to HideCollectables and HideInventory;
+// the level's own album buttons to ShowAlbum.
 #pragma once
 
 #include <vector>
@@ -30,6 +31,7 @@ public:
     ObjectRef InventoryPan;
     int ItemIndex = 0;                         // the slot the viewer shows
     std::vector<ObjectRef> MineDoors;          // 0: the closed mine door, 1: the open one
+    ObjectRef NothingFound;                    // optional: the line the album shows while no slot is found
 
     // State
     int ItemCount = 0;                         // slots found, read by the bonus portal
@@ -44,6 +46,10 @@ public:
     void ShowInventary();
     void HideInventory();
     void MineDoorOpen();
+    // The album as the level's buttons open it: the viewer on the current slot if it is
+    // found, else on the first one found, so that it never shows a stranger; with none
+    // found, the album and its NothingFound line.
+    void ShowAlbum();
     // Registered as Collect(), Collect1() ... Collect22(): the slot the viewer shows next.
     template <int Slot>
     void CollectSlot() { ItemIndex = Slot; }

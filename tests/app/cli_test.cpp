@@ -132,23 +132,24 @@ TEST_F(Cli, VorgoSeesThePlayerInTheHallChasesAndCatchesHimAndTheHouseRestarts) {
     EXPECT_NE(r.err.find(loaded, first + loaded.size()), std::string::npos) << r.err;
 }
 
-// The map on the workbench by the garage, taken with one press after a teleport: stored
-// with the other slots, the mine's open door shown at once; the next run finds the map
-// gone and the door still open.
+// The map on the workbench by the garage, taken with one press after a teleport
+// (content/routes/take-the-map.json, as the levels' README runs it): stored with the
+// other slots, the mine's open door shown at once; the next run finds the map gone and
+// the door still open.
 TEST_F(Cli, TheMapTakenInTheAreaIsStoredAndTheMineStaysOpen) {
     // After the first visit's wake-up, which holds the controls until it ends (4.5 s).
-    auto script = file("map.json", R"([{"frame": 300, "set": "tag:Player:position", "value": [16.1, 1, -0.85]}, {"frame": 300, "set": "tag:Player:rotation", "value": [0, 0, 0]}, {"frame": 300, "set": "tag:Player:ForCamRotate._RotatingY", "value": 0}, {"frame": 300, "set": "tag:Player:ForCamRotate._RotatingX", "value": 34}, {"frame": 300, "set": "FPSController/FirstPersonCharacter:rotation", "value": [34, 0, 0]}, {"frame": 320, "key": "E", "down": true}, {"frame": 321, "key": "E", "down": false}])");
+    const std::string script = (defaultContentDir() / "routes/take-the-map.json").string();
     const std::string map = "Collectables/MapCollectable (1)";
-    Outcome r = run({"--headless", "--data-dir", data(), "--scene", "Shed and Area", "--input", script, "--frames", "340",
-                     "--print-store", "--print", "MineEntrance/DoorsOpen:active"});
+    Outcome r = run({"--headless", "--no-ads", "--data-dir", data(), "--scene", "Shed and Area", "--input", script,
+                     "--frames", "340", "--print-store", "--print", "MineEntrance/DoorsOpen:active"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(r.outHas("ok\nok1\n")) << r.out;
     EXPECT_TRUE(r.outHas("CollectIndex15=1\n")) << r.out;
     EXPECT_TRUE(r.outHas("CollectIndex3=0\n")) << r.out;
     EXPECT_TRUE(r.outHas("MineEntrance/DoorsOpen:active=true\n")) << r.out;
 
-    r = run({"--headless", "--data-dir", data(), "--scene", "Shed and Area", "--frames", "5", "--print", map + ":active",
-             "--print", "MineEntrance/DoorsOpen:active", "--print", "MineEntrance/DoorsClosed:active"});
+    r = run({"--headless", "--no-ads", "--data-dir", data(), "--scene", "Shed and Area", "--frames", "5", "--print",
+             map + ":active", "--print", "MineEntrance/DoorsOpen:active", "--print", "MineEntrance/DoorsClosed:active"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, map + ":active=false\nMineEntrance/DoorsOpen:active=true\nMineEntrance/DoorsClosed:active=false\n");
 }
@@ -217,6 +218,9 @@ TEST_F(Cli, BadOptionsScriptsAndScenesExitWithStatusTwoAndAClearMessage) {
         {{"--input", noEvents}, "\"events\""},
         {{"--input", afterMissing}, "gone.json"},
         {{"--print", "nonsense"}, "nonsense"},
+        {{"--shot", "garage.png"}, "garage.png"},
+        {{"--shot", "0:first.png"}, "0:first.png"},
+        {{"--shot", "12:a.png"}, "--headless draws nothing"},
         {{"--content", (dir.path() / "content").string()}, "object 'X'"},
     };
     for (const Case& c : cases) {
@@ -311,16 +315,13 @@ int printed(const std::string& out, const std::string& key) {
     return at == std::string::npos ? -1 : std::atoi(lines.c_str() + at + key.size() + 2);
 }
 
-// The duck arena from the command line: onto the start ring, then Q every sixth of a
-// second while the first muscle duck's throws come in (so that one punch meets the first
-// box, whatever the timing), and nothing more: the ducks knocked out are counted, the
-// next throw gets the player and the record is stored.
+// The duck arena from the command line (content/routes/duck-arena.json, as the scenes'
+// README runs it): onto the start ring, then Q every sixth of a second while the first
+// muscle duck's throws come in (so that one punch meets the first box, whatever the
+// timing), and nothing more: the ducks knocked out are counted, the next throw gets the
+// player and the record is stored.
 TEST_F(Cli, TheDuckArenaCountsTheDucksKnockedOutWithPunchedBoxesAndStoresTheRecord) {
-    std::string events = R"([{"frame": 5, "axis": "Vertical", "value": 1}, {"frame": 45, "axis": "Vertical", "value": 0})";
-    for (int f = 800; f <= 960; f += 10)
-        events += ", {\"frame\": " + std::to_string(f) + ", \"key\": \"Q\", \"down\": true}, {\"frame\": " +
-                  std::to_string(f + 1) + ", \"key\": \"Q\", \"down\": false}";
-    auto script = file("ducks.json", events + "]");
+    const std::string script = (defaultContentDir() / "routes/duck-arena.json").string();
     Outcome r = run({"--headless", "--no-ads", "--data-dir", data(), "--scene", "BonusLevel 2", "--input", script,
                      "--frames", "1800", "--print", "name:DuckController:DuckControllerBonus.KilledDucks",
                      "--print", "name:DieCam:active", "--print-store"});

@@ -33,8 +33,6 @@ Json readJson(const std::filesystem::path& p) {
 TEST(Route, FromNewGameThroughTheCellarTheMineAndTheCarsEscapeToTheEndingPanel) {
     const Json ending = readJson(kRoutes / "to-the-ending.json");
     ASSERT_EQ(ending["after"], "to-the-garage.json");
-    if (!std::filesystem::exists(kRoutes / "to-the-garage.json"))
-        GTEST_SKIP() << "the route's first half, to-the-garage.json, is not in this tree yet";
     const Json garage = readJson(kRoutes / ending["after"].get<std::string>());
     for (const Json* r : {&garage, &ending["events"]})
         for (const Json& e : *r) EXPECT_FALSE(e.contains("call")) << "teleports and presses only: " << e.dump();

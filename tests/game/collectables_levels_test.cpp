@@ -12,6 +12,7 @@
 #include "engine/core/math.h"
 #include "engine/physics/colliders.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "game/flow/GameManager.h"
 #include "game/items/CollectablesInventory.h"
 #include "game/items/CollectablesItem.h"
@@ -203,7 +204,13 @@ TEST(CollectablesInTheLevels, TheLevelsButtonsOpenTheAlbumItsButtonsChooseWhatTh
     a.click("LevelUI/AlbumButton");
     ASSERT_TRUE(a.album().open());
     EXPECT_FALSE(a.shown("PlayerUI/Controls"));
-    EXPECT_FALSE(a.shown("Album/Viewer/Camera")) << "nothing on show until one is chosen";
+    EXPECT_TRUE(a.shown("Album/Viewer/Slot3")) << "the first one found is on show";
+    EXPECT_FALSE(a.shown("Album/Canvas/Panel/NothingFound"));
+    // Nothing of the level over the viewer (a camera, which every canvas would cover).
+    auto drawn = [&](const char* canvas) { return a.at(canvas)->getComponent<Canvas>()->enabled(); };
+    EXPECT_FALSE(drawn("StoryUI"));
+    EXPECT_FALSE(drawn("LevelUI"));
+    EXPECT_TRUE(drawn("Album/Canvas"));
     EXPECT_TRUE(a.shown(grid + "Slot3/Button"));
     EXPECT_TRUE(a.shown(grid + "Slot15/Button"));
     EXPECT_FALSE(a.shown(grid + "Slot4/Button")) << "an empty frame";
@@ -240,11 +247,15 @@ TEST(CollectablesInTheLevels, TheLevelsButtonsOpenTheAlbumItsButtonsChooseWhatTh
     EXPECT_FALSE(a.album().open());
     EXPECT_FALSE(a.shown("Album/Viewer/Slot3"));
     EXPECT_TRUE(a.shown("PlayerUI/Controls"));
+    a.frames(1);
+    EXPECT_TRUE(drawn("StoryUI")) << "the level's canvases back";
+    EXPECT_TRUE(drawn("LevelUI"));
 
     // From the pause menu: the game goes on with the album open.
     a.at("GameManager")->getComponent<GameManager>()->Pause();
     a.click("LevelUI/PauseMenu/Album");
     EXPECT_TRUE(a.album().open());
+    EXPECT_TRUE(a.shown("Album/Viewer/Slot3")) << "the one last looked at";
     EXPECT_FALSE(a.shown("LevelUI/PauseMenu"));
     EXPECT_GT(a.world().time().timeScale, 0);
 }
@@ -265,7 +276,7 @@ TEST(CollectablesInTheLevels, TheAlbumsTextsHaveEightVersionsThatFit) {
         expectEveryVersionFits(*l, fonts.value());
         ++checked;
     }
-    EXPECT_EQ(checked, 23 + 3 + 1);
+    EXPECT_EQ(checked, 23 + 4 + 1);
 }
 
 } // namespace

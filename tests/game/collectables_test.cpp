@@ -44,6 +44,7 @@ struct AlbumScene {
 
     Json build() const {
         Json models = Json::array(), buttons = Json::array(), modelPaths = Json::array(), buttonPaths = Json::array();
+        buttons.push_back(obj("Nothing", {{"active", false}}));
         for (int k = 0; k < kSlots; ++k) {
             models.push_back(obj(slotName("M", k), {{"active", false}}));
             modelPaths.push_back("Viewer/" + slotName("M", k));
@@ -66,7 +67,8 @@ struct AlbumScene {
                                                    {"InventCanvas", "Album"},
                                                    {"InventoryPan", "Album/Pan"},
                                                    {"ItemIndex", itemIndex},
-                                                   {"MineDoors", mineDoors}});
+                                                   {"MineDoors", mineDoors},
+                                                   {"NothingFound", "Album/Pan/Nothing"}});
         objects.push_back(obj("Album", {{"tag", "Inventory"},
                                         {"components", {album, with("Canvas")}},
                                         {"children", {obj("Pan", {{"active", false}, {"children", buttons}}),
@@ -94,6 +96,33 @@ struct Album : Story {
     bool mineOpen() { return !shown("Mine/Closed") && shown("Mine/Open"); }
     std::vector<std::string> allSlotWrites() { return flushedEach({keys::collectables.begin(), keys::collectables.end()}); }
 };
+
+// The level's album buttons: the viewer never shows a slot not found.
+TEST(CollectablesAlbum, OpenedFromTheLevelItShowsTheCurrentSlotIfFoundElseTheFirstFoundElseSaysNoneIsFound) {
+    struct Case {
+        std::vector<int> found;
+        int itemIndex;
+        int shows;  // -1: nothing on show, the line that says so
+    } cases[] = {{{4, 9}, 9, 9}, {{4, 9}, 0, 4}, {{22}, 3, 22}, {{}, 0, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.itemIndex);
+        AlbumScene s;
+        for (int k : c.found) s.sceneSlots[k] = 1;
+        s.itemIndex = c.itemIndex;
+        Album h(s);
+        ASSERT_NO_FATAL_FAILURE(h.start());
+        h.album().ShowAlbum();
+        h.frames(1);
+        EXPECT_TRUE(h.shown("Album/Pan"));
+        EXPECT_FALSE(h.shown("Controls"));
+        EXPECT_EQ(h.shown("Album/Pan/Nothing"), c.shows < 0);
+        EXPECT_EQ(h.shown("Viewer/Camera"), c.shows >= 0);
+        for (int k = 0; k < kSlots; ++k) EXPECT_EQ(h.shown(slotName("Viewer/M", k)), k == c.shows) << k;
+        if (c.shows >= 0) {
+            EXPECT_EQ(h.album().ItemIndex, c.shows);
+        }
+    }
+}
 
 TEST(CollectablesAlbum, WithNoStoredKeysTheScenesSlotsStandAndNothingIsWritten) {
     AlbumScene s;

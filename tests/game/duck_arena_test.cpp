@@ -3,14 +3,19 @@
 // motion of a blast death; first on small scenes, then the game's own "BonusLevel 2"
 // played as a player would.
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "engine/anim/animator.h"
+#include "engine/app/runtime.h"
+#include "engine/input/input.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/physics/joint.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/antagonist/AICharacterControl.h"
 #include "game/antagonist/LosePlayer.h"
@@ -552,6 +557,8 @@ TEST(DuckArena, StepOntoTheRingPunchTheFirstBoxBackAndBeHitByTheNext) {
     a.frames(2);
     EXPECT_FALSE(a.shown("DuckController/StartRing"));
     EXPECT_TRUE(a.shown("Music"));
+    a.seconds(2);
+    EXPECT_TRUE(a.shown("DuckController/PunchHint")) << "the hint, once the run is on";
     ASSERT_TRUE([&] {
         for (int i = 0; i < 300; ++i, a.frames(1))
             if (!a.world().findAllWithTag("LittleDuckBonus").empty()) return true;
@@ -578,6 +585,7 @@ TEST(DuckArena, StepOntoTheRingPunchTheFirstBoxBackAndBeHitByTheNext) {
     a.seconds(1.5);
     EXPECT_EQ(a.controller().KilledDucks, 1);
     EXPECT_EQ(a.text("ScoreUI/Score/Ducks"), "1");
+    EXPECT_FALSE(a.shown("DuckController/PunchHint")) << "gone after its 7 s";
 
     // The next box hits: the death camera, the record kept at once, the panel 3 s later.
     LosePlayer& lose = *a.player()->getComponent<LosePlayer>();
@@ -595,6 +603,67 @@ TEST(DuckArena, StepOntoTheRingPunchTheFirstBoxBackAndBeHitByTheNext) {
     EXPECT_TRUE(a.shown("ResultUI/Result"));
     EXPECT_EQ(a.text("ResultUI/Result/Count"), "1");
     EXPECT_EQ(a.text("ResultUI/Result/Best"), "1");
+}
+
+// The punch on a desktop, as the window plays it: Q, a click on the view once the mouse
+// is captured (the click that captures it is not a punch), and the Punch button, whose
+// key it shows.
+TEST(DuckArena, OnADesktopQAClickOnTheCapturedViewAndThePunchButtonPunch) {
+    struct Desk {
+        Desk() {
+            RuntimeOptions opt;
+            opt.contentDir = defaultContentDir();
+            opt.settings.controls = ControlScheme::Desktop;
+            rt = std::make_unique<Runtime>(std::move(opt));
+            rt->input().cursor().setSupported(true);
+            for (auto& e : rt->loadBuildList()) ADD_FAILURE() << e;
+            for (auto& e : rt->loadScene(rt->scenes().indexOf("BonusLevel 2"))) ADD_FAILURE() << e;
+            frames(30);
+        }
+        void frame(const std::function<void(Input&)>& feed = {}) {
+            rt->input().beginFrame();
+            if (feed) feed(rt->input());
+            rt->frame(Harness::kDt);
+        }
+        void frames(int n) {
+            for (int i = 0; i < n; ++i) frame();
+        }
+        void click(Vec2 at) {
+            frame([&](Input& in) { in.pointer({PointerEvent::Kind::Down, 0, at}); });
+            frame([&](Input& in) { in.pointer({PointerEvent::Kind::Up, 0, at}); });
+        }
+        // Whether the arms went into their punch within a few frames.
+        bool punched() {
+            Animator* arms = rt->world().findPath("FPSController/Arms")->getComponent<Animator>();
+            for (int i = 0; i < 4; ++i, frame())
+                if (arms->isInState("Punch")) return true;
+            return false;
+        }
+        std::unique_ptr<Runtime> rt;
+    };
+    const Vec2 openView{200, 400};
+    {
+        Desk d;
+        d.frame([](Input& in) { in.keyDown("Q"); });
+        d.frame([](Input& in) { in.keyUp("Q"); });
+        EXPECT_TRUE(d.punched()) << "Q";
+    }
+    {
+        Desk d;
+        d.click(openView);
+        EXPECT_FALSE(d.punched()) << "the click that captures the mouse";
+        d.frames(40);
+        ASSERT_TRUE(d.rt->input().cursor().captured());
+        d.click(openView);
+        EXPECT_TRUE(d.punched()) << "a click on the captured view";
+    }
+    {
+        Desk d;
+        auto r = d.rt->world().findPath("PunchUI/Punch")->getComponent<RectTransform>()->screenRect();
+        d.click({r.x + r.width / 2, r.y + r.height / 2});
+        EXPECT_TRUE(d.punched()) << "the Punch button";
+        EXPECT_FALSE(d.rt->input().cursor().captured()) << "a click on the button takes no capture";
+    }
 }
 
 TEST(DuckArena, ItsTextsHaveEightVersionsThatFit) {

@@ -1,19 +1,24 @@
 // The second half of the story on the game's own content, played headless: the cellar
 // prison and its sequence, the mine's set pieces, the car's escape from the garage, and
 // the road out to the ending.
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
 #include "engine/anim/animator.h"
 #include "engine/nav/nav_system.h"
 #include "engine/physics/character_controller.h"
+#include "engine/physics/colliders.h"
 #include "engine/ui/button.h"
 #include "game/antagonist/AICharacterControl.h"
 #include "game/antagonist/CarInGarage.h"
 #include "game/flow/LevelPortal.h"
 #include "game/items/ActivationByBullet.h"
 #include "game/player/FlashLight.h"
+#include "game/player/InteractionObj.h"
 #include "game/props/Doors.h"
 #include "tests/game/story_level.h"
 
@@ -198,6 +203,68 @@ TEST(LateLevels, TheFlashlightComesOnJustInsideTheMine) {
     EXPECT_TRUE(level.shown("FlashLight/Beam"));
 }
 
+// The foreman's locker takes two goes, each a short cutscene with the flashlight put away
+// meanwhile: the first tug leaves the door a crack open and shows the opened locker, whose
+// interaction is armed a second later, so the second press wrenches the door wide.
+TEST(LateLevels, TheForemansLockerGivesACrackAtTheFirstTugAndOpensAtTheSecond) {
+    StoryLevel level;
+    ASSERT_NO_FATAL_FAILURE(level.enter(kMine));
+    level.walkForward(1.2);   // past the marker: the flashlight on
+    ASSERT_TRUE(level.shown("FlashLight"));
+    const Spot before{{-7.3f, 1, 22.0f}, -90, 12};
+    level.standAt(before);
+    ASSERT_TRUE(level.buttonShown()) << "the locker offers the button";
+    level.press("E");
+    level.frames(2);
+    EXPECT_FALSE(level.player()->activeSelf()) << "the double tugs at the door";
+    EXPECT_FALSE(level.shown("FlashLight")) << "put away while the double acts";
+    ASSERT_TRUE(level.shown("ForemanLocker/Ajar"));
+    auto* ajar = level.at("ForemanLocker/Ajar")->getComponent<InteractionObj>();
+    EXPECT_FALSE(ajar->Activate);
+    level.seconds(1.1);
+    EXPECT_TRUE(ajar->Activate) << "armed a second after the first press";
+    level.seconds(1.2);
+    EXPECT_TRUE(level.player()->activeSelf()) << "back where the double stood";
+    EXPECT_TRUE(level.shown("FlashLight"));
+    EXPECT_FALSE(level.shown("ForemanLocker/Shut/Model"));
+    const float crack = level.at("ForemanLocker/Ajar/Model/Door")->transform().localRotation().eulerAngles().y;
+    EXPECT_NEAR(crack, 11, 1) << "a crack open";
+
+    level.standAt(before);
+    ASSERT_TRUE(level.buttonShown());
+    level.press("E");
+    level.frames(2);
+    EXPECT_TRUE(level.at("ForemanLocker/Ajar")->getComponent<Animator>()->isInState("Do1")) << "the armed one plays Do1";
+    EXPECT_FALSE(level.shown("FlashLight"));
+    level.seconds(2.2);
+    EXPECT_TRUE(level.player()->activeSelf());
+    EXPECT_TRUE(level.shown("FlashLight"));
+    EXPECT_GT(level.at("ForemanLocker/Ajar/Model/Door")->transform().localRotation().eulerAngles().y, 90) << "wide open";
+    EXPECT_TRUE(level.shown("ForemanLocker/Ajar/Model/Things/Helmet"));
+}
+
+// The old cart, pushed once as the level starts, rolls down into the cavern on its rails
+// and stays on them, its lantern hanging on it all the way.
+TEST(LateLevels, TheMinesCartRollsIntoTheCavernOnItsRailsWithItsLantern) {
+    StoryLevel level;
+    ASSERT_NO_FATAL_FAILURE(level.enter(kMine));
+    const Vec3 start = level.pos("Rails/Cart");
+    const auto& floor = *level.at("Floors/CavernFloor")->getComponent<TerrainCollider>();
+    float widest = 0;
+    for (int i = 0; i < 8 * 4; ++i) {
+        level.seconds(0.25);
+        Vec3 cart = level.pos("Rails/Cart");
+        widest = std::max(widest, std::abs(cart.x));
+        if (auto ground = floor.heightAt(cart.x, cart.z)) {
+            EXPECT_GT(cart.y, *ground - 0.05f) << "not under the cavern's floor";
+        }
+        EXPECT_LT(distance(level.pos("Rails/CartLamp"), level.pos("Rails/Cart/Hook")), 0.05f) << "the lantern on its hook";
+    }
+    EXPECT_GT(level.pos("Rails/Cart").z, 20.5f) << "down into the cavern";
+    EXPECT_GT(level.pos("Rails/Cart").z, start.z + 3);
+    EXPECT_LT(widest, 0.3f) << "on its rails";
+}
+
 TEST(LateLevels, TheCranesMagnetLiftsTheIronGateOutOfTheAlcovesDoorway) {
     StoryLevel level;
     ASSERT_NO_FATAL_FAILURE(level.enter(kMine));
@@ -267,15 +334,30 @@ TEST(LateLevels, TheBonusPortalOfTheMineOpensTheCannonArenaAndUnlocksIt) {
     EXPECT_EQ(level.store().getInt("BonusLevelSave"), 1);
 }
 
-TEST(LateLevels, FallingOffTheShaftBridgePutsThePlayerBackAtTheCheckpoint) {
-    StoryLevel level;
-    ASSERT_NO_FATAL_FAILURE(level.enter(kMine));
-    level.standAt({{0, 1, 49.0f}, 0});
-    level.walkForward(0.5);   // over the checkpoint
-    level.standAt({{2.5f, 1, 53.0f}, 90});
-    level.seconds(2.5);
-    EXPECT_LT(flatDistance(level.playerAt(), level.pos("Checkpoints/BeforeShaft")), 0.3f);
-    EXPECT_NEAR(level.playerAt().y, 1.0f, 0.2f);
+// Where the player can fall (the mine's shaft, the cellar's caved-in vault, the stream
+// under the road's bridge), the teleporter below puts him back at the checkpoint he last
+// crossed, on his feet.
+TEST(LateLevels, AFallPutsThePlayerBackAtTheLastCheckpoint) {
+    struct Case {
+        const char* scene;
+        Spot before;        // walking through the checkpoint from here
+        const char* checkpoint;
+        Vec3 over;          // over the drop
+    };
+    for (const Case& c : {Case{kMine, {{0, 1, 49.0f}, 0}, "Checkpoints/BeforeShaft", {2.5f, 1, 53.0f}},
+                          Case{kDungeon, {{-3.0f, 1, -12.0f}, -90}, "Checkpoints/VaultEast", {-7.0f, 1, -15.0f}},
+                          Case{kEscape, {{0, 1, 56.5f}, 0}, "Checkpoints/BeforeStream", {5.0f, 1, 64.0f}}}) {
+        SCOPED_TRACE(c.scene);
+        StoryLevel level;
+        ASSERT_NO_FATAL_FAILURE(level.enter(c.scene));
+        if (level.at("AIThirdPersonController")) level.leaveVorgoOut();
+        level.standAt(c.before);
+        level.walkForward(0.5);   // over the checkpoint
+        level.standAt({c.over, 90});
+        level.seconds(2.5);
+        EXPECT_LT(flatDistance(level.playerAt(), level.pos(c.checkpoint)), 0.3f);
+        EXPECT_NEAR(level.playerAt().y, level.pos(c.checkpoint).y + 1.0f, 0.2f);
+    }
 }
 
 // ---- the car's escape ----
@@ -399,6 +481,25 @@ TEST(LateLevels, ThroughTheFinalGateTheEndingPanelShowsAndTheWorldIsStored) {
     level.at("EndingUI/EndingPanel/ToMenu")->getComponent<Button>()->click();
     level.frames(2);
     EXPECT_EQ(level.scene(), "MenuUpd1");
+}
+
+// On the road out, the hut's and the bus shelter's lockers hide the player once shut on him.
+TEST(LateLevels, TheLockersOnTheRoadHideThePlayerShutInside) {
+    for (auto [place, yaw] : {std::pair{"Hut", 90.0f}, std::pair{"Shelter", -90.0f}}) {
+        SCOPED_TRACE(place);
+        StoryLevel level;
+        ASSERT_NO_FATAL_FAILURE(level.enter(kEscape));
+        level.leaveVorgoOut();
+        const std::string at = place;
+        level.standAt(level.pos(at + "/HideVolume"), yaw);
+        ASSERT_TRUE(level.at(at + "/HideDoor")->getComponent<Doors>()->Active) << "the door, from inside";
+        level.press("E");
+        level.seconds(1.2);
+        EXPECT_TRUE(level.player()->compareTag("Player")) << "open: in sight";
+        level.press("E");
+        level.seconds(1.2);
+        EXPECT_TRUE(level.player()->compareTag("Untagged")) << "shut on him: hidden";
+    }
 }
 
 TEST(LateLevels, TheShrineBehindTheHutOpensTheDuckArenaWithoutMovingTheStoryOn) {

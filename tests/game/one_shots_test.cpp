@@ -41,9 +41,11 @@ struct Level {
     std::unique_ptr<Runtime> rt;
 };
 
-// Fields through which components spawn things they leave to themselves.
+// Fields through which components spawn things they leave to themselves. Not the step
+// effects of FootStepsSpawner ("WoodSteps", "GrassSteps"): the spawner removes its own
+// copy a second later (tests/game/foot_steps_spawner_test.cpp).
 const std::set<std::string> kSpawnFields = {"PickUpSound", "OpenSound", "PortalEffect", "Debris", "BoxDebris",
-                                            "WoodSteps", "GrassSteps", "FootStep"};
+                                            "FootStep"};
 
 void collectSpawned(const nlohmann::json& j, std::set<std::string>& found) {
     if (j.is_array())

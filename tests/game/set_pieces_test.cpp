@@ -30,6 +30,17 @@ struct Level : StoryLevel {
         press("E");
         seconds(s);
     }
+    // Vorgo alone in `scene` (the player out of his way), walking from `from` to `waypoint`.
+    void vorgoWalking(const char* scene, Vec3 from, const char* waypoint) {
+        store().setInt("WakeUpScene", 1);
+        ASSERT_NO_FATAL_FAILURE(enter(scene));
+        player()->setActive(false);
+        GameObject* vorgo = at("AIThirdPersonController");
+        vorgo->setActive(false);
+        vorgo->transform().setPosition(from);
+        vorgo->setActive(true);
+        vorgo->getComponent<AICharacterControl>()->SetTarget(at(waypoint));
+    }
 };
 
 // The bird house's gates open once, in a short look through the player's eyes; the
@@ -264,15 +275,9 @@ TEST(SetPieces, VorgoStepsByTheFloorUnderHimAndFasterInAChase) {
                           Case{kHouse, {-0.6f, 0.05f, 22.5f}, "Waypoints/W0", "VorgoStepWood", false}}) {
         SCOPED_TRACE(c.scene);
         Level level;
-        level.store().setInt("WakeUpScene", 1);
-        ASSERT_NO_FATAL_FAILURE(level.enter(c.scene));
-        level.player()->setActive(false); // out of his way
+        ASSERT_NO_FATAL_FAILURE(level.vorgoWalking(c.scene, c.from, c.waypoint));
         GameObject* vorgo = level.at("AIThirdPersonController");
-        vorgo->setActive(false);
-        vorgo->transform().setPosition(c.from);
-        vorgo->setActive(true);
         AICharacterControl& brain = *vorgo->getComponent<AICharacterControl>();
-        brain.SetTarget(level.at(c.waypoint));
         // The steps of that kind that appear over `s` seconds.
         auto steps = [&](double s) {
             std::vector<ObjectRef> seen;
@@ -301,15 +306,75 @@ TEST(SetPieces, VorgoStepsByTheFloorUnderHimAndFasterInAChase) {
     }
 }
 
+// As he walks, Vorgo lifts each foot in turn; the trigger under it drops wood chips where
+// it comes down on the house's boards and a puff of grass and dust on the grounds' grass,
+// each gone a second later.
+TEST(SetPieces, VorgosFeetLeaveChipsOnWoodAndAPuffOnGrassThatGoASecondLater) {
+    struct Case {
+        const char* scene;
+        Vec3 from;
+        const char* effect;
+        const char* other;
+    };
+    for (const Case& c : {Case{kArea, {-22, 0.05f, -4}, "StepPuff", "StepChips"},
+                          Case{kHouse, {-0.6f, 0.05f, 22.5f}, "StepChips", "StepPuff"}}) {
+        SCOPED_TRACE(c.scene);
+        Level level;
+        ASSERT_NO_FATAL_FAILURE(level.vorgoWalking(c.scene, c.from, "Waypoints/W0"));
+        level.seconds(0.5);
+        // Each effect seen over `s` seconds, and when it came and went.
+        struct Seen {
+            ObjectRef object;
+            int from, to;
+        };
+        std::vector<Seen> seen;
+        int others = 0;
+        int frame = 0;
+        auto watch = [&](double s) {
+            for (int i = 0; i < static_cast<int>(s * 60); ++i) {
+                level.frames(1);
+                ++frame;
+                for (GameObject* o : level.world().roots()) {
+                    others += o->name() == c.other;
+                    if (o->name() != c.effect) continue;
+                    auto it = std::find_if(seen.begin(), seen.end(), [&](const Seen& e) { return e.object.get() == o; });
+                    if (it == seen.end()) seen.push_back({ObjectRef(o), frame, frame});
+                    else it->to = frame;
+                }
+            }
+        };
+        watch(3.0);
+        EXPECT_EQ(others, 0) << "only the floor's own effect";
+        // A foot comes down every 0.3 s; one that slides over the seam between two boards
+        // or turfs while down touches the next one too.
+        EXPECT_GE(seen.size(), 8u) << "a step of each foot every 0.6 s";
+        EXPECT_LE(seen.size(), 20u);
+        auto whole = std::find_if(seen.begin(), seen.end(), [](const Seen& e) { return e.from > 1 && e.to < 150; });
+        ASSERT_NE(whole, seen.end());
+        EXPECT_FALSE(whole->object) << "removed";
+        EXPECT_NEAR((whole->to - whole->from + 1) / 60.0, 1.0, 0.05) << "there for a second";
+    }
+}
+
 // Caught in any story level: the view turns to Vorgo, the hands come up, the screen goes
 // dark, and the level loads again.
 TEST(SetPieces, TheCaptureRaisesTheHandsAndDarkensTheScreenInEveryStoryLevel) {
-    for (const char* scene : {kArea, kHouse, kUpper}) {
+    // In the cellar he hunts once the player has broken out of the cell.
+    struct Case {
+        const char* scene;
+        const char* vorgo;
+    };
+    for (const Case& c : {Case{kArea, "AIThirdPersonController"}, Case{kHouse, "AIThirdPersonController"},
+                          Case{kUpper, "AIThirdPersonController"}, Case{"Dungeon", "Aftermath/AIThirdPersonController"},
+                          Case{"Escape", "AIThirdPersonController"}}) {
+        const char* scene = c.scene;
         SCOPED_TRACE(scene);
         Level level;
         level.store().setInt("WakeUpScene", 1);
+        level.store().setInt("DungeonSave", 2);
         ASSERT_NO_FATAL_FAILURE(level.enter(scene));
-        GameObject* vorgo = level.at("AIThirdPersonController");
+        GameObject* vorgo = level.at(c.vorgo);
+        ASSERT_NE(vorgo, nullptr);
         vorgo->setActive(true);
         Vec3 p = level.playerAt();
         vorgo->transform().setPosition(p + level.player()->transform().forward() * 0.6f + Vec3{0, -0.95f, 0});

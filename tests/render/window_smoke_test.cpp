@@ -67,6 +67,15 @@ TEST_F(WindowedProgram, DrawsTheMenuAndSavesTheLastFrame) {
     EXPECT_GT(colours.size(), 8u) << "a blank screen";
 }
 
+TEST_F(WindowedProgram, ShotsOfSeveralFramesComeFromOneRun) {
+    fs::path early = dir_ / "early.png", late = dir_ / "shots" / "late.png", last = dir_ / "last.png";
+    ASSERT_EQ(run("--frames 6 --shot 2:'" + early.string() + "' --shot 5:'" + late.string() + "' --screenshot '" + last.string() + "'"),
+              0)
+        << output();
+    for (const fs::path& p : {early, late, last}) EXPECT_TRUE(loadImage(p.string()).image) << p << "\n" << output();
+    EXPECT_NE(output().find("screenshot: " + early.string()), std::string::npos) << output();
+}
+
 TEST_F(WindowedProgram, F3ShowsTheFrameRate) {
     auto hudInk = [&](const std::string& script) {
         fs::path shot = dir_ / "hud.png";

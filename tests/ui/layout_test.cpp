@@ -62,6 +62,27 @@ INSTANTIATE_TEST_SUITE_P(
                    {440, 2644.44f, 400, 100}, {247.5f, 56.25f, 225, 56.25f}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A shrinking canvas keeps its whole reference size on screen, whatever the screen's shape.
+TEST_F(UiFixture, AShrinkingCanvasFitsItsReferenceSizeOnEveryScreen) {
+    struct Case {
+        int w, h;
+        float scale;
+    } cases[] = {{1280, 720, 1}, {1024, 768, 0.8f}, {2560, 1080, 1.5f}, {720, 1600, 0.5625f}};
+    auto* c = canvas->getComponent<Canvas>();
+    c->shrink = true;
+    auto* whole = element(canvas, "Whole", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {1280, 720}})
+                      ->getComponent<RectTransform>();
+    for (const Case& k : cases) {
+        ui.setScreenSize(k.w, k.h);
+        EXPECT_NEAR(c->scaleFactor(), k.scale, 1e-4f) << k.w << "x" << k.h;
+        const Rect r = whole->screenRect();
+        EXPECT_GE(r.x, -0.01f) << k.w << "x" << k.h;
+        EXPECT_GE(r.y, -0.01f) << k.w << "x" << k.h;
+        EXPECT_LE(r.x + r.width, k.w + 0.01f) << k.w << "x" << k.h;
+        EXPECT_LE(r.y + r.height, k.h + 0.01f) << k.w << "x" << k.h;
+    }
+}
+
 TEST_F(UiFixture, ScreenPositionMovesThePivotUnderAPoint) {
     ui.setScreenSize(1920, 1080);
     auto* rt = element(canvas, "Ring", {{0, 0}, {0, 0}, {0.5f, 0.5f}, {100, 100}, {200, 200}})->getComponent<RectTransform>();
