@@ -137,6 +137,10 @@ struct Renderer::Impl {
     HandlePool<GpuMesh> meshes;
     HandlePool<GpuTexture> textures;
     std::array<MeshHandle, kBuiltinMeshCount> builtins{};
+    // Coarser round meshes for items a few pixels across, whose vertices would cost a
+    // software rasteriser more than their pixels; the outline differs by under a pixel.
+    MeshHandle sphereFar, capsuleFar;
+    float focalPixels = 1; // the pass's pixels per unit at a distance of 1
     gl::Texture white;
     struct CachedTexture {
         std::optional<TextureHandle> handle;
@@ -390,6 +394,8 @@ RendererResult Renderer::create(const RendererSettings& settings) {
     for (int i = 0; i < kBuiltinMeshCount; ++i) {
         impl->builtins[static_cast<std::size_t>(i)] = impl->upload(makeBuiltin(static_cast<BuiltinMesh>(i)));
     }
+    impl->sphereFar = impl->upload(makeSphere(12, 8));
+    impl->capsuleFar = impl->upload(makeCapsule(12, 3));
 
     impl->white = gl::makeTexture();
     const std::uint8_t whitePixel[4] = {255, 255, 255, 255};
@@ -636,6 +642,17 @@ void Renderer::Impl::drawItems(const DrawList& list, const Environment& env, con
         const GpuTexture* tex = texture(it.material.texture);
         return tex ? tex->texture.id() : 0u;
     };
+    const GpuMesh* sphere = mesh(builtins[static_cast<std::size_t>(BuiltinMesh::Sphere)]);
+    const GpuMesh* capsule = mesh(builtins[static_cast<std::size_t>(BuiltinMesh::Capsule)]);
+    auto meshOf = [&](std::uint32_t i) {
+        const GpuMesh* m = mesh(list.items[i].mesh);
+        if (m != sphere && m != capsule) return m;
+        // Under 16 pixels of radius on screen.
+        const auto& [c, h] = itemBox[i];
+        const float r = std::max({h.x, h.y, h.z}) * focalPixels;
+        if (r * r >= 256.0f * blendDistance[i]) return m;
+        return mesh(m == sphere ? sphereFar : capsuleFar);
+    };
     // The local lights whose range reaches the item's box: the others add nothing to any
     // of its pixels (the falloff is 0 from the range on), so leaving them out changes no
     // pixel.
@@ -676,7 +693,7 @@ void Renderer::Impl::drawItems(const DrawList& list, const Environment& env, con
         for (auto& m : members) m.clear();
         for (std::uint32_t i : opaqueOrder) {
             const DrawItem& it = list.items[i];
-            const Batch key{mesh(it.mesh), textureOf(it), it.material.doubleSided, lightsOf(i), 0, 0};
+            const Batch key{meshOf(i), textureOf(it), it.material.doubleSided, lightsOf(i), 0, 0};
             auto k = std::find_if(open.begin(), open.end(), [&](const Batch& o) { return o.sameAs(key); });
             if (k == open.end()) {
                 open.push_back(key);
@@ -697,7 +714,7 @@ void Renderer::Impl::drawItems(const DrawList& list, const Environment& env, con
     const std::size_t opaqueBatches = batches.size();
     for (std::uint32_t i : blendOrder) {
         const DrawItem& it = list.items[i];
-        const Batch key{mesh(it.mesh), textureOf(it), it.material.doubleSided, lightsOf(i),
+        const Batch key{meshOf(i), textureOf(it), it.material.doubleSided, lightsOf(i),
                         static_cast<std::uint32_t>(instances.size()), 0};
         if (batches.size() == opaqueBatches || !batches.back().sameAs(key)) batches.push_back(key);
         instances.push_back(instanceOf(i));
@@ -870,6 +887,8 @@ void Renderer::drawScene(const DrawList& list, const Environment& env, const Dra
                                       nearPlane, farPlane) *
                     Mat4::view(cam.position, cam.rotation);
 
+    r.focalPixels = 0.5f * static_cast<float>(vp.height) /
+                    std::tan(0.5f * clamp(cam.fieldOfView, 1.0f, 179.0f) * kDeg2Rad);
     const bool fogPass = cam.screenFog.enabled && r.ensureOffscreen(vp.width, vp.height);
     glDepthMask(GL_TRUE);
     if (fogPass) {
