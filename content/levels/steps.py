@@ -18,9 +18,6 @@ FOOT_X, FOOT_Y, FOOT_Z = 0.2, 0.03, 0.15   # a foot's middle at rest (the foot i
 SWING = 0.2          # forward and back of the rest place: the planted foot slides little
 LEG_Y = 0.3
 TRIGGER_R = 0.07     # the step trigger, round the sole: 7 cm into the floor at rest
-# The spawner removes its effect a second after it drops it; one spawned some other way
-# goes by itself.
-GONE = {"type": "ObjDestroyer", "TimeToDestroy": 1.5}
 
 
 def keys(path, prop, pairs):
@@ -69,8 +66,7 @@ def chips():
                                                      (0.45, r3([dx, 0.01, dz]))]))
         tracks.append(keys(f"Chip{i}", "rotation", [(0, [0, 40 * i, 0]), (0.45, [0, 40 * i + 160, 90])]))
     return {"name": "StepChips", "children": pieces,
-            "components": [{"type": "Animator", "controller": {"states": [{"name": "Kick", "clip": {"length": 1.0, "tracks": tracks}}]}},
-                           GONE]}
+            "components": [{"type": "Animator", "controller": {"states": [{"name": "Kick", "clip": {"length": 1.0, "tracks": tracks}}]}}]}
 
 
 def puff():
@@ -85,8 +81,7 @@ def puff():
                                                       (0.55, r3([dx, 0.01, dz]))]))
         tracks.append(keys(f"Blade{i}", "rotation", [(0, [0, 0, 0]), (0.55, [70, 50 * i, 20])]))
     return {"name": "StepPuff", "children": [dust] + blades,
-            "components": [{"type": "Animator", "controller": {"states": [{"name": "Puff", "clip": {"length": 1.0, "tracks": tracks}}]}},
-                           GONE]}
+            "components": [{"type": "Animator", "controller": {"states": [{"name": "Puff", "clip": {"length": 1.0, "tracks": tracks}}]}}]}
 
 
 def write_all():

@@ -1,5 +1,7 @@
 #include "engine/core/file_read.h"
 
+#include "engine/core/unique_fd.h"
+
 #include <cerrno>
 #include <system_error>
 
@@ -10,23 +12,6 @@
 namespace vorgo {
 
 namespace {
-
-std::string errorText(int err) { return std::error_code(err, std::generic_category()).message(); }
-
-class Fd {
-  public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
-
-  private:
-    int fd_;
-};
 
 std::string sizeText(std::size_t bytes) {
     return bytes >= (std::size_t(1) << 20) ? std::to_string(bytes >> 20) + " MiB" : std::to_string(bytes) + " bytes";
@@ -42,7 +27,7 @@ bool isContentPath(std::string_view path) {
 FileRead readRegularFile(const std::filesystem::path& path, std::size_t maxBytes) {
     FileRead out;
     // Non-blocking, so that opening a fifo returns at once instead of waiting for a writer.
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (!fd.valid()) {
         int err = errno;
         struct stat st;
@@ -57,13 +42,13 @@ FileRead readRegularFile(const std::filesystem::path& path, std::size_t maxBytes
         else if (err == ELOOP)
             out.error = "it is a loop of symbolic links";
         else
-            out.error = "it cannot be opened: " + errorText(err);
+            out.error = "it cannot be opened: " + errnoText(err);
         return out;
     }
     out.status = FileRead::Status::Unreadable;
     struct stat st;
     if (::fstat(fd.get(), &st) != 0) {
-        out.error = "it cannot be examined: " + errorText(errno);
+        out.error = "it cannot be examined: " + errnoText(errno);
         return out;
     }
     if (S_ISDIR(st.st_mode)) {
@@ -85,7 +70,7 @@ FileRead readRegularFile(const std::filesystem::path& path, std::size_t maxBytes
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             out.bytes.clear();
-            out.error = "it cannot be read: " + errorText(errno);
+            out.error = "it cannot be read: " + errnoText(errno);
             return out;
         }
         if (n == 0) break;

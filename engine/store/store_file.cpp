@@ -1,5 +1,7 @@
 #include "engine/store/store_file.h"
 
+#include "engine/core/unique_fd.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
@@ -14,32 +16,6 @@ namespace vorgo {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string errorText(int err) {
-    return std::error_code(err, std::generic_category()).message();
-}
-
-// Closes on every path out of the functions below.
-class Fd {
-  public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
-    // close() can report a delayed write error, so the writer wants to see it.
-    int release() {
-        int r = ::close(fd_);
-        fd_ = -1;
-        return r;
-    }
-
-  private:
-    int fd_;
-};
 
 bool writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -88,10 +64,10 @@ std::optional<std::string> replaceFileAtomically(const fs::path& path, std::stri
     const fs::path tmp = tempPathFor(path);
     auto failed = [&](const char* step, int err) -> std::optional<std::string> {
         ::unlink(tmp.c_str());
-        return std::string(step) + " " + tmp.string() + ": " + errorText(err);
+        return std::string(step) + " " + tmp.string() + ": " + errnoText(err);
     };
-    Fd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    if (!fd.valid()) return std::string("cannot create ") + tmp.string() + ": " + errorText(errno);
+    UniqueFd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (!fd.valid()) return std::string("cannot create ") + tmp.string() + ": " + errnoText(errno);
     if (!writeAll(fd.get(), bytes)) return failed("cannot write", errno);
     if (::fsync(fd.get()) != 0) return failed("cannot sync", errno);
     if (fd.release() != 0) return failed("cannot close", errno);
@@ -100,9 +76,9 @@ std::optional<std::string> replaceFileAtomically(const fs::path& path, std::stri
     // Without this the rename itself may not survive a power cut.
     fs::path folder = path.parent_path();
     if (folder.empty()) folder = ".";
-    Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!dir.valid()) return "cannot open folder " + folder.string() + ": " + errorText(errno);
-    if (::fsync(dir.get()) != 0) return "cannot sync folder " + folder.string() + ": " + errorText(errno);
+    UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dir.valid()) return "cannot open folder " + folder.string() + ": " + errnoText(errno);
+    if (::fsync(dir.get()) != 0) return "cannot sync folder " + folder.string() + ": " + errnoText(errno);
     return std::nullopt;
 }
 
@@ -120,7 +96,7 @@ std::optional<fs::path> moveAside(const fs::path& path, std::string* error) {
         if (err == 0) return target;
         if (err != EEXIST) break;
     }
-    if (error) *error = errorText(err);
+    if (error) *error = errnoText(err);
     return std::nullopt;
 }
 
