@@ -268,6 +268,24 @@ TEST_F(Drawing, LightsBrightenWhatTheyReach) {
     }
     list_.lights = {lightAt(LightType::Point, {0, 0, 1}, {}, 2, 10)};
     EXPECT_GT(brightness(centre(frame())), pointOne + 0.1f) << "twice the intensity";
+
+    // Lights of every kind add up, whichever program their mix needs; one whose range
+    // ends short of the box changes nothing.
+    const DrawLight dim[] = {lightAt(LightType::Point, {0, 0, 1}, {}, 0.3f, 10),
+                             lightAt(LightType::Directional, {}, {0, 0, 1}, 0.3f, 0),
+                             lightAt(LightType::Spot, {0, 0, 0}, {0, 0, 1}, 0.3f, 10),
+                             lightAt(LightType::Point, {0.5f, 0, 1}, {}, 0.2f, 10)};
+    float sum = ambientOnly;
+    for (const DrawLight& l : dim) {
+        list_.lights = {l};
+        sum += brightness(centre(frame())) - ambientOnly;
+    }
+    ASSERT_LT(sum, 0.95f) << "no channel clips";
+    list_.lights.assign(std::begin(dim), std::end(dim));
+    const float together = brightness(centre(frame()));
+    EXPECT_NEAR(together, sum, 0.03f);
+    list_.lights.push_back(lightAt(LightType::Point, {0, 0, -5}, {}, 1, 3));
+    EXPECT_NEAR(brightness(centre(frame())), together, 0.005f);
 }
 
 // --- cameras -----------------------------------------------------------------------
