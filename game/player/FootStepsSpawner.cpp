@@ -3,9 +3,21 @@
 #include "engine/core/collision.h"
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"
+#include "engine/physics/physics_system.h"
 #include "game/common/tags.h"
 
 namespace vorgo {
+
+// The foot rides inside its walker's own colliders, which are never a floor: leaving
+// those pairs to the physics would test them every step for nothing.
+void FootStepsSpawner::onStart() {
+    PhysicsSystem* physics = PhysicsSystem::of(world());
+    GameObject* walker = gameObject().parent();
+    if (!physics || !walker) return;
+    for (Collider* foot : gameObject().getComponents<Collider>())
+        for (Collider* body : walker->getComponents<Collider>())
+            physics->ignoreCollision(*foot, *body);
+}
 
 void FootStepsSpawner::onTriggerEnter(Collider& other) {
     if (other.gameObject().compareTag(tags::WoodFloor)) drop(WoodSteps);

@@ -13,6 +13,7 @@ public:
     TemplateRef WoodSteps, GrassSteps;
     ObjectRef footStep; // the copy spawned last
 
+    void onStart() override;
     void onTriggerEnter(Collider& other) override;
 
 private:

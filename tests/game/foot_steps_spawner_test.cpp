@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/physics/physics_system.h"
 #include "game/player/FootStepsSpawner.h"
 #include "player_fixture.h"
 
@@ -42,6 +43,29 @@ TEST(FootStepsSpawner, DropsTheFloorsEffectWhereTheFootTouchesAndClearsItASecond
         s.seconds(1.1);
         EXPECT_FALSE(spawner->footStep);
     }
+}
+
+// A foot on a walker leaves the walker's own colliders to themselves.
+TEST(FootStepsSpawner, TheFootIgnoresItsWalkersOwnColliders) {
+    Json foot = object("Foot", {{"components",
+                                 {{{"type", "Rigidbody"}, {"isKinematic", true}, {"useGravity", false}},
+                                  {{"type", "SphereCollider"}, {"radius", 0.1}, {"isTrigger", true}},
+                                  {{"type", "FootStepsSpawner"}}}}});
+    Json walker = object("Walker", {{"position", {3, 1, 2}},
+                                    {"components",
+                                     {{{"type", "Rigidbody"}, {"isKinematic", true}},
+                                      {{"type", "CapsuleCollider"}, {"radius", 0.3}, {"height", 1.5}},
+                                      {{"type", "SphereCollider"}, {"radius", 0.8}, {"isTrigger", true}}}},
+                                    {"children", {foot}}});
+    PlayerScene s(scene({floorBox("WoodFloor"), walker}));
+    ASSERT_TRUE(s.errors.empty()) << s.errors.front();
+    s.frames(2);
+    PhysicsSystem* physics = PhysicsSystem::of(s.h.world());
+    ASSERT_NE(physics, nullptr);
+    Collider* footCollider = s.find("Walker/Foot")->getComponent<Collider>();
+    for (Collider* own : s.find("Walker")->getComponents<Collider>())
+        EXPECT_TRUE(physics->isIgnoringCollision(*footCollider, *own));
+    EXPECT_FALSE(physics->isIgnoringCollision(*footCollider, *s.find("Floor")->getComponent<Collider>()));
 }
 
 } // namespace
