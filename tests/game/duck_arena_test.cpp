@@ -588,13 +588,11 @@ TEST(DuckArena, StepOntoTheRingPunchTheFirstBoxBackAndBeHitByTheNext) {
     EXPECT_FALSE(a.shown("DuckController/PunchHint")) << "gone after its 7 s";
 
     // The next box hits: the death camera, the record kept at once, the panel 3 s later.
-    LosePlayer& lose = *a.player()->getComponent<LosePlayer>();
     ASSERT_TRUE([&] {
         for (int i = 0; i < 3600; ++i, a.frames(1))
             if (a.shown("FPSController/DieCam")) return true;
         return false;
     }());
-    (void)lose;
     EXPECT_EQ(a.store().getInt("KilledDuckRecord"), 1);
     EXPECT_FALSE(a.shown("FPSController/Arms"));
     EXPECT_FALSE(a.shown("LevelUI/LosePanel"));
