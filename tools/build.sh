@@ -5,9 +5,13 @@ set -euo pipefail
 flavour=${1:-release}
 root=$(cd "$(dirname "$0")/.." && pwd)
 case "$flavour" in
-  release)  args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
+  # Line tables (-g1) are all that backtraces and sanitizer reports need, and build a fifth
+  # faster than full debug information; the debug flavour keeps it all for a debugger.
+  release)  args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
+                  "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG") ;;
   debug)    args=(-DCMAKE_BUILD_TYPE=Debug) ;;
-  sanitize) args=(-DCMAKE_BUILD_TYPE=Debug -DVORGO_SANITIZE=ON -DVORGO_BENCH=OFF) ;;
+  sanitize) args=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1
+                  -DVORGO_SANITIZE=ON -DVORGO_BENCH=OFF) ;;
   *) echo "unknown build flavour: $flavour (release, debug or sanitize)" >&2; exit 2 ;;
 esac
 jobs=${VORGO_JOBS:-$(nproc)}  # VORGO_JOBS caps it on a shared machine
