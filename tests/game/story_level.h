@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/math.h"
+#include "engine/physics/character_controller.h"
 #include "engine/ui/button.h"
 #include "game/items/Inventory.h"
 #include "game/player/ForCamRotate.h"
@@ -80,6 +81,14 @@ struct StoryLevel : Harness {
     Inventory& inventory() { return *player()->getComponent<Inventory>(); }
     Vec3 playerAt() { return player()->transform().position(); }
     Vec3 pos(const std::string& path) { return at(path)->transform().position(); }
+    // Two seconds after arriving, the player stands on the floor at `spawn`: neither sunk nor fallen.
+    void expectStandingAt(Vec3 spawn) {
+        seconds(2);
+        Vec3 p = playerAt();
+        EXPECT_LT(flatDistance(p, spawn), 0.3f);
+        EXPECT_NEAR(p.y, spawn.y, 0.15f) << "neither sunk nor fallen";
+        EXPECT_TRUE(player()->getComponent<CharacterController>()->isGrounded());
+    }
 
     bool buttonShown() { return shown(kButton); }
     void clickButton() {

@@ -10,7 +10,6 @@
 #include "engine/anim/animator.h"
 #include "engine/core/math.h"
 #include "engine/nav/nav_system.h"
-#include "engine/physics/character_controller.h"
 #include "engine/ui/button.h"
 #include "game/antagonist/AICharacterControl.h"
 #include "game/antagonist/RegularEnemySpawner.h"
@@ -264,12 +263,7 @@ TEST(StoryLevels, ThePlayerStandsOnTheFloorAtEverySpawnPoint) {
         // Through a portal the shed's wake-up is long over; the first visit starts in it.
         if (c.portalIndex > 0) level.store().setInt("WakeUpScene", 1);
         ASSERT_NO_FATAL_FAILURE(level.enter(c.scene));
-        Vec3 spawn = level.at("SpawnPoints/SpawnPoint" + std::to_string(c.portalIndex))->transform().position();
-        level.seconds(2);
-        Vec3 p = level.playerAt();
-        EXPECT_LT(flatDistance(p, spawn), 0.3f);
-        EXPECT_NEAR(p.y, spawn.y, 0.15f) << "neither sunk nor fallen";
-        EXPECT_TRUE(level.player()->getComponent<CharacterController>()->isGrounded());
+        level.expectStandingAt(level.pos("SpawnPoints/SpawnPoint" + std::to_string(c.portalIndex)));
     }
 }
 

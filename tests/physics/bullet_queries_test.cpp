@@ -129,7 +129,9 @@ TEST(Raycast, EntersEachPrimitiveWhereItsSurfaceIs) {
         EXPECT_EQ(hit->collider, id);
         EXPECT_NEAR(hit->distance, c.distance, 1e-4f);
         EXPECT_NEAR((hit->point - (c.origin + c.direction * c.distance)).length(), 0.0f, 1e-4f);
-        if (c.normal != Vec3{}) EXPECT_NEAR((hit->normal - c.normal).length(), 0.0f, 1e-4f);
+        if (c.normal != Vec3{}) {
+            EXPECT_NEAR((hit->normal - c.normal).length(), 0.0f, 1e-4f);
+        }
         // The same collider off a body's origin: a compound, which Bullet casts itself
         // (iteratively, to a millimetre or so).
         auto body = *w.createBody({.position = {0, -1, 0}, .kinematic = true});
