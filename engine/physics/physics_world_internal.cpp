@@ -46,6 +46,16 @@ public:
         btDiscreteDynamicsWorld::solveConstraints(info);
     }
 
+    // Bullet refreshes the bounds of every awake object before each step; triggers and
+    // kinematic bodies never sleep, but they move only when we move them, and we refresh
+    // their bounds then. Only the bodies that Bullet itself moves need it here.
+    void updateAabbs() override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* rb = m_nonStaticRigidBodies[i];
+            if (!rb->isStaticOrKinematicObject() && rb->isActive()) updateSingleAabb(rb);
+        }
+    }
+
 private:
     PhysicsWorldImpl& w_;
 };
@@ -149,9 +159,13 @@ bool PhysicsWorldImpl::objectsMayInteract(const btCollisionObject* a, const btCo
 
 bool PhysicsWorldImpl::queryAccepts(ColliderId id, const QueryFilter& f) const {
     const ColliderRec* c = collider(id);
-    if (!c || !c->enabled || id == f.ignore) return false;
-    if (!(f.mask & layerBit(c->layer))) return false;
-    if (c->trigger) {
+    return c && queryAccepts(*c, id, f);
+}
+
+bool PhysicsWorldImpl::queryAccepts(const ColliderRec& c, ColliderId id, const QueryFilter& f) const {
+    if (!c.enabled || id == f.ignore) return false;
+    if (!(f.mask & layerBit(c.layer))) return false;
+    if (c.trigger) {
         bool hit = f.triggers == QueryTriggers::UseWorldSetting ? settings.queriesHitTriggers
                                                                  : f.triggers == QueryTriggers::Collide;
         if (!hit) return false;
@@ -160,12 +174,18 @@ bool PhysicsWorldImpl::queryAccepts(ColliderId id, const QueryFilter& f) const {
 }
 
 bool PhysicsWorldImpl::queryMayAccept(const btCollisionObject* o, const QueryFilter& f) const {
-    return anyCollider(*this, o, [&](ColliderId c) { return queryAccepts(c, f); });
+    return queryMayAccept(o, f, [](ColliderId, const ColliderRec&) { return true; });
 }
 
-bool PhysicsWorldImpl::queryMayAccept(const btCollisionObject* o, const QueryFilter& f,
-                                      const std::function<bool(ColliderId, const ColliderRec&)>& also) const {
-    return anyCollider(*this, o, [&](ColliderId c) { return queryAccepts(c, f) && also(c, *collider(c)); });
+bool PhysicsWorldImpl::startsInside(const ColliderRec& c, Vec3 origin, float radius) const {
+    Vec3 q;
+    const btTransform frame = colliderWorld(c);
+    const Vec3 local = toVec(frame.invXform(toBt(origin)));
+    if (auto* box = std::get_if<BoxShape>(&c.desc)) q = geometry::closestOnBox(*box, local);
+    else if (auto* s = std::get_if<SphereShape>(&c.desc)) q = geometry::closestOnSphere(*s, local);
+    else if (auto* cap = std::get_if<CapsuleShape>(&c.desc)) q = geometry::closestOnCapsule(*cap, local);
+    else return false; // meshes and terrain
+    return (toVec(frame * toBt(q)) - origin).length() < radius + 1e-5f;
 }
 
 btTransform PhysicsWorldImpl::bodyTransform(const ColliderRec& c) const {
@@ -175,7 +195,13 @@ btTransform PhysicsWorldImpl::bodyTransform(const ColliderRec& c) const {
 
 btTransform PhysicsWorldImpl::colliderWorld(const ColliderRec& c) const {
     if (c.mover) return c.object->getWorldTransform();
-    return bodyTransform(c) * toBt(c.center, c.rotation);
+    return bodyTransform(c) * c.frame;
+}
+
+void PhysicsWorldImpl::setFrame(ColliderRec& c, Vec3 center, Quat rotation) {
+    c.center = center;
+    c.rotation = rotation.normalized();
+    c.frame = toBt(c.center, c.rotation);
 }
 
 void PhysicsWorldImpl::addObject(btCollisionObject* o) {
@@ -188,23 +214,51 @@ void PhysicsWorldImpl::removeObject(btCollisionObject* o) {
     else world->removeCollisionObject(o);
 }
 
+template <class F> void PhysicsWorldImpl::eachProxy(const btVector3& lo, const btVector3& hi, F&& f) const {
+    // Bullet's box query (btDbvtBroadphase::aabbTest) without its allocations and calls
+    // through a base class: both trees, depth first, in the same order.
+    const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+    constexpr size_t kInline = 128;
+    const btDbvtNode* inline_[kInline];
+    std::vector<const btDbvtNode*> spill;
+    size_t depth = 0;
+    auto push = [&](const btDbvtNode* n) {
+        if (depth < kInline) inline_[depth] = n;
+        else spill.push_back(n);
+        ++depth;
+    };
+    auto pop = [&] {
+        --depth;
+        if (depth < kInline) return inline_[depth];
+        const btDbvtNode* n = spill.back();
+        spill.pop_back();
+        return n;
+    };
+    for (const btDbvt& tree : broadphase->m_sets) {
+        if (!tree.m_root) continue;
+        push(tree.m_root);
+        while (depth > 0) {
+            const btDbvtNode* n = pop();
+            if (!Intersect(n->volume, box)) continue;
+            if (n->isleaf()) {
+                f(static_cast<btBroadphaseProxy*>(n->data));
+            } else {
+                push(n->childs[0]);
+                push(n->childs[1]);
+            }
+        }
+    }
+}
+
 void PhysicsWorldImpl::wakeTouching(btCollisionObject* o) {
     btBroadphaseProxy* proxy = o->getBroadphaseHandle();
     if (!proxy) return;
-    // The broadphase's own box query: what overlaps this one now, and may touch it.
-    struct Waker : btBroadphaseAabbCallback {
-        const PhysicsWorldImpl& w;
-        const btCollisionObject* self;
-        Waker(const PhysicsWorldImpl& wi, const btCollisionObject* s) : w(wi), self(s) {}
-        bool process(const btBroadphaseProxy* p) override {
-            auto* other = static_cast<btCollisionObject*>(p->m_clientObject);
-            auto* rb = btRigidBody::upcast(other);
-            if (rb && other != self && !rb->isStaticOrKinematicObject() && w.objectsMayInteract(self, other))
-                rb->activate(true);
-            return true;
-        }
-    } waker(*this, o);
-    broadphase->aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, waker);
+    // What overlaps this one now, and may touch it.
+    eachProxy(proxy->m_aabbMin, proxy->m_aabbMax, [&](btBroadphaseProxy* p) {
+        auto* other = static_cast<btCollisionObject*>(p->m_clientObject);
+        auto* rb = btRigidBody::upcast(other);
+        if (rb && other != o && !rb->isStaticOrKinematicObject() && objectsMayInteract(o, other)) rb->activate(true);
+    });
 }
 
 void PhysicsWorldImpl::attach(ColliderRec& c, ColliderId id) {
@@ -303,7 +357,19 @@ void PhysicsWorldImpl::applyBodyMode(BodyRec& b) {
     }
 }
 
-void PhysicsWorldImpl::addBodyToWorld(BodyRec& b) {
+bool PhysicsWorldImpl::wantsWorld(const BodyRec& b) const {
+    // A kinematic body without a solid collider touches nothing, and its triggers are
+    // objects of their own: leaving it out spares every ray and every move a proxy.
+    // Joints need both bodies in the world.
+    return !b.kinematic || !b.children.empty() || b.rigid->getNumConstraintRefs() > 0;
+}
+
+void PhysicsWorldImpl::updateAabb(btCollisionObject* o) {
+    if (o->getBroadphaseHandle()) world->updateSingleAabb(o);
+}
+
+void PhysicsWorldImpl::addBodyToWorld(BodyRec& b, bool always) {
+    if (b.rigid->isInWorld() || (!always && !wantsWorld(b))) return;
     world->addRigidBody(b.rigid.get(), 1, -1);
     // Adding resets gravity for bodies that use the world's.
     if (!b.useGravity) b.rigid->setGravity(btVector3(0, 0, 0));
@@ -324,7 +390,7 @@ void PhysicsWorldImpl::rebuildBody(BodyRec& b) {
         c.childIndex = -1;
         if (!c.enabled || c.trigger) continue;
         c.childIndex = int(b.children.size());
-        compound->addChildShape(toBt(c.center, c.rotation), c.shape.get());
+        compound->addChildShape(c.frame, c.shape.get());
         b.children.push_back(id);
     }
     // A body of one collider uses that shape itself: Bullet sweeps only convex shapes
@@ -344,6 +410,7 @@ void PhysicsWorldImpl::rebuildBody(BodyRec& b) {
         const btTransform motion = b.rigid->getInterpolationWorldTransform() * b.offsetInverse;
         b.offset = offset;
         b.offsetInverse = offset.inverse();
+        b.offsetIdentity = offset == btTransform::getIdentity();
         b.rigid->setWorldTransform(object * b.offset);
         b.rigid->setInterpolationWorldTransform(motion * b.offset);
     }
@@ -615,6 +682,9 @@ Entry enterPrimitive(const btCollisionShape* shape, const btVector3& o, const bt
 
 } // namespace
 
+// Rays whose bounding box is at most this thick across are walked by their box.
+constexpr btScalar kThinRay = 0.05f;
+
 void PhysicsWorldImpl::rayTest(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb) const {
     // As Bullet's own ray test walks the broadphase, with the narrow phase of the three
     // primitives worked out exactly.
@@ -632,27 +702,40 @@ void PhysicsWorldImpl::rayTest(const btVector3& from, const btVector3& to, btCol
         bool process(const btBroadphaseProxy* proxy) override {
             if (cb.m_closestHitFraction == 0) return false;
             auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-            if (!cb.needsCollision(object->getBroadphaseHandle())) return true;
             const btCollisionShape* shape = object->getCollisionShape();
             const btTransform& frame = object->getWorldTransform();
             const btVector3 o = frame.invXform(from), d = frame.getBasis().transpose() * (to - from);
             btScalar t = 1;
             btVector3 n;
+            // The exact test first: most candidates of a short ray are missed, and then
+            // nobody needs to ask whether they could have been hit.
             switch (enterPrimitive(shape, o, d, t, n)) {
             case Entry::General:
+                if (!cb.needsCollision(object->getBroadphaseHandle())) return true;
                 btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
                                                 btTransform(btQuaternion::getIdentity(), to), object, shape, frame, cb);
                 return true;
             case Entry::Miss: return true;
             case Entry::Hit: break;
             }
-            if (t < cb.m_closestHitFraction) {
+            if (t < cb.m_closestHitFraction && cb.needsCollision(object->getBroadphaseHandle())) {
                 btCollisionWorld::LocalRayResult r(object, nullptr, frame.getBasis() * n, t);
                 cb.addSingleResult(r, true);
             }
             return true;
         }
     } walk(from, to, cb);
+    // A ray along an axis (a ground probe, a level sight line) meets the same tree nodes as
+    // its bounding box, and boxes are the cheaper test; others go through Bullet's ray walk.
+    const btVector3 extent = (to - from).absolute();
+    const int longest = extent.maxAxis();
+    if (extent[(longest + 1) % 3] <= kThinRay && extent[(longest + 2) % 3] <= kThinRay) {
+        btVector3 lo = from, hi = from;
+        lo.setMin(to);
+        hi.setMax(to);
+        eachProxy(lo, hi, [&](btBroadphaseProxy* p) { walk.process(p); });
+        return;
+    }
     broadphase->rayTest(from, to, walk, btVector3(0, 0, 0), btVector3(0, 0, 0));
 }
 
