@@ -689,8 +689,7 @@ void PhysicsSystem::pushChanges() {
     }
     for (size_t i = 0; i < colliders_.size(); ++i) {
         ShapeCollider& c = *colliders_[i];
-        WorldPose pose = worldPose(c.gameObject());
-        Vec3 sc = absScale(pose.scale);
+        Vec3 sc = absScale(c.transform().lossyScale());
         bool reshaped = c.shapeKey() != c.builtKey_ || sc != c.builtScale_ || c.isTrigger != c.builtTrigger_;
         if (c.id_.isNull()) {
             if (reshaped) dirty_ = true;
@@ -703,7 +702,8 @@ void PhysicsSystem::pushChanges() {
         }
         int layer = c.gameObject().layer();
         if (layer != c.builtLayer_) bullet_->setLayer(c.id_, c.builtLayer_ = layer);
-        if (c.body_) continue;
+        if (c.body_) continue; // moves with its body
+        WorldPose pose = worldPose(c.gameObject());
         Vec3 p = pose.position;
         Quat q = pose.rotation;
         if (p == c.lastPosition_ && q == c.lastRotation_) continue;

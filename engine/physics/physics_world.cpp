@@ -59,6 +59,7 @@ bool buildShape(ColliderRec& c) {
         shape->setLocalScaling(btVector3(f->spacingX, 1, f->spacingZ));
         c.shape = std::move(shape);
         // Bullet centres the grid on its bounds; ours starts at the collider's origin.
+        c.offsetShape = true;
         c.shapeOffset.setOrigin(btVector3((f->countX - 1) * f->spacingX * 0.5f, (minH + maxH) * 0.5f,
                                           (f->countZ - 1) * f->spacingZ * 0.5f));
         return true;
@@ -587,7 +588,7 @@ void PhysicsWorld::setLocalPose(ColliderId id, Vec3 center, Quat rotation) {
         if (!b->kinematic) b->rigid->activate(true);
     } else if (c->inWorld) {
         impl_->wakeTouching(c->object.get());
-        btTransform t = impl_->colliderWorld(*c) * c->shapeOffset;
+        btTransform t = impl_->objectFrame(*c, impl_->colliderWorld(*c));
         c->object->setWorldTransform(t);
         c->object->setInterpolationWorldTransform(t);
         impl_->world->updateSingleAabb(c->object.get());

@@ -31,6 +31,7 @@ struct ColliderRec {
     std::vector<float> meshVertices; // xyz, kept for Bullet
     std::vector<int> meshIndices;
     btTransform shapeOffset = btTransform::getIdentity(); // collider frame to Bullet shape frame
+    bool offsetShape = false;                              // shapeOffset is not the identity
     Vec3 center{};
     Quat rotation{};
     btTransform frame = btTransform::getIdentity(); // center and rotation as a transform, kept with them
@@ -169,6 +170,10 @@ public:
     btTransform bodyTransform(const ColliderRec& c) const; // the Bullet object's frame of c
     btTransform colliderWorld(const ColliderRec& c) const; // collider frame in the world
     void setFrame(ColliderRec& c, Vec3 center, Quat rotation);
+    /// The frame of a collider's own Bullet object, given the collider's world frame.
+    static btTransform objectFrame(const ColliderRec& c, const btTransform& world) {
+        return c.offsetShape ? world * c.shapeOffset : world;
+    }
 
     // Bullet presence of colliders and bodies.
     void attach(ColliderRec& c, ColliderId id);

@@ -279,7 +279,7 @@ void PhysicsWorldImpl::attach(ColliderRec& c, ColliderId id) {
         // Triggers stay awake so that bodies asleep inside them still count as inside.
         if (c.trigger || !c.body.isNull()) o->forceActivationState(DISABLE_DEACTIVATION);
         else o->forceActivationState(ISLAND_SLEEPING); // solid statics: no bounds update each step
-        o->setWorldTransform(colliderWorld(c) * c.shapeOffset);
+        o->setWorldTransform(objectFrame(c, colliderWorld(c)));
         o->setInterpolationWorldTransform(o->getWorldTransform());
     }
     addObject(o);
@@ -435,10 +435,13 @@ bool PhysicsWorldImpl::objectListens(const btCollisionObject* o, uint8_t what) c
 }
 
 void PhysicsWorldImpl::syncTriggers(BodyRec& b) {
+    const btTransform frame = b.objectTransform();
     for (ColliderId id : b.colliders) {
         ColliderRec& c = *collider(id);
         if (!c.inWorld) continue;
-        btTransform t = colliderWorld(c) * c.shapeOffset;
+        const btTransform t = objectFrame(c, frame * c.frame);
+        // A trigger that stays where it was keeps its bounds (and the broadphase its work).
+        if (t == c.object->getWorldTransform()) continue;
         c.object->setWorldTransform(t);
         c.object->setInterpolationWorldTransform(t);
         world->updateSingleAabb(c.object.get());
