@@ -674,19 +674,31 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     RayCollector(const PhysicsWorldImpl& wi, const QueryFilter& f, btVector3 a, btVector3 b, float len, bool everyHit)
         : w(wi), filter(f), from(a), to(b), length(len), all(everyHit) {}
 
+    // The collider that the last needsCollision found the ray may hit; its hit needs no
+    // second look.
+    mutable const btCollisionObject* acceptedObject = nullptr;
+    mutable ColliderId accepted;
+
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         // What the ray starts in is left out here, before Bullet works out the hit: a
         // caster's own collider costs a convex cast otherwise.
         const Vec3 origin = toVec(from);
-        return w.queryMayAccept(static_cast<const btCollisionObject*>(proxy->m_clientObject), filter,
-                                [&](ColliderId, const ColliderRec& c) { return !w.startsInside(c, origin, 0); });
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const bool may = w.queryMayAccept(object, filter, [&](ColliderId id, const ColliderRec& c) {
+            if (w.startsInside(c, origin, 0)) return false;
+            accepted = id;
+            return true;
+        });
+        acceptedObject = may ? object : nullptr;
+        return may;
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         ColliderId id = w.resolve(r.m_collisionObject, childIndexOf(r.m_collisionObject, r.m_localShapeInfo));
-        if (!w.queryAccepts(id, filter)) return m_closestHitFraction;
+        const bool checked = r.m_collisionObject == acceptedObject && id == accepted;
+        if (!checked && !w.queryAccepts(id, filter)) return m_closestHitFraction;
         const ColliderRec& c = *w.collider(id);
-        if (w.startsInside(c, toVec(from), 0)) return m_closestHitFraction;
+        if (!checked && w.startsInside(c, toVec(from), 0)) return m_closestHitFraction;
         btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
                                          : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         RaycastHit hit{id, c.body, c.userValue, toVec(from.lerp(to, r.m_hitFraction)), toVec(n.normalized()),

@@ -185,7 +185,7 @@ bool PhysicsWorldImpl::startsInside(const ColliderRec& c, Vec3 origin, float rad
     else if (auto* s = std::get_if<SphereShape>(&c.desc)) q = geometry::closestOnSphere(*s, local);
     else if (auto* cap = std::get_if<CapsuleShape>(&c.desc)) q = geometry::closestOnCapsule(*cap, local);
     else return false; // meshes and terrain
-    return (toVec(frame * toBt(q)) - origin).length() < radius + 1e-5f;
+    return (q - local).length() < radius + 1e-5f;
 }
 
 btTransform PhysicsWorldImpl::bodyTransform(const ColliderRec& c) const {
