@@ -87,17 +87,19 @@ void PhysicsWorld::step(float dt) {
         if (!b.alive) continue;
         btRigidBody* rb = b.rigid.get();
         if (b.kinematic) {
-            const bool moved = b.kinematicTarget.has_value();
-            if (moved) {
+            // Bullet works out the velocity of the kinematic bodies in its world; for the
+            // others it is worked out when asked, from where the body was before this step.
+            const bool outside = !rb->isInWorld();
+            if (outside) {
+                rb->setInterpolationWorldTransform(rb->getWorldTransform());
+                b.velocityStep = dt;
+            }
+            if (b.kinematicTarget) {
                 rb->setWorldTransform(*b.kinematicTarget);
                 b.kinematicTarget.reset();
                 w.updateAabb(rb);
                 w.syncTriggers(b);
             }
-            // Bullet works out the velocity of the kinematic bodies in its world.
-            if (!rb->isInWorld() &&
-                (moved || !rb->getLinearVelocity().isZero() || !rb->getAngularVelocity().isZero()))
-                rb->saveKinematicState(dt);
         } else {
             const ConstantForce& k = b.constant;
             if (k != ConstantForce{}) {
@@ -283,7 +285,8 @@ void PhysicsWorld::moveKinematic(BodyId id, Vec3 position, Quat rotation) {
 }
 
 Vec3 PhysicsWorld::velocity(BodyId id) const {
-    const BodyRec* b = impl_->body(id);
+    BodyRec* b = impl_->body(id);
+    if (b) impl_->settleVelocity(*b);
     return b ? toVec(b->rigid->getLinearVelocity()) : Vec3{};
 }
 
@@ -295,7 +298,8 @@ void PhysicsWorld::setVelocity(BodyId id, Vec3 v) {
 }
 
 Vec3 PhysicsWorld::angularVelocity(BodyId id) const {
-    const BodyRec* b = impl_->body(id);
+    BodyRec* b = impl_->body(id);
+    if (b) impl_->settleVelocity(*b);
     return b ? toVec(b->rigid->getAngularVelocity()) : Vec3{};
 }
 

@@ -77,6 +77,9 @@ struct BodyRec {
     ConstantForce constant;
     uint64_t userValue = 0;
     Vec3 stepVelocity{}; // linear velocity before the current step
+    // A kinematic body out of the Bullet world: the length of its last step, whose velocity
+    // (from its interpolation frame to its frame) is still to be worked out; 0 when done.
+    float velocityStep = 0;
     std::optional<btTransform> kinematicTarget;
 };
 
@@ -184,6 +187,8 @@ public:
     /// Adds the body to the Bullet world if it needs to be there (or `always`).
     void addBodyToWorld(BodyRec& b, bool always = false);
     bool wantsWorld(const BodyRec& b) const;
+    /// Works out a pending velocity (BodyRec::velocityStep).
+    static void settleVelocity(BodyRec& b);
     /// Refreshes the broadphase bounds of an object in the world.
     void updateAabb(btCollisionObject* o);
     void removeBodyFromWorld(BodyRec& b);

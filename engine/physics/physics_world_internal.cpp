@@ -336,6 +336,7 @@ void PhysicsWorldImpl::applyBodyMode(BodyRec& b) {
         rb->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
         rb->setLinearVelocity(btVector3(0, 0, 0));
         rb->setAngularVelocity(btVector3(0, 0, 0));
+        b.velocityStep = 0;
         rb->forceActivationState(DISABLE_DEACTIVATION);
     } else {
         rb->setCollisionFlags(flags);
@@ -368,8 +369,25 @@ void PhysicsWorldImpl::updateAabb(btCollisionObject* o) {
     if (o->getBroadphaseHandle()) world->updateSingleAabb(o);
 }
 
+void PhysicsWorldImpl::settleVelocity(BodyRec& b) {
+    if (b.velocityStep <= 0) return;
+    btRigidBody& rb = *b.rigid;
+    // What Bullet's own saveKinematicState does for the bodies in its world.
+    btVector3 linear, angular;
+    btTransformUtil::calculateVelocity(rb.getInterpolationWorldTransform(), rb.getWorldTransform(), b.velocityStep,
+                                       linear, angular);
+    rb.setLinearVelocity(linear);
+    rb.setAngularVelocity(angular);
+    rb.setInterpolationLinearVelocity(linear);
+    rb.setInterpolationAngularVelocity(angular);
+    b.velocityStep = 0;
+}
+
 void PhysicsWorldImpl::addBodyToWorld(BodyRec& b, bool always) {
     if (b.rigid->isInWorld() || (!always && !wantsWorld(b))) return;
+    settleVelocity(b);
+    // Bullet measures a kinematic body's next velocity from its interpolation frame.
+    if (b.kinematic) b.rigid->setInterpolationWorldTransform(b.rigid->getWorldTransform());
     world->addRigidBody(b.rigid.get(), 1, -1);
     // Adding resets gravity for bodies that use the world's.
     if (!b.useGravity) b.rigid->setGravity(btVector3(0, 0, 0));
