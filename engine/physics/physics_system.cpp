@@ -755,8 +755,7 @@ void PhysicsSystem::pushChanges() {
 void PhysicsSystem::pullBodies() {
     for (auto* rb : bodies_) {
         if (rb->id_.isNull() || rb->isKinematic) continue;
-        Vec3 p = bullet_->position(rb->id_);
-        Quat q = bullet_->rotation(rb->id_);
+        const auto [p, q] = bullet_->pose(rb->id_);
         if (p != rb->lastPosition_ || q != rb->lastRotation_) {
             Transform& t = rb->transform();
             t.setPosition(p);

@@ -266,10 +266,17 @@ Quat PhysicsWorld::rotation(BodyId id) const {
     return b ? toQuat(b->objectTransform().getRotation()) : Quat{};
 }
 
+BodyPose PhysicsWorld::pose(BodyId id) const {
+    const BodyRec* b = impl_->body(id);
+    if (!b) return {};
+    const btTransform t = b->objectTransform();
+    return {toVec(t.getOrigin()), toQuat(t.getRotation())};
+}
+
 void PhysicsWorld::setPose(BodyId id, Vec3 position, Quat rotation) {
     BodyRec* b = impl_->body(id);
     if (!b) return;
-    btTransform t = toBt(position, rotation) * b->offset;
+    btTransform t = b->bulletFrame(position, rotation);
     impl_->wakeTouching(b->rigid.get());
     b->rigid->setWorldTransform(t);
     b->rigid->setInterpolationWorldTransform(t);
@@ -281,7 +288,7 @@ void PhysicsWorld::setPose(BodyId id, Vec3 position, Quat rotation) {
 
 void PhysicsWorld::moveKinematic(BodyId id, Vec3 position, Quat rotation) {
     BodyRec* b = impl_->body(id);
-    if (b && b->kinematic) b->kinematicTarget = toBt(position, rotation) * b->offset;
+    if (b && b->kinematic) b->kinematicTarget = b->bulletFrame(position, rotation);
 }
 
 Vec3 PhysicsWorld::velocity(BodyId id) const {

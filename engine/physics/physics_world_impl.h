@@ -67,6 +67,10 @@ struct BodyRec {
     btTransform objectTransform() const {
         return offsetIdentity ? rigid->getWorldTransform() : rigid->getWorldTransform() * offsetInverse;
     }
+    btTransform bulletFrame(Vec3 position, Quat rotation) const {
+        const btTransform t = toBt(position, rotation);
+        return offsetIdentity ? t : t * offset;
+    }
     float mass = 1;
     bool kinematic = false;
     bool useGravity = true;
