@@ -54,6 +54,7 @@ PhysicsWorldImpl::PhysicsWorldImpl(const WorldSettings& s) : settings(s) {
     matrix.fill(kAllLayers);
     config = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+    primitives.install(*dispatcher);
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     filter = std::make_unique<PairFilter>(*this);
