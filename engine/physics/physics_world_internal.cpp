@@ -46,6 +46,19 @@ public:
         btDiscreteDynamicsWorld::solveConstraints(info);
     }
 
+    // Bullet refreshes the bounds of every awake object at each step, but only dynamic bodies
+    // move inside a step: triggers, kinematic bodies and movers are moved by us, and their
+    // bounds are updated there and then (about a third of the bounds work in an arena of
+    // copies with their foot triggers).
+    void updateAabbs() override {
+        if (getForceUpdateAllAabbs()) return btDiscreteDynamicsWorld::updateAabbs();
+        const btCollisionObjectArray& objects = getCollisionObjectArray();
+        for (int i = 0; i < objects.size(); ++i) {
+            btCollisionObject* o = objects[i];
+            if (o->isActive() && !o->isStaticOrKinematicObject()) updateSingleAabb(o);
+        }
+    }
+
 private:
     PhysicsWorldImpl& w_;
 };
