@@ -74,6 +74,9 @@ PhysicsWorldImpl::PhysicsWorldImpl(const WorldSettings& s) : settings(s) {
     broadphase->getOverlappingPairCache()->setOverlapFilterCallback(filter.get());
     world = std::make_unique<FilteredWorld>(*this, dispatcher.get(), broadphase.get(), solver.get(), config.get());
     world->setGravity(toBt(s.gravity));
+    // The solver stops iterating once an iteration changes the impulses by less than this
+    // (squared residual): resting stacks converge in a few of their ten iterations.
+    world->getSolverInfo().m_leastSquaresResidualThreshold = 1e-6f;
     // Static colliders keep their bounds until we move them (and then update them at once).
     world->setForceUpdateAllAabbs(false);
 }
