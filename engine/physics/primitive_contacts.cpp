@@ -171,7 +171,7 @@ void faceContacts(const btVector3& a, const btVector3& d, btScalar r, const Box&
     const btVector3 normal = box.t.getBasis() * axisVector(axis, s);
     auto distanceAt = [&](btScalar t) { return s * (a[axis] + d[axis] * t) - box.h[axis] - box.m - r; };
     btScalar ends[2] = {range.first, range.second};
-    if (onePoint || range.second - range.first < kTiny) {
+    if (onePoint || (d * (range.second - range.first)).length2() < kTiny * kTiny) {
         // The deeper end only.
         if (distanceAt(ends[1]) < distanceAt(ends[0])) ends[0] = ends[1];
         ends[1] = ends[0];

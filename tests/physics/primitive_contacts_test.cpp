@@ -125,6 +125,8 @@ const PairCase kCases[] = {
     {"CapsuleOnTiltedBox", pill, uprightOverTiltedTop(10, -0.01f), slab, pose({0, 0, 0}, kX, 10), -0.01f, true},
     {"BoxUnderTiltedCapsule", slab, kAtOrigin, pill, pose({0.2f, 1.173f, 0.1f}, kZ, 40),
      1.173f - 0.5f * std::cos(40 * SIMD_PI / 180) - 0.8f, true},
+    {"CapsuleWithoutCylinderOnBox", [] { return capsule(0.3f, 0); }, pose({0.1f, 0.79f, 0.2f}), slab, kAtOrigin,
+     -0.01f, true},
     {"CapsuleLyingOnBox", pill, pose({0, 0.795f, 0}, kZ, 90), slab, kAtOrigin, -0.005f, false, 2},
     {"CapsuleAlongTheBoxEdge", pill, pose({1.1f, 0.6f, 0}, kX, 90), slab, kAtOrigin,
      std::sqrt(2 * 0.14f * 0.14f) - 0.34f, false},
