@@ -89,9 +89,7 @@ void PhysicsWorld::step(float dt) {
             if (b.kinematicTarget) {
                 rb->setWorldTransform(*b.kinematicTarget);
                 b.kinematicTarget.reset();
-                // A body of triggers alone (a foot's) has no solid collider: no pair, query
-                // or wake accepts its own broadphase entry, so its bounds need no refresh.
-                if (!b.children.empty()) w.world->updateSingleAabb(rb);
+                w.world->updateSingleAabb(rb);
                 w.syncTriggers(b);
             }
         } else {

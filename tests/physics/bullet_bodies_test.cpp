@@ -253,8 +253,7 @@ TEST(Bodies, InvalidInputIsRefused) {
 }
 
 TEST(Bodies, AKinematicBodyOfTriggersAloneMovesAndGainsASolidColliderWhereItIsNow) {
-    // Such a body's own broadphase entry is left where it was added while it moves; its
-    // trigger follows it, and a solid collider added later stands where the body is.
+    // Its trigger follows it, and a solid collider added later stands where the body is.
     PhysicsWorld w;
     auto body = w.createBody({.position = {0, 1, 0}, .kinematic = true});
     ASSERT_TRUE(body);
