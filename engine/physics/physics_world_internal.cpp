@@ -48,8 +48,8 @@ public:
 
     // Bullet refreshes the bounds of every awake object at each step, but only dynamic bodies
     // move inside a step: triggers, kinematic bodies and movers are moved by us, and their
-    // bounds are updated there and then (about a third of the bounds work in an arena of
-    // copies with their foot triggers).
+    // bounds are updated there and then (in an arena of copies with their foot triggers,
+    // five of every six refreshes were of those).
     void updateAabbs() override {
         if (getForceUpdateAllAabbs()) return btDiscreteDynamicsWorld::updateAabbs();
         const btCollisionObjectArray& objects = getCollisionObjectArray();
