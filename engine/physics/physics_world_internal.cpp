@@ -46,13 +46,15 @@ public:
         btDiscreteDynamicsWorld::solveConstraints(info);
     }
 
-    // Bullet refreshes the bounds of every awake object before each step; triggers and
-    // kinematic bodies never sleep, but they move only when we move them, and we refresh
-    // their bounds then. Only the bodies that Bullet itself moves need it here.
+    // Bullet refreshes the bounds of every awake object at each step, but only dynamic bodies
+    // move inside a step: triggers, kinematic bodies and movers are moved by us, and their
+    // bounds are updated there and then (in an arena of copies with their foot triggers,
+    // five of every six refreshes were of those).
     void updateAabbs() override {
+        if (getForceUpdateAllAabbs()) return btDiscreteDynamicsWorld::updateAabbs();
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
             btRigidBody* rb = m_nonStaticRigidBodies[i];
-            if (!rb->isStaticOrKinematicObject() && rb->isActive()) updateSingleAabb(rb);
+            if (rb->isActive() && !rb->isStaticOrKinematicObject()) updateSingleAabb(rb);
         }
     }
 
@@ -64,6 +66,7 @@ PhysicsWorldImpl::PhysicsWorldImpl(const WorldSettings& s) : settings(s) {
     matrix.fill(kAllLayers);
     config = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+    primitives.install(*dispatcher);
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     filter = std::make_unique<PairFilter>(*this);
