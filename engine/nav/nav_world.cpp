@@ -20,6 +20,9 @@ constexpr float kSameTarget = 1e-4f;
 // How close moving the old target along the surface must come to the new one
 // for the cheap update to count; otherwise a full path search is queued.
 constexpr float kTargetSlide = 0.01f;
+// A body this close to where the crowd put its agent leaves the corridor as it is:
+// the crowd moves it once a step anyway, and keeps the two within this of each other.
+constexpr float kSamePosition = 0.01f;
 // Detour eases into the goal without ever quite reaching it: this close counts
 // as arrived even with a stopping distance of zero.
 constexpr float kArrival = 0.05f;
@@ -369,6 +372,7 @@ void NavWorld::setNextPosition(NavAgentId id, Vec3 position) {
         return;
     }
     dtCrowdAgent* ag = crowd_->getEditableAgent(a->crowdIndex);
+    if ((position - vec(ag->npos)).lengthSquared() <= kSamePosition * kSamePosition) return;
     const float p[3] = {position.x, position.y, position.z};
     if (ag->corridor.movePosition(p, query_->detour(), &query_->filter())) {
         dtVcopy(ag->npos, ag->corridor.getPos());

@@ -12,6 +12,18 @@ namespace {
 
 bool finitePositive(float v) { return std::isfinite(v) && v > 0; }
 
+// Whether a shape posed at `to` instead of `from` fills the same space: a sphere that
+// stayed put, or a capsule that only turned about its own axis (a walking body's turn).
+bool fillsSameSpace(const btCollisionShape& shape, const btTransform& from, const btTransform& to) {
+    constexpr float kSame = 1e-5f;
+    if ((to.getOrigin() - from.getOrigin()).length2() > kSame * kSame) return false;
+    const int type = shape.getShapeType();
+    if (type == SPHERE_SHAPE_PROXYTYPE) return true;
+    if (type != CAPSULE_SHAPE_PROXYTYPE) return false;
+    const int up = static_cast<const btCapsuleShape&>(shape).getUpAxis();
+    return (to.getBasis().getColumn(up) - from.getBasis().getColumn(up)).length2() <= kSame * kSame;
+}
+
 // Builds the Bullet shape of a collider; fails on degenerate input.
 bool buildShape(ColliderRec& c) {
     if (auto* box = std::get_if<BoxShape>(&c.desc)) {
@@ -277,7 +289,9 @@ void PhysicsWorld::setPose(BodyId id, Vec3 position, Quat rotation) {
     BodyRec* b = impl_->body(id);
     if (!b) return;
     btTransform t = b->bulletFrame(position, rotation);
-    impl_->wakeTouching(b->rigid.get());
+    // Nothing around a body needs waking when it fills the space it filled before.
+    if (b->kinematic || !fillsSameSpace(*b->rigid->getCollisionShape(), b->rigid->getWorldTransform(), t))
+        impl_->wakeTouching(b->rigid.get());
     b->rigid->setWorldTransform(t);
     b->rigid->setInterpolationWorldTransform(t);
     b->kinematicTarget.reset();

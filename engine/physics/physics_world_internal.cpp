@@ -466,9 +466,12 @@ void PhysicsWorldImpl::syncTriggers(BodyRec& b) {
         const btTransform t = objectFrame(c, frame * c.frame);
         // A trigger that stays where it was keeps its bounds (and the broadphase its work).
         if (t == c.object->getWorldTransform()) continue;
+        // Nor does a sphere that only turned (a walker's catch sphere as he turns).
+        const bool sameBounds = c.object->getCollisionShape()->getShapeType() == SPHERE_SHAPE_PROXYTYPE &&
+                                t.getOrigin() == c.object->getWorldTransform().getOrigin();
         c.object->setWorldTransform(t);
         c.object->setInterpolationWorldTransform(t);
-        world->updateSingleAabb(c.object.get());
+        if (!sameBounds) world->updateSingleAabb(c.object.get());
     }
 }
 
