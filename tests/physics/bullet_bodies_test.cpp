@@ -235,6 +235,45 @@ TEST(Bodies, UprightBodyOfOneOffsetColliderReportsTheObjectsPose) {
                 1e-4f);
 }
 
+// The walking bodies turn in place every step (a pose with only a new heading). That must
+// not disturb what they touch: the floor contact and the catch sphere's stay go on, and a
+// box against the capsule is neither pushed nor let go.
+TEST(Bodies, UprightCapsuleTurningInPlaceKeepsItsContactsAndWakesNothing) {
+    PhysicsWorld w;
+    ColliderId floor = ground(w);
+    auto body = *w.createBody({.position = {0, 0, 0}, .freezeRotation = true});
+    ColliderId capsule = *w.createCollider({.shape = CapsuleShape{0.4f, 1.8f}, .center = {0, 0.9f, 0}}, body);
+    ColliderId sphere = *w.createCollider({.shape = SphereShape{0.6f}, .center = {0, 0.9f, 0}, .trigger = true}, body);
+    auto box = boxBody(w, {0.65f, 0.25f, 0}, {0.25f, 0.25f, 0.25f});
+    stepFor(w, 3);
+    const Vec3 stand = w.position(body), boxAt = w.position(box.body);
+    int floorLeaves = 0, floorStays = 0, sphereExits = 0, sphereStays = 0;
+    for (int i = 1; i <= 120; ++i) {
+        w.setPose(body, w.position(body), Quat::euler(0, 3.0f * i, 0));
+        w.step(w.fixedTimeStep());
+        for (const ContactEvent& e : w.contactEvents()) {
+            if ((e.a == capsule && e.b == floor) || (e.a == floor && e.b == capsule)) {
+                floorLeaves += e.phase == ContactPhase::Leave;
+                floorStays += e.phase == ContactPhase::Stay;
+            }
+        }
+        for (const TriggerEvent& e : w.triggerEvents()) {
+            if (e.trigger == sphere && e.other == box.collider) {
+                sphereExits += e.phase == ContactPhase::Leave;
+                sphereStays += e.phase == ContactPhase::Stay;
+            }
+        }
+    }
+    EXPECT_EQ(floorLeaves, 0);
+    EXPECT_EQ(floorStays, 120);
+    EXPECT_EQ(sphereExits, 0);
+    EXPECT_GE(sphereStays, 119);
+    EXPECT_NEAR((w.position(box.body) - boxAt).length(), 0.0f, 1e-3f);
+    EXPECT_NEAR(angleBetween(w.rotation(body), Quat::euler(0, 360, 0)), 0.0f, 0.1f);
+    EXPECT_NEAR((w.position(body) - stand).length(), 0.0f, 1e-3f);
+    EXPECT_NEAR(w.velocity(body).length(), 0.0f, 1e-3f);
+}
+
 TEST(Bodies, InvalidInputIsRefused) {
     PhysicsWorld w;
     EXPECT_FALSE(w.createBody({.mass = 0}).has_value());
