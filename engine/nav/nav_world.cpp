@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 #include <recastnavigation/DetourCommon.h>
@@ -83,6 +84,7 @@ void NavWorld::setMesh(std::shared_ptr<const NavMesh> mesh) {
     }
     crowd_.reset();
     lastSnap_.reset();
+    lastSlide_.reset();
     query_ = std::make_unique<NavQuery>(mesh);
     mesh_ = std::move(mesh);
     if (mesh_ && query_->valid()) {
@@ -318,7 +320,7 @@ bool NavWorld::retarget(Agent& a) {
     // frame would swamp the crowd's path queue.
     const float g[3] = {goal.x, goal.y, goal.z};
     if (following && !ag->partial && ag->corridor.getLastPoly() == ag->targetRef &&
-        ag->corridor.moveTargetPosition(g, query_->detour(), &query_->filter()) &&
+        slideTarget(ag->corridor, g) &&
         ag->corridor.getLastPoly() == ref &&
         horizontalDistanceSq(vec(ag->corridor.getTarget()), goal) <= kTargetSlide * kTargetSlide) {
         ag->targetRef = ref;
@@ -327,6 +329,32 @@ bool NavWorld::retarget(Agent& a) {
         return true;
     }
     return crowd_->requestMoveTarget(a.crowdIndex, ref, g);
+}
+
+// What dtPathCorridor::moveTargetPosition does, with the surface walk shared.
+bool NavWorld::slideTarget(dtPathCorridor& corridor, const float goal[3]) {
+    // Within this the merge below can never truncate, whatever the corridor holds.
+    constexpr int kShortPath = 128;
+    const int count = corridor.getPathCount();
+    constexpr int kVisited = int(std::size(Slide{}.visited));
+    if (count + kVisited > kShortPath) return corridor.moveTargetPosition(goal, query_->detour(), &query_->filter());
+    const dtPolyRef from = corridor.getLastPoly();
+    const float* start = corridor.getTarget();
+    Slide* s = lastSlide_ ? &*lastSlide_ : nullptr;
+    if (!s || s->from != from || !std::equal(start, start + 3, s->start) || !std::equal(goal, goal + 3, s->goal)) {
+        s = &lastSlide_.emplace();
+        s->from = from;
+        std::copy_n(start, 3, s->start);
+        std::copy_n(goal, 3, s->goal);
+        s->ok = dtStatusSucceed(query_->detour()->moveAlongSurface(from, start, goal, &query_->filter(), s->result,
+                                                                   s->visited, &s->visitedCount, kVisited));
+    }
+    if (!s->ok) return false;
+    dtPolyRef path[kShortPath];
+    std::copy_n(corridor.getPath(), count, path);
+    const int merged = dtMergeCorridorEndMoved(path, count, kShortPath, s->visited, s->visitedCount);
+    corridor.setCorridor(s->result, path, merged);
+    return true;
 }
 
 bool NavWorld::setDestination(NavAgentId id, Vec3 target) {

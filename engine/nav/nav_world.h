@@ -19,6 +19,7 @@
 #include "engine/nav/nav_query.h"
 
 class dtCrowd;
+class dtPathCorridor;
 struct dtCrowdAgent;
 
 namespace vorgo {
@@ -157,6 +158,7 @@ private:
     std::optional<Snap> snap(Vec3 target);
     bool request(Agent& a, Vec3 target);
     bool retarget(Agent& a);
+    bool slideTarget(dtPathCorridor& corridor, const float goal[3]);
     bool arrived(const Agent& a) const;
     void applyParams(Agent& a);
     float goalDistance(const Agent& a, float enough) const;
@@ -174,6 +176,16 @@ private:
     std::vector<NavDiagnostic> diagnostics_;
     std::optional<Snap> lastSnap_;
     Vec3 lastSnapTarget_;
+    // The last walk of a corridor's end along the surface: agents chasing one target
+    // all make the same one in a frame.
+    struct Slide {
+        std::uint32_t from = 0;  // dtPolyRef
+        float start[3]{}, goal[3]{}, result[3]{};
+        bool ok = false;
+        std::uint32_t visited[16]{};
+        int visitedCount = 0;
+    };
+    std::optional<Slide> lastSlide_;
 };
 
 }  // namespace vorgo

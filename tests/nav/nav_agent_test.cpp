@@ -184,6 +184,42 @@ TEST_F(NavAgentTest, KeepsUpWithATargetMovingEveryFrame) {
     EXPECT_FALSE(world_.pathPending(id));
 }
 
+// Chasers of one target share the walk of their corridors' end each frame: each must go
+// exactly where it would go chasing alone, and still arrive.
+TEST_F(NavAgentTest, ChasersOfOneTargetGoWhereEachWouldGoAlone) {
+    NavAgentParams params;
+    params.speed = 4;
+    params.stoppingDistance = 0.5f;
+    params.avoidOthers = false;
+    const Vec3 starts[2] = {{-5, 0, -9}, {9, 0, -9}};
+    NavWorld alone[2] = {NavWorld{level_}, NavWorld{level_}};
+    NavAgentId together[2], solo[2];
+    for (int k = 0; k < 2; ++k) {
+        together[k] = world_.addAgent(starts[k], params);
+        solo[k] = alone[k].addAgent(starts[k], params);
+    }
+    // Round a circle that crosses many of the mesh's polygons.
+    Vec3 target{8, 0, 5};
+    float worst = 0;
+    for (int i = 0; i < int(8 / kDt); ++i) {
+        const float a = float(i) * kDt;
+        target = {5 + 3 * std::cos(a), 0, 5 + 3 * std::sin(a)};
+        for (int k = 0; k < 2; ++k) {
+            ASSERT_TRUE(world_.setDestination(together[k], target));
+            ASSERT_TRUE(alone[k].setDestination(solo[k], target));
+        }
+        world_.step(kDt);
+        for (int k = 0; k < 2; ++k) {
+            alone[k].step(kDt);
+            // Apart until they near the target, where the crowd keeps them from overlapping.
+            if (distance(world_.position(together[0]), world_.position(together[1])) > 2 * params.radius)
+                worst = std::max(worst, distance(world_.position(together[k]), alone[k].position(solo[k])));
+        }
+    }
+    EXPECT_LT(worst, 1e-5f);
+    for (int k = 0; k < 2; ++k) EXPECT_LT(distance(world_.position(together[k]), target), 2.0f);
+}
+
 TEST_F(NavAgentTest, WarpKeepsTheDestination) {
     NavAgentId id = world_.addAgent({-5, 0, 0});
     ASSERT_TRUE(world_.setDestination(id, {5, 0, 8}));
