@@ -11,6 +11,7 @@
 #include "engine/render/gl_objects.h"
 #include "engine/render/handle_pool.h"
 #include "engine/render/light_pack.h"
+#include "engine/render/occlusion.h"
 #include "engine/render/overlay_batch.h"
 #include "engine/render/shaders.h"
 
@@ -141,6 +142,9 @@ struct Renderer::Impl {
     // software rasteriser more than their pixels; the outline differs by under a pixel.
     MeshHandle sphereFar, capsuleFar;
     float focalPixels = 1; // the pass's pixels per unit at a distance of 1
+    PixelViewport passViewport{0, 0, 1, 1};
+    OcclusionBuffer occlusion;
+    std::vector<std::pair<float, std::uint32_t>> occluders; // scratch: size on screen, item
     gl::Texture white;
     struct CachedTexture {
         std::optional<TextureHandle> handle;
@@ -158,6 +162,7 @@ struct Renderer::Impl {
     std::vector<float> blendDistance;
     // Per visible item: its bounds in the world, centre and half size (for light reach).
     std::vector<std::array<Vec3, 2>> itemBox;
+    std::vector<float> itemRadius;
     std::vector<Instance> instances;
     std::vector<Batch> batches;
     std::vector<Batch> open;                         // scratch of the batching
@@ -346,6 +351,7 @@ struct Renderer::Impl {
     }
 
     void drawItems(const DrawList& list, const Environment& env, const DrawCamera& cam, const Mat4& viewProj);
+    void dropHidden(const DrawList& list, const DrawCamera& cam, const Mat4& viewProj);
     void drawLines(const Mat4& viewProj);
     void compositeFog(const DrawCamera& cam, PixelViewport vp);
 };
@@ -610,6 +616,7 @@ void Renderer::Impl::drawItems(const DrawList& list, const Environment& env, con
     const Frustum frustum(viewProj);
     blendDistance.resize(list.items.size());
     itemBox.resize(list.items.size());
+    itemRadius.resize(list.items.size());
     for (std::uint32_t i = 0; i < list.items.size(); ++i) {
         const DrawItem& it = list.items[i];
         if (it.layer > 31 || !(cam.cullingMask & (1u << it.layer))) continue;
@@ -624,8 +631,10 @@ void Renderer::Impl::drawItems(const DrawList& list, const Environment& env, con
                                    std::fabs(a[1]) * h.x + std::fabs(a[5]) * h.y + std::fabs(a[9]) * h.z,
                                    std::fabs(a[2]) * h.x + std::fabs(a[6]) * h.y + std::fabs(a[10]) * h.z}};
         blendDistance[i] = (centre - cam.position).lengthSquared();
+        itemRadius[i] = radius;
         (it.material.color.a < 0.999f ? blendOrder : opaqueOrder).push_back(i);
     }
+    if (settings.occlusionCulling) dropHidden(list, cam, viewProj);
     // Opaque near to far: hidden pixels then fail the depth test before shading, which
     // is most of a software rasteriser's work. Blended far to near.
     auto nearer = [&](std::uint32_t a, std::uint32_t b) { return blendDistance[a] < blendDistance[b]; };
@@ -829,6 +838,42 @@ void Renderer::Impl::drawItems(const DrawList& list, const Environment& env, con
     glBindVertexArray(0);
 }
 
+// The big opaque boxes and planes in view go into a coarse depth grid (about 8 pixels a
+// cell); items wholly behind them are left out of both lists.
+void Renderer::Impl::dropHidden(const DrawList& list, const DrawCamera& cam, const Mat4& viewProj) {
+    constexpr float kMinPixels = 24;  // radius on screen for an occluder
+    constexpr std::size_t kMaxOccluders = 48;
+    const GpuMesh* box = mesh(builtins[static_cast<std::size_t>(BuiltinMesh::Box)]);
+    const GpuMesh* plane = mesh(builtins[static_cast<std::size_t>(BuiltinMesh::Plane)]);
+    occluders.clear();
+    for (std::uint32_t i : opaqueOrder) {
+        const GpuMesh* m = mesh(list.items[i].mesh);
+        if (m != box && m != plane) continue;
+        const float d = std::sqrt(blendDistance[i]);
+        const float pixels = d > itemRadius[i] ? itemRadius[i] * focalPixels / d : 1e9f;
+        if (pixels >= kMinPixels) occluders.push_back({pixels, i});
+    }
+    if (occluders.empty()) return;
+    const std::size_t keep = std::min(occluders.size(), kMaxOccluders);
+    std::partial_sort(occluders.begin(), occluders.begin() + static_cast<std::ptrdiff_t>(keep), occluders.end(),
+                      [](const auto& a, const auto& b) { return a.first > b.first; });
+    occlusion.begin(viewProj, cam.position, (passViewport.width + 4) / 8, (passViewport.height + 4) / 8);
+    for (std::size_t k = 0; k < keep; ++k) {
+        const DrawItem& it = list.items[occluders[k].second];
+        if (mesh(it.mesh) == box) occlusion.addBox(it.model, it.material.doubleSided);
+        else occlusion.addPlane(it.model, it.material.doubleSided);
+    }
+    if (occlusion.faces() == 0) return;
+    auto hidden = [&](std::uint32_t i) {
+        const GpuMesh* m = mesh(list.items[i].mesh);
+        return occlusion.hidden(list.items[i].model, m->centre, m->half);
+    };
+    const std::size_t before = opaqueOrder.size() + blendOrder.size();
+    std::erase_if(opaqueOrder, hidden);
+    std::erase_if(blendOrder, hidden);
+    stats.itemsHidden += static_cast<int>(before - opaqueOrder.size() - blendOrder.size());
+}
+
 void Renderer::Impl::drawLines(const Mat4& viewProj) {
     if (debugLines.empty()) return;
     lineScratch.clear();
@@ -887,6 +932,7 @@ void Renderer::drawScene(const DrawList& list, const Environment& env, const Dra
                                       nearPlane, farPlane) *
                     Mat4::view(cam.position, cam.rotation);
 
+    r.passViewport = vp;
     r.focalPixels = 0.5f * static_cast<float>(vp.height) /
                     std::tan(0.5f * clamp(cam.fieldOfView, 1.0f, 179.0f) * kDeg2Rad);
     const bool fogPass = cam.screenFog.enabled && r.ensureOffscreen(vp.width, vp.height);
