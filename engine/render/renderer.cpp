@@ -50,9 +50,9 @@ struct LineVertex {
 };
 
 struct SceneUniforms {
-    GLint viewProj, textured, texture, cameraPos, ambient;
+    GLint viewProj, texture, cameraPos, ambient;
     GLint dirTo, dirColor, localPos, localColor, spotDir, spotCone;
-    GLint fogOn, fogColor, fogRange, fogDensity;
+    GLint fogColor, fogRange, fogDensity;
 };
 
 // The scene program for one mix of lights, built when a batch first needs it.
@@ -130,7 +130,7 @@ void uploadPixels(GpuTexture& t, const ImageView& img, bool reallocate) {
 struct Renderer::Impl {
     RendererSettings settings;
     gl::Program lineProgram, overlayProgram, fogProgram;
-    std::map<int, SceneProgram> scenePrograms; // by directional * 100 + points * 10 + spots
+    std::map<int, SceneProgram> scenePrograms; // by SceneMix::key()
     std::uint64_t pass = 0;
     GLint lineViewProj = -1, overlayScreen = -1, overlayTexture = -1;
     GLint fogScene = -1, fogDepth = -1, fogColor = -1, fogTint = -1, fogDensity = -1, fogNearFar = -1;
@@ -313,16 +313,15 @@ struct Renderer::Impl {
         glVertexAttribIPointer(12, 1, GL_UNSIGNED_INT, sizeof(Instance), at(offsetof(Instance, bits)));
     }
 
-    SceneProgram* buildSceneProgram(int directional, int points, int spots, std::string& error) {
-        auto built = gl::buildProgram(gl::sceneShader(gl::sceneFragment(directional, points, spots)), error);
+    SceneProgram* buildSceneProgram(const gl::SceneMix& mix, std::string& error) {
+        auto built = gl::buildProgram(gl::sceneShader(gl::sceneFragment(mix)), error);
         if (!built) return nullptr;
-        SceneProgram& p = scenePrograms[directional * 100 + points * 10 + spots];
+        SceneProgram& p = scenePrograms[mix.key()];
         p.program = std::move(*built);
         GLuint id = p.program.id();
         auto loc = [id](const char* name) { return glGetUniformLocation(id, name); };
         SceneUniforms& u = p.u;
         u.viewProj = loc("uViewProj");
-        u.textured = loc("uTextured");
         u.texture = loc("uTexture");
         u.cameraPos = loc("uCameraPos");
         u.ambient = loc("uAmbient");
@@ -332,20 +331,19 @@ struct Renderer::Impl {
         u.localColor = loc("uLocalColor");
         u.spotDir = loc("uSpotDir");
         u.spotCone = loc("uSpotCone");
-        u.fogOn = loc("uFogOn");
         u.fogColor = loc("uFogColor");
         u.fogRange = loc("uFogRange");
         u.fogDensity = loc("uFogDensity");
         return &p;
     }
-    SceneProgram* sceneProgram(int directional, int points, int spots) {
-        auto it = scenePrograms.find(directional * 100 + points * 10 + spots);
+    SceneProgram* sceneProgram(const gl::SceneMix& mix) {
+        auto it = scenePrograms.find(mix.key());
         if (it != scenePrograms.end()) return it->second.program.id() ? &it->second : nullptr;
         std::string error;
-        SceneProgram* p = buildSceneProgram(directional, points, spots, error);
+        SceneProgram* p = buildSceneProgram(mix, error);
         if (!p) {
             glErrors.push_back(error);
-            scenePrograms[directional * 100 + points * 10 + spots]; // told once; its batches are left out
+            scenePrograms[mix.key()]; // told once; its batches are left out
         }
         return p;
     }
@@ -377,8 +375,8 @@ RendererResult Renderer::create(const RendererSettings& settings) {
     impl->fogProgram = std::move(*fog);
     // The unlit mix and the richest one: a driver that cannot build the scene shader
     // says so here, not in the middle of a level.
-    if (!impl->buildSceneProgram(0, 0, 0, error) ||
-        !impl->buildSceneProgram(kMaxDirectionalLights, kMaxLocalLights / 2, kMaxLocalLights / 2, error))
+    if (!impl->buildSceneProgram({}, error) ||
+        !impl->buildSceneProgram({kMaxDirectionalLights, kMaxLocalLights / 2, kMaxLocalLights / 2, 3, true}, error))
         return {nullptr, error};
     impl->lineViewProj = glGetUniformLocation(impl->lineProgram.id(), "uViewProj");
     impl->overlayScreen = glGetUniformLocation(impl->overlayProgram.id(), "uScreen");
@@ -744,7 +742,6 @@ void Renderer::Impl::drawItems(const DrawList& list, const Environment& env, con
         glUniform3f(u.cameraPos, cam.position.x, cam.position.y, cam.position.z);
         glUniform3f(u.ambient, env.ambient.r, env.ambient.g, env.ambient.b);
         glUniform1i(u.texture, 0);
-        glUniform1i(u.fogOn, env.fog.enabled ? 1 + static_cast<int>(env.fog.mode) : 0);
         glUniform1f(u.fogDensity, env.fog.density);
         glUniform3f(u.fogColor, env.fog.color.r, env.fog.color.g, env.fog.color.b);
         glUniform2f(u.fogRange, env.fog.start, env.fog.end);
@@ -760,7 +757,8 @@ void Renderer::Impl::drawItems(const DrawList& list, const Environment& env, con
         }
     };
     // A batch's local lights, points first, then spots.
-    auto useLights = [&](std::uint16_t mask) -> SceneProgram* {
+    const int fogKind = env.fog.enabled ? 1 + static_cast<int>(env.fog.mode) : 0;
+    auto useLights = [&](std::uint16_t mask, bool textured) -> SceneProgram* {
         float pos[kMaxLocalLights * 4], color[kMaxLocalLights * 3], dir[kMaxLocalLights * 3], cone[kMaxLocalLights * 2];
         int n = 0, spots = 0;
         for (int pass2 = 0; pass2 < 2; ++pass2)
@@ -780,7 +778,7 @@ void Renderer::Impl::drawItems(const DrawList& list, const Environment& env, con
                 }
                 ++n;
             }
-        SceneProgram* p = sceneProgram(lights.directional, n - spots, spots);
+        SceneProgram* p = sceneProgram({lights.directional, n - spots, spots, fogKind, textured});
         if (!p) return nullptr;
         glUseProgram(p->program.id());
         prepare(*p);
@@ -811,7 +809,7 @@ void Renderer::Impl::drawItems(const DrawList& list, const Environment& env, con
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
         }
-        SceneProgram* program = useLights(batch.lights);
+        SceneProgram* program = useLights(batch.lights, batch.texture != 0);
         if (!program) continue;
         if (batch.doubleSided == culling) {
             culling = !batch.doubleSided;
@@ -822,7 +820,6 @@ void Renderer::Impl::drawItems(const DrawList& list, const Environment& env, con
             glBindTexture(GL_TEXTURE_2D, want);
             boundTexture = want;
         }
-        glUniform1i(program->u.textured, batch.texture ? 1 : 0);
         const GpuMesh* m = static_cast<const GpuMesh*>(batch.mesh);
         glBindVertexArray(m->vao.id());
         pointInstances(batch.first);
