@@ -8,7 +8,7 @@ namespace vorgo {
 namespace {
 
 struct GridPoint {
-    double x, y, invW;
+    double x, y;
 };
 
 Vec4 clip(const Mat4& m, Vec3 p) { return m * Vec4{p.x, p.y, p.z, 1}; }
@@ -83,13 +83,12 @@ void OcclusionBuffer::addFace(const Vec3 corners[4], bool doubleSided) {
     }
     if (n < 3) return;
 
-    // Grid coordinates (cells are 1 x 1, the origin at the view's bottom left) and 1/w,
-    // which is affine over the screen for a flat face.
+    // Grid coordinates: cells are 1 x 1, the origin at the view's bottom left.
     GridPoint g[5];
     for (int i = 0; i < n; ++i) {
         if (!(poly[i].w > 1e-6f)) return;
         const double w = poly[i].w;
-        g[i] = {(poly[i].x / w + 1.0) * 0.5 * columns_, (poly[i].y / w + 1.0) * 0.5 * rows_, 1.0 / w};
+        g[i] = {(poly[i].x / w + 1.0) * 0.5 * columns_, (poly[i].y / w + 1.0) * 0.5 * rows_};
     }
     double area2 = 0;
     for (int i = 0; i < n; ++i) {
@@ -100,22 +99,40 @@ void OcclusionBuffer::addFace(const Vec3 corners[4], bool doubleSided) {
     if (std::fabs(area2) < 1e-6) return;
     const double orient = area2 > 0 ? 1.0 : -1.0;
 
-    // 1/w = ax + by + c through the three corners that span the most area.
-    double best = 0, ax = 0, by = 0, c0 = 0;
-    for (int i = 0; i < n; ++i)
-        for (int j = i + 1; j < n; ++j)
-            for (int k = j + 1; k < n; ++k) {
-                const double ux = g[j].x - g[i].x, uy = g[j].y - g[i].y;
-                const double vx = g[k].x - g[i].x, vy = g[k].y - g[i].y;
-                const double d = ux * vy - uy * vx;
-                if (std::fabs(d) <= best) continue;
-                best = std::fabs(d);
-                const double du = g[j].invW - g[i].invW, dv = g[k].invW - g[i].invW;
-                ax = (du * vy - dv * uy) / d;
-                by = (dv * ux - du * vx) / d;
-                c0 = g[i].invW - ax * g[i].x - by * g[i].y;
-            }
-    if (best < 1e-6) return;
+    // 1/w = ax + by + c over the grid, exact from the face's plane: fitted through the
+    // corners instead, a corner cut at the near plane would tilt it enough to hide
+    // things near the horizon that show.
+    const Vec3 nf = cross(corners[1] - corners[0], corners[3] - corners[0]);
+    const double N[3] = {nf.x, nf.y, nf.z};
+    const double D = N[0] * corners[0].x + N[1] * corners[0].y + N[2] * corners[0].z;
+    double r[4][4];
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) r[i][j] = viewProj_.at(i, j);
+    // Where the ray through grid point (gx, gy) meets the plane, as 1/w; nullopt-like NaN
+    // when the plane holds the camera.
+    auto invWAt = [&](double gx, double gy) {
+        const double x = gx / columns_ * 2.0 - 1.0, y = gy / rows_ * 2.0 - 1.0;
+        const double a[3][3] = {{r[0][0] - x * r[3][0], r[0][1] - x * r[3][1], r[0][2] - x * r[3][2]},
+                                {r[1][0] - y * r[3][0], r[1][1] - y * r[3][1], r[1][2] - y * r[3][2]},
+                                {N[0], N[1], N[2]}};
+        const double b[3] = {-(r[0][3] - x * r[3][3]), -(r[1][3] - y * r[3][3]), D};
+        auto det3 = [](const double m[3][3]) {
+            return m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+                   m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+        };
+        const double det = det3(a);
+        double wNum = r[3][3] * det;
+        for (int c = 0; c < 3; ++c) {
+            double ac[3][3];
+            for (int i = 0; i < 3; ++i)
+                for (int j = 0; j < 3; ++j) ac[i][j] = j == c ? b[i] : a[i][j];
+            wNum += r[3][c] * det3(ac);
+        }
+        return std::fabs(wNum) > 1e-300 ? det / wNum : std::nan("");
+    };
+    const double f00 = invWAt(0, 0), f10 = invWAt(columns_, 0), f01 = invWAt(0, rows_);
+    if (!std::isfinite(f00) || !std::isfinite(f10) || !std::isfinite(f01)) return;
+    const double ax = (f10 - f00) / columns_, by = (f01 - f00) / rows_, c0 = f00;
 
     // Where each grid line is inside the face: an interval, the face being convex.
     double ylo = g[0].y, yhi = g[0].y;

@@ -163,6 +163,7 @@ struct Renderer::Impl {
     // Per visible item: its bounds in the world, centre and half size (for light reach).
     std::vector<std::array<Vec3, 2>> itemBox;
     std::vector<float> itemRadius;
+    std::vector<char> itemHidden;
     std::vector<Instance> instances;
     std::vector<Batch> batches;
     std::vector<Batch> open;                         // scratch of the batching
@@ -349,7 +350,7 @@ struct Renderer::Impl {
     }
 
     void drawItems(const DrawList& list, const Environment& env, const DrawCamera& cam, const Mat4& viewProj);
-    void dropHidden(const DrawList& list, const DrawCamera& cam, const Mat4& viewProj);
+    void markHidden(const DrawList& list, const DrawCamera& cam, const Mat4& viewProj);
     void drawLines(const Mat4& viewProj);
     void compositeFog(const DrawCamera& cam, PixelViewport vp);
 };
@@ -632,7 +633,10 @@ void Renderer::Impl::drawItems(const DrawList& list, const Environment& env, con
         itemRadius[i] = radius;
         (it.material.color.a < 0.999f ? blendOrder : opaqueOrder).push_back(i);
     }
-    if (settings.occlusionCulling) dropHidden(list, cam, viewProj);
+    // Marked, not removed: the batches keep the order they would have with every item,
+    // so coplanar faces that fight over a pixel are settled as they would be.
+    itemHidden.assign(list.items.size(), 0);
+    if (settings.occlusionCulling) markHidden(list, cam, viewProj);
     // Opaque near to far: hidden pixels then fail the depth test before shading, which
     // is most of a software rasteriser's work. Blended far to near.
     auto nearer = [&](std::uint32_t a, std::uint32_t b) { return blendDistance[a] < blendDistance[b]; };
@@ -708,9 +712,10 @@ void Renderer::Impl::drawItems(const DrawList& list, const Environment& env, con
                 if (members.size() < open.size()) members.emplace_back();
                 k = open.end() - 1;
             }
-            members[k->first].push_back(i);
+            if (!itemHidden[i]) members[k->first].push_back(i);
         }
         for (std::size_t b = 0; b < open.size(); ++b) {
+            if (members[b].empty()) continue;
             Batch batch = open[b];
             batch.first = static_cast<std::uint32_t>(instances.size());
             batch.count = static_cast<std::uint32_t>(members[b].size());
@@ -720,6 +725,7 @@ void Renderer::Impl::drawItems(const DrawList& list, const Environment& env, con
     }
     const std::size_t opaqueBatches = batches.size();
     for (std::uint32_t i : blendOrder) {
+        if (itemHidden[i]) continue;
         const DrawItem& it = list.items[i];
         const Batch key{meshOf(i), textureOf(it), it.material.doubleSided, lightsOf(i),
                         static_cast<std::uint32_t>(instances.size()), 0};
@@ -836,8 +842,8 @@ void Renderer::Impl::drawItems(const DrawList& list, const Environment& env, con
 }
 
 // The big opaque boxes and planes in view go into a coarse depth grid (about 8 pixels a
-// cell); items wholly behind them are left out of both lists.
-void Renderer::Impl::dropHidden(const DrawList& list, const DrawCamera& cam, const Mat4& viewProj) {
+// cell); items wholly behind them are marked in itemHidden.
+void Renderer::Impl::markHidden(const DrawList& list, const DrawCamera& cam, const Mat4& viewProj) {
     constexpr float kMinPixels = 24;  // radius on screen for an occluder
     constexpr std::size_t kMaxOccluders = 48;
     const GpuMesh* box = mesh(builtins[static_cast<std::size_t>(BuiltinMesh::Box)]);
@@ -865,10 +871,12 @@ void Renderer::Impl::dropHidden(const DrawList& list, const DrawCamera& cam, con
         const GpuMesh* m = mesh(list.items[i].mesh);
         return occlusion.hidden(list.items[i].model, m->centre, m->half);
     };
-    const std::size_t before = opaqueOrder.size() + blendOrder.size();
-    std::erase_if(opaqueOrder, hidden);
-    std::erase_if(blendOrder, hidden);
-    stats.itemsHidden += static_cast<int>(before - opaqueOrder.size() - blendOrder.size());
+    for (const auto* order : {&opaqueOrder, &blendOrder})
+        for (std::uint32_t i : *order)
+            if (hidden(i)) {
+                itemHidden[i] = 1;
+                ++stats.itemsHidden;
+            }
 }
 
 void Renderer::Impl::drawLines(const Mat4& viewProj) {
