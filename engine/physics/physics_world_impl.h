@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/physics/physics_world.h"
+#include "engine/physics/primitive_contacts.h"
 
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <btBulletDynamicsCommon.h>
@@ -119,6 +120,7 @@ public:
     std::array<LayerMask, kLayerCount> matrix{};
 
     std::unique_ptr<btDefaultCollisionConfiguration> config;
+    PrimitiveContacts primitives; // before the dispatcher, which uses it
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;

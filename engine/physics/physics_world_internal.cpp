@@ -46,6 +46,19 @@ public:
         btDiscreteDynamicsWorld::solveConstraints(info);
     }
 
+    // Bullet refreshes the bounds of every awake object at each step, but only dynamic bodies
+    // move inside a step: triggers, kinematic bodies and movers are moved by us, and their
+    // bounds are updated there and then (in an arena of copies with their foot triggers,
+    // five of every six refreshes were of those).
+    void updateAabbs() override {
+        if (getForceUpdateAllAabbs()) return btDiscreteDynamicsWorld::updateAabbs();
+        const btCollisionObjectArray& objects = getCollisionObjectArray();
+        for (int i = 0; i < objects.size(); ++i) {
+            btCollisionObject* o = objects[i];
+            if (o->isActive() && !o->isStaticOrKinematicObject()) updateSingleAabb(o);
+        }
+    }
+
 private:
     PhysicsWorldImpl& w_;
 };
@@ -54,12 +67,16 @@ PhysicsWorldImpl::PhysicsWorldImpl(const WorldSettings& s) : settings(s) {
     matrix.fill(kAllLayers);
     config = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+    primitives.install(*dispatcher);
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     filter = std::make_unique<PairFilter>(*this);
     broadphase->getOverlappingPairCache()->setOverlapFilterCallback(filter.get());
     world = std::make_unique<FilteredWorld>(*this, dispatcher.get(), broadphase.get(), solver.get(), config.get());
     world->setGravity(toBt(s.gravity));
+    // The solver stops iterating once an iteration changes the impulses by less than this
+    // (squared residual): resting stacks converge in a few of their ten iterations.
+    world->getSolverInfo().m_leastSquaresResidualThreshold = 1e-6f;
     // Static colliders keep their bounds until we move them (and then update them at once).
     world->setForceUpdateAllAabbs(false);
 }

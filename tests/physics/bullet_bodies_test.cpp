@@ -252,5 +252,36 @@ TEST(Bodies, InvalidInputIsRefused) {
     EXPECT_EQ(w.velocity(again), Vec3{});
 }
 
+TEST(Bodies, AKinematicBodyOfTriggersAloneMovesAndGainsASolidColliderWhereItIsNow) {
+    // Its trigger follows it, and a solid collider added later stands where the body is.
+    PhysicsWorld w;
+    auto body = w.createBody({.position = {0, 1, 0}, .kinematic = true});
+    ASSERT_TRUE(body);
+    auto trigger = w.createCollider({.shape = SphereShape{0.3f}, .trigger = true}, *body);
+    ASSERT_TRUE(trigger);
+    for (int i = 1; i <= 10; ++i) {
+        w.moveKinematic(*body, {0.5f * float(i), 1, 0}, {});
+        w.step(w.fixedTimeStep());
+    }
+    QueryFilter triggers{.triggers = QueryTriggers::Collide};
+    auto onTrigger = w.raycast({5, 5, 0}, {0, -1, 0}, 10, triggers);
+    ASSERT_TRUE(onTrigger);
+    EXPECT_EQ(onTrigger->collider, *trigger);
+    EXPECT_FALSE(w.raycast({0, 5, 0}, {0, -1, 0}, 10, triggers));
+
+    auto solid = w.createCollider({.shape = BoxShape{{0.5f, 0.5f, 0.5f}}}, *body);
+    ASSERT_TRUE(solid);
+    QueryFilter solids{.triggers = QueryTriggers::Ignore};
+    auto hit = w.raycast({5, 5, 0}, {0, -1, 0}, 10, solids);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, *solid);
+    EXPECT_NEAR(hit->point.y, 1.5f, 1e-3f);
+    EXPECT_FALSE(w.raycast({0, 5, 0}, {0, -1, 0}, 10, solids));
+    // And a box dropped on it lands on it there.
+    auto falling = test::boxBody(w, {5, 3, 0}, {0.25f, 0.25f, 0.25f});
+    test::stepFor(w, 1.5f);
+    EXPECT_NEAR(w.position(falling.body).y, 1.75f, 0.02f);
+}
+
 } // namespace
 } // namespace vorgo::phys
