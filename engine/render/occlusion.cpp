@@ -137,8 +137,9 @@ void OcclusionBuffer::addFace(const Vec3 corners[4], bool doubleSided) {
     // Where each grid line is inside the face: an interval, the face being convex.
     double ylo = g[0].y, yhi = g[0].y;
     for (int i = 1; i < n; ++i) ylo = std::min(ylo, g[i].y), yhi = std::max(yhi, g[i].y);
-    const int line0 = std::max(0, static_cast<int>(std::ceil(ylo)));
-    const int line1 = std::min(rows_, static_cast<int>(std::floor(yhi)));
+    // Clamped as doubles first: a corner near the near plane projects far off the grid.
+    const int line0 = static_cast<int>(std::clamp(std::ceil(ylo), 0.0, static_cast<double>(rows_)));
+    const int line1 = static_cast<int>(std::clamp(std::floor(yhi), 0.0, static_cast<double>(rows_)));
     if (line1 - line0 < 1) return; // covers no whole row of cells
     for (int line = line0; line <= line1; ++line) {
         const double y = line;
@@ -161,8 +162,9 @@ void OcclusionBuffer::addFace(const Vec3 corners[4], bool doubleSided) {
     for (int row = line0; row < line1; ++row) {
         const double lo = std::max(spanLo_[static_cast<std::size_t>(row)], spanLo_[static_cast<std::size_t>(row) + 1]);
         const double hi = std::min(spanHi_[static_cast<std::size_t>(row)], spanHi_[static_cast<std::size_t>(row) + 1]);
-        const int first = static_cast<int>(std::max(0.0, std::ceil(lo)));
-        const int last = static_cast<int>(std::min(static_cast<double>(columns_), std::floor(hi))) - 1;
+        if (!(lo <= hi)) continue;
+        const int first = static_cast<int>(std::clamp(std::ceil(lo), 0.0, static_cast<double>(columns_)));
+        const int last = static_cast<int>(std::clamp(std::floor(hi), 0.0, static_cast<double>(columns_))) - 1;
         // The farthest point of the face over a cell is at one of its corners.
         const double y = by < 0 ? row + 1 : row;
         float* cells = cover_.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_);
@@ -190,10 +192,11 @@ bool OcclusionBuffer::hidden(const Mat4& model, Vec3 centre, Vec3 half) const {
         nearest = std::min(nearest, c.w);
     }
     if (xhi < 0 || yhi < 0 || xlo > columns_ || ylo > rows_) return false; // the frustum's business
-    const int c0 = std::max(0, static_cast<int>(std::floor(xlo)));
-    const int c1 = std::min(columns_ - 1, std::max(c0, static_cast<int>(std::ceil(xhi)) - 1));
-    const int r0 = std::max(0, static_cast<int>(std::floor(ylo)));
-    const int r1 = std::min(rows_ - 1, std::max(r0, static_cast<int>(std::ceil(yhi)) - 1));
+    auto cell = [](double v, int count) { return static_cast<int>(std::clamp(v, 0.0, static_cast<double>(count - 1))); };
+    const int c0 = cell(std::floor(xlo), columns_);
+    const int c1 = std::max(c0, cell(std::ceil(xhi) - 1, columns_));
+    const int r0 = cell(std::floor(ylo), rows_);
+    const int r1 = std::max(r0, cell(std::ceil(yhi) - 1, rows_));
     // Covered nearer than the item's nearest corner, by a margin well over rounding.
     const float needed = 1.0001f / nearest;
     for (int row = r0; row <= r1; ++row) {
