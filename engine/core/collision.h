@@ -9,11 +9,15 @@
 
 namespace vorgo {
 
+class Rigidbody;
+
 class Collider : public Component {
 public:
     bool isTrigger = false;
     // The point of the collider nearest to `position`; the position itself when inside.
     virtual Vec3 ClosestPoint(Vec3 position) const { return position; }
+    // The body this collider belongs to, if any.
+    virtual Rigidbody* attachedRigidbody() const { return nullptr; }
 };
 
 struct ContactPoint {
@@ -30,7 +34,6 @@ struct Collision {
 };
 
 class CharacterController;
-class Rigidbody;
 
 // A collider that a character controller's move ran into; sent to every component of the
 // controller's object.

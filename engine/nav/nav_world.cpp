@@ -167,8 +167,11 @@ void NavWorld::applyParams(Agent& a) {
     // Avoidance sampling divides by the top speed: leave it out while standing.
     // It also keeps the agent radius from mesh edges, which the bake already
     // did; near the goal that double margin keeps an agent circling a goal
-    // beside a wall, so the last stretch is walked straight.
-    if (p.avoidOthers && !stand && left > 2 * r) cp.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    // beside a wall, so the last stretch is walked straight. With nobody within
+    // its query range (as of the last step) there is nothing else for it to
+    // do, and its sampling is most of what an agent costs a step.
+    const dtCrowdAgent* ag = crowd_->getAgent(a.crowdIndex);
+    if (p.avoidOthers && !stand && left > 2 * r && ag->nneis > 0) cp.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
     cp.obstacleAvoidanceType = 0;
     cp.queryFilterType = 0;
     crowd_->updateAgentParameters(a.crowdIndex, &cp);

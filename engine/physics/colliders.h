@@ -25,7 +25,7 @@ public:
 
     Vec3 ClosestPoint(Vec3 position) const override;
     // The body this collider belongs to while it is in the physics world.
-    Rigidbody* attachedRigidbody() const { return body_; }
+    Rigidbody* attachedRigidbody() const override { return body_; }
 
     // The shape at the given scale, in the collider's frame; none when degenerate.
     virtual std::optional<phys::ColliderShape> shape(Vec3 scale) const = 0;

@@ -22,6 +22,10 @@ struct JointAccess {
         BodyRec* b = w.impl_->body(id);
         return b ? b->rigid.get() : nullptr;
     }
+    // Bodies out of the Bullet world (kinematic ones without a solid collider) join it.
+    static void keepInWorld(PhysicsWorld& w, BodyId id) {
+        if (BodyRec* b = w.impl_->body(id)) w.impl_->addBodyToWorld(*b, true);
+    }
 };
 
 } // namespace phys
@@ -127,6 +131,8 @@ void CharacterJoint::onPhysicsStep() {
     c.setLimit(radians(std::max(swing2Limit, 0.5f)), radians(std::max(swing1Limit, 0.5f)), twistSpan);
     // Registering the link on both bodies is also what keeps them from colliding, and
     // what lets the body's removal take the constraint out of the world.
+    phys::JointAccess::keepInWorld(bullet, a);
+    phys::JointAccess::keepInWorld(bullet, b);
     phys::JointAccess::world(bullet)->addConstraint(&c, true);
     bodyA->activate(true);
     bodyB->activate(true);

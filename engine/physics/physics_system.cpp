@@ -14,17 +14,12 @@ namespace vorgo {
 
 namespace {
 
-uint64_t keyOf(phys::ColliderId id) { return (uint64_t(id.generation) << 32) | id.index; }
-
 // Bullet wants finite rays; nothing in a scene is this far away.
 constexpr float kMaxQueryDistance = 1e5f;
 
 Vec3 absScale(Vec3 s) { return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}; }
 
-Rigidbody* rigidbodyOf(const Collider& c) {
-    auto* s = dynamic_cast<const ShapeCollider*>(&c);
-    return s ? s->attachedRigidbody() : nullptr;
-}
+Rigidbody* rigidbodyOf(const Collider& c) { return c.attachedRigidbody(); }
 
 } // namespace
 
@@ -116,9 +111,19 @@ void PhysicsSystem::applyIgnores(Collider& c, phys::ColliderId id) {
 
 // ---- lookups ----
 
+void PhysicsSystem::map(phys::ColliderId id, Collider& c) {
+    if (byId_.size() <= id.index) byId_.resize(id.index + 1);
+    byId_[id.index] = {id.generation, &c};
+}
+
+void PhysicsSystem::unmap(phys::ColliderId id) {
+    if (id.index < byId_.size() && byId_[id.index].first == id.generation) byId_[id.index] = {};
+}
+
 Collider* PhysicsSystem::colliderOf(phys::ColliderId id) const {
-    auto it = byId_.find(keyOf(id));
-    return it == byId_.end() ? nullptr : it->second;
+    if (id.isNull() || id.index >= byId_.size()) return nullptr;
+    const auto& [generation, collider] = byId_[id.index];
+    return generation == id.generation ? collider : nullptr;
 }
 
 phys::ColliderId PhysicsSystem::idOf(const Collider& c) const {
@@ -162,7 +167,7 @@ void PhysicsSystem::detach(ShapeCollider& c) {
 void PhysicsSystem::forget(ShapeCollider& c) {
     if (c.system_ != this) return;
     if (!c.id_.isNull()) {
-        byId_.erase(keyOf(c.id_));
+        unmap(c.id_);
         bullet_->destroyCollider(c.id_);
     }
     if (!c.ownBody_.isNull()) bullet_->destroyBody(c.ownBody_);
@@ -200,7 +205,7 @@ void PhysicsSystem::forget(Rigidbody& rb) {
     if (rb.system_ != this) return;
     for (auto* c : colliders_)
         if (c->body_ == &rb) {
-            byId_.erase(keyOf(c->id_));
+            unmap(c->id_);
             c->id_ = {};
             c->body_ = nullptr;
         }
@@ -229,7 +234,7 @@ void PhysicsSystem::detach(CharacterController& cc) {
 
 void PhysicsSystem::forget(CharacterController& cc) {
     if (cc.system_ != this) return;
-    if (cc.mover_) byId_.erase(keyOf(cc.mover_->collider()));
+    if (cc.mover_) unmap(cc.mover_->collider());
     cc.mover_.reset();
     std::erase(movers_, &cc);
     bySerial_.erase(cc.serial());
@@ -362,7 +367,7 @@ void PhysicsSystem::buildCollider(ShapeCollider& c) {
     c.stationary_ = s.stationary;
     c.lastPosition_ = pos;
     c.lastRotation_ = rot;
-    byId_[keyOf(c.id_)] = &c;
+    map(c.id_, c);
     applyIgnores(c, c.id_);
 }
 
@@ -373,7 +378,7 @@ void PhysicsSystem::destroyCollider(ShapeCollider& c) {
     phys::BodyId own = c.ownBody_;
     c.id_ = {};
     c.ownBody_ = {};
-    byId_.erase(keyOf(id));
+    unmap(id);
     leaveAll(id, c);
     if (c.id_.isNull()) c.body_ = nullptr;
     bullet_->destroyCollider(id);
@@ -399,7 +404,7 @@ void PhysicsSystem::buildMover(CharacterController& cc) {
     cc.builtHeight_ = cc.height;
     cc.builtCenter_ = cc.center;
     cc.builtLayer_ = s.layer;
-    byId_[keyOf(cc.mover_->collider())] = &cc;
+    map(cc.mover_->collider(), cc);
     applyIgnores(cc, cc.mover_->collider());
 }
 
@@ -407,7 +412,7 @@ void PhysicsSystem::destroyMover(CharacterController& cc) {
     if (!cc.mover_) return;
     std::unique_ptr<phys::CharacterMover> gone = std::move(cc.mover_);
     phys::ColliderId id = gone->collider();
-    byId_.erase(keyOf(id));
+    unmap(id);
     leaveAll(id, cc);
 }
 
@@ -689,8 +694,7 @@ void PhysicsSystem::pushChanges() {
     }
     for (size_t i = 0; i < colliders_.size(); ++i) {
         ShapeCollider& c = *colliders_[i];
-        WorldPose pose = worldPose(c.gameObject());
-        Vec3 sc = absScale(pose.scale);
+        Vec3 sc = absScale(c.transform().lossyScale());
         bool reshaped = c.shapeKey() != c.builtKey_ || sc != c.builtScale_ || c.isTrigger != c.builtTrigger_;
         if (c.id_.isNull()) {
             if (reshaped) dirty_ = true;
@@ -703,7 +707,8 @@ void PhysicsSystem::pushChanges() {
         }
         int layer = c.gameObject().layer();
         if (layer != c.builtLayer_) bullet_->setLayer(c.id_, c.builtLayer_ = layer);
-        if (c.body_) continue;
+        if (c.body_) continue; // moves with its body
+        WorldPose pose = worldPose(c.gameObject());
         Vec3 p = pose.position;
         Quat q = pose.rotation;
         if (p == c.lastPosition_ && q == c.lastRotation_) continue;
@@ -750,8 +755,7 @@ void PhysicsSystem::pushChanges() {
 void PhysicsSystem::pullBodies() {
     for (auto* rb : bodies_) {
         if (rb->id_.isNull() || rb->isKinematic) continue;
-        Vec3 p = bullet_->position(rb->id_);
-        Quat q = bullet_->rotation(rb->id_);
+        const auto [p, q] = bullet_->pose(rb->id_);
         if (p != rb->lastPosition_ || q != rb->lastRotation_) {
             Transform& t = rb->transform();
             t.setPosition(p);

@@ -167,6 +167,8 @@ private:
     void sendPendingLeaves();
     void applyIgnores(Collider& c, phys::ColliderId id);
     phys::ColliderId idOf(const Collider& c) const;
+    void map(phys::ColliderId id, Collider& c);
+    void unmap(phys::ColliderId id);
     Rigidbody* bodyFor(const ShapeCollider& c) const;
     template <class F>
     void sendTo(Collider& c, uint8_t hook, F&& f);
@@ -188,7 +190,8 @@ private:
     std::vector<ShapeCollider*> colliders_;
     std::vector<CharacterController*> movers_;
     std::vector<ConstantForce*> forces_;
-    std::unordered_map<uint64_t, Collider*> byId_;
+    // The component behind each Bullet collider slot, with the slot's generation.
+    std::vector<std::pair<uint32_t, Collider*>> byId_;
     std::unordered_map<uint32_t, Collider*> bySerial_;
     std::vector<IgnorePair> ignores_;
     // Leaves caused by a handler while an event is out wait until it has reached both sides.

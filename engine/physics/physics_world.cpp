@@ -59,6 +59,7 @@ bool buildShape(ColliderRec& c) {
         shape->setLocalScaling(btVector3(f->spacingX, 1, f->spacingZ));
         c.shape = std::move(shape);
         // Bullet centres the grid on its bounds; ours starts at the collider's origin.
+        c.offsetShape = true;
         c.shapeOffset.setOrigin(btVector3((f->countX - 1) * f->spacingX * 0.5f, (minH + maxH) * 0.5f,
                                           (f->countZ - 1) * f->spacingZ * 0.5f));
         return true;
@@ -86,10 +87,17 @@ void PhysicsWorld::step(float dt) {
         if (!b.alive) continue;
         btRigidBody* rb = b.rigid.get();
         if (b.kinematic) {
+            // Bullet works out the velocity of the kinematic bodies in its world; for the
+            // others it is worked out when asked, from where the body was before this step.
+            const bool outside = !rb->isInWorld();
+            if (outside) {
+                rb->setInterpolationWorldTransform(rb->getWorldTransform());
+                b.velocityStep = dt;
+            }
             if (b.kinematicTarget) {
                 rb->setWorldTransform(*b.kinematicTarget);
                 b.kinematicTarget.reset();
-                w.world->updateSingleAabb(rb);
+                w.updateAabb(rb);
                 w.syncTriggers(b);
             }
         } else {
@@ -258,26 +266,34 @@ Quat PhysicsWorld::rotation(BodyId id) const {
     return b ? toQuat(b->objectTransform().getRotation()) : Quat{};
 }
 
+BodyPose PhysicsWorld::pose(BodyId id) const {
+    const BodyRec* b = impl_->body(id);
+    if (!b) return {};
+    const btTransform t = b->objectTransform();
+    return {toVec(t.getOrigin()), toQuat(t.getRotation())};
+}
+
 void PhysicsWorld::setPose(BodyId id, Vec3 position, Quat rotation) {
     BodyRec* b = impl_->body(id);
     if (!b) return;
-    btTransform t = toBt(position, rotation) * b->offset;
+    btTransform t = b->bulletFrame(position, rotation);
     impl_->wakeTouching(b->rigid.get());
     b->rigid->setWorldTransform(t);
     b->rigid->setInterpolationWorldTransform(t);
     b->kinematicTarget.reset();
     if (!b->kinematic) b->rigid->activate(true);
-    impl_->world->updateSingleAabb(b->rigid.get());
+    impl_->updateAabb(b->rigid.get());
     impl_->syncTriggers(*b);
 }
 
 void PhysicsWorld::moveKinematic(BodyId id, Vec3 position, Quat rotation) {
     BodyRec* b = impl_->body(id);
-    if (b && b->kinematic) b->kinematicTarget = toBt(position, rotation) * b->offset;
+    if (b && b->kinematic) b->kinematicTarget = b->bulletFrame(position, rotation);
 }
 
 Vec3 PhysicsWorld::velocity(BodyId id) const {
-    const BodyRec* b = impl_->body(id);
+    BodyRec* b = impl_->body(id);
+    if (b) impl_->settleVelocity(*b);
     return b ? toVec(b->rigid->getLinearVelocity()) : Vec3{};
 }
 
@@ -289,7 +305,8 @@ void PhysicsWorld::setVelocity(BodyId id, Vec3 v) {
 }
 
 Vec3 PhysicsWorld::angularVelocity(BodyId id) const {
-    const BodyRec* b = impl_->body(id);
+    BodyRec* b = impl_->body(id);
+    if (b) impl_->settleVelocity(*b);
     return b ? toVec(b->rigid->getAngularVelocity()) : Vec3{};
 }
 
@@ -478,8 +495,7 @@ std::optional<ColliderId> PhysicsWorld::createCollider(const ColliderSettings& s
     }
     ColliderRec& c = *w.colliders[slot];
     c.alive = true;
-    c.center = s.center;
-    c.rotation = s.rotation.normalized();
+    w.setFrame(c, s.center, s.rotation);
     c.body = b ? bodyId : BodyId{};
     c.layer = std::clamp(s.layer, 0, kLayerCount - 1);
     c.trigger = s.trigger;
@@ -573,18 +589,17 @@ void PhysicsWorld::setLayer(ColliderId id, int layer) {
 void PhysicsWorld::setLocalPose(ColliderId id, Vec3 center, Quat rotation) {
     ColliderRec* c = impl_->collider(id);
     if (!c || c->mover) return;
-    c->center = center;
-    c->rotation = rotation.normalized();
+    impl_->setFrame(*c, center, rotation);
     if (BodyRec* b = impl_->body(c->body); b && c->childIndex >= 0 && b->direct) {
         impl_->rebuildBody(*b);
     } else if (b && c->childIndex >= 0) {
-        b->compound->updateChildTransform(c->childIndex, toBt(c->center, c->rotation), true);
+        b->compound->updateChildTransform(c->childIndex, c->frame, true);
         impl_->updateMassProps(*b);
-        impl_->world->updateSingleAabb(b->rigid.get());
+        impl_->updateAabb(b->rigid.get());
         if (!b->kinematic) b->rigid->activate(true);
     } else if (c->inWorld) {
         impl_->wakeTouching(c->object.get());
-        btTransform t = impl_->colliderWorld(*c) * c->shapeOffset;
+        btTransform t = impl_->objectFrame(*c, impl_->colliderWorld(*c));
         c->object->setWorldTransform(t);
         c->object->setInterpolationWorldTransform(t);
         impl_->world->updateSingleAabb(c->object.get());
@@ -653,46 +668,48 @@ std::optional<float> PhysicsWorld::heightAt(ColliderId id, float x, float z) con
 
 namespace {
 
-// Colliders whose inside a query starts in are passed through; meshes and terrain have none.
-bool startsInside(const PhysicsWorld& world, ColliderId id, const ColliderShape& shape, Vec3 origin, float radius) {
-    if (std::holds_alternative<MeshShape>(shape) || std::holds_alternative<HeightFieldShape>(shape)) return false;
-    std::optional<Vec3> q = world.closestPoint(id, origin);
-    return q && (*q - origin).length() < radius + 1e-5f;
-}
-
 int childIndexOf(const btCollisionObject* o, const btCollisionWorld::LocalShapeInfo* info) {
     // For compounds Bullet reports the child in the triangle index; other shapes use it for triangles.
     return o->getUserIndex2() == kObjectBody && info ? info->m_triangleIndex : -1;
 }
 
 struct RayCollector : btCollisionWorld::RayResultCallback {
-    const PhysicsWorld& world;
     const PhysicsWorldImpl& w;
     QueryFilter filter;
     btVector3 from, to;
     float length;
     bool all;
-    std::vector<RaycastHit> hits;
+    std::vector<RaycastHit> hits; // every hit
+    std::optional<RaycastHit> best; // or the nearest
 
-    RayCollector(const PhysicsWorld& pw, const PhysicsWorldImpl& wi, const QueryFilter& f, btVector3 a, btVector3 b,
-                 float len, bool everyHit)
-        : world(pw), w(wi), filter(f), from(a), to(b), length(len), all(everyHit) {}
+    RayCollector(const PhysicsWorldImpl& wi, const QueryFilter& f, btVector3 a, btVector3 b, float len, bool everyHit)
+        : w(wi), filter(f), from(a), to(b), length(len), all(everyHit) {}
+
+    // The collider that the last needsCollision found the ray may hit; its hit needs no
+    // second look.
+    mutable const btCollisionObject* acceptedObject = nullptr;
+    mutable ColliderId accepted;
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         // What the ray starts in is left out here, before Bullet works out the hit: a
         // caster's own collider costs a convex cast otherwise.
-        return w.queryMayAccept(static_cast<const btCollisionObject*>(proxy->m_clientObject), filter,
-                                [&](ColliderId id, const ColliderRec& c) {
-                                    return !startsInside(world, id, c.desc, toVec(from), 0);
-                                });
+        const Vec3 origin = toVec(from);
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const bool may = w.queryMayAccept(object, filter, [&](ColliderId id, const ColliderRec& c) {
+            if (w.startsInside(c, origin, 0)) return false;
+            accepted = id;
+            return true;
+        });
+        acceptedObject = may ? object : nullptr;
+        return may;
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         ColliderId id = w.resolve(r.m_collisionObject, childIndexOf(r.m_collisionObject, r.m_localShapeInfo));
-        if (!w.queryAccepts(id, filter)) return m_closestHitFraction;
+        const bool checked = r.m_collisionObject == acceptedObject && id == accepted;
+        if (!checked && !w.queryAccepts(id, filter)) return m_closestHitFraction;
         const ColliderRec& c = *w.collider(id);
-        Vec3 origin = toVec(from);
-        if (startsInside(world, id, c.desc, origin, 0)) return m_closestHitFraction;
+        if (!checked && w.startsInside(c, toVec(from), 0)) return m_closestHitFraction;
         btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
                                          : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         RaycastHit hit{id, c.body, c.userValue, toVec(from.lerp(to, r.m_hitFraction)), toVec(n.normalized()),
@@ -701,7 +718,7 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
             hits.push_back(hit);
             return m_closestHitFraction;
         }
-        hits.assign(1, hit);
+        best = hit;
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
         return r.m_hitFraction;
@@ -709,24 +726,21 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
 };
 
 struct SweepCollector : btCollisionWorld::ConvexResultCallback {
-    const PhysicsWorld& world;
     const PhysicsWorldImpl& w;
     QueryFilter filter;
     btVector3 from, to;
     float radius, length;
     std::optional<RaycastHit> best;
 
-    SweepCollector(const PhysicsWorld& pw, const PhysicsWorldImpl& wi, const QueryFilter& f, btVector3 a,
-                   btVector3 b, float r, float len)
-        : world(pw), w(wi), filter(f), from(a), to(b), radius(r), length(len) {}
+    SweepCollector(const PhysicsWorldImpl& wi, const QueryFilter& f, btVector3 a, btVector3 b, float r, float len)
+        : w(wi), filter(f), from(a), to(b), radius(r), length(len) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         // A sphere that starts overlapping a convex collider never hits it: leave it out
         // before Bullet runs its penetration solver on the pair.
+        const Vec3 origin = toVec(from);
         return w.queryMayAccept(static_cast<const btCollisionObject*>(proxy->m_clientObject), filter,
-                                [&](ColliderId id, const ColliderRec& c) {
-                                    return !startsInside(world, id, c.desc, toVec(from), radius);
-                                });
+                                [&](ColliderId, const ColliderRec& c) { return !w.startsInside(c, origin, radius); });
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
@@ -734,7 +748,7 @@ struct SweepCollector : btCollisionWorld::ConvexResultCallback {
         if (!w.queryAccepts(id, filter)) return m_closestHitFraction;
         const ColliderRec& c = *w.collider(id);
         bool concave = std::holds_alternative<MeshShape>(c.desc) || std::holds_alternative<HeightFieldShape>(c.desc);
-        if (concave ? r.m_hitFraction <= 0 : startsInside(world, id, c.desc, toVec(from), radius))
+        if (concave ? r.m_hitFraction <= 0 : w.startsInside(c, toVec(from), radius))
             return m_closestHitFraction;
         if (best && r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
         btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
@@ -780,10 +794,9 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
     Vec3 dir = safeDirection(direction);
     if (dir == Vec3{} || !finitePositive(maxDistance)) return std::nullopt;
     btVector3 from = toBt(origin), to = toBt(origin + dir * maxDistance);
-    RayCollector cb(*this, *impl_, filter, from, to, maxDistance, false);
+    RayCollector cb(*impl_, filter, from, to, maxDistance, false);
     impl_->rayTest(from, to, cb);
-    if (cb.hits.empty()) return std::nullopt;
-    return cb.hits[0];
+    return cb.best;
 }
 
 std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, float maxDistance,
@@ -791,7 +804,7 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, fl
     Vec3 dir = safeDirection(direction);
     if (dir == Vec3{} || !finitePositive(maxDistance)) return {};
     btVector3 from = toBt(origin), to = toBt(origin + dir * maxDistance);
-    RayCollector cb(*this, *impl_, filter, from, to, maxDistance, true);
+    RayCollector cb(*impl_, filter, from, to, maxDistance, true);
     impl_->rayTest(from, to, cb);
     std::vector<RaycastHit>& hits = cb.hits;
     std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
@@ -811,7 +824,7 @@ std::optional<RaycastHit> PhysicsWorld::sphereCast(Vec3 origin, float radius, Ve
     if (dir == Vec3{} || !finitePositive(maxDistance) || !finitePositive(radius)) return std::nullopt;
     btSphereShape sphere(radius);
     btVector3 from = toBt(origin), to = toBt(origin + dir * maxDistance);
-    SweepCollector cb(*this, *impl_, filter, from, to, radius, maxDistance);
+    SweepCollector cb(*impl_, filter, from, to, radius, maxDistance);
     impl_->world->convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
                                   btTransform(btQuaternion::getIdentity(), to), cb);
     return cb.best;

@@ -21,6 +21,11 @@ struct WorldSettings {
 
 class PhysicsWorldImpl;
 
+struct BodyPose {
+    Vec3 position;
+    Quat rotation;
+};
+
 class PhysicsWorld {
 public:
     explicit PhysicsWorld(const WorldSettings& settings = {});
@@ -64,6 +69,7 @@ public:
 
     Vec3 position(BodyId body) const;
     Quat rotation(BodyId body) const;
+    BodyPose pose(BodyId body) const; ///< both at once
     /// Teleport: no velocity comes of it, also for kinematic bodies.
     void setPose(BodyId body, Vec3 position, Quat rotation);
     /// Kinematic bodies only: reach this pose at the next step, pushing what is in the way.

@@ -8,7 +8,6 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -33,8 +32,10 @@ struct ColliderRec {
     std::vector<float> meshVertices; // xyz, kept for Bullet
     std::vector<int> meshIndices;
     btTransform shapeOffset = btTransform::getIdentity(); // collider frame to Bullet shape frame
+    bool offsetShape = false;                              // shapeOffset is not the identity
     Vec3 center{};
     Quat rotation{};
+    btTransform frame = btTransform::getIdentity(); // center and rotation as a transform, kept with them
     BodyId body{};
     bool mover = false;
     int layer = 0;
@@ -63,7 +64,14 @@ struct BodyRec {
     // centre they turn about does not matter.
     btTransform offset = btTransform::getIdentity();
     btTransform offsetInverse = btTransform::getIdentity();
-    btTransform objectTransform() const { return rigid->getWorldTransform() * offsetInverse; }
+    bool offsetIdentity = true;
+    btTransform objectTransform() const {
+        return offsetIdentity ? rigid->getWorldTransform() : rigid->getWorldTransform() * offsetInverse;
+    }
+    btTransform bulletFrame(Vec3 position, Quat rotation) const {
+        const btTransform t = toBt(position, rotation);
+        return offsetIdentity ? t : t * offset;
+    }
     float mass = 1;
     bool kinematic = false;
     bool useGravity = true;
@@ -74,6 +82,9 @@ struct BodyRec {
     ConstantForce constant;
     uint64_t userValue = 0;
     Vec3 stepVelocity{}; // linear velocity before the current step
+    // A kinematic body out of the Bullet world: the length of its last step, whose velocity
+    // (from its interpolation frame to its frame) is still to be worked out; 0 when done.
+    float velocityStep = 0;
     std::optional<btTransform> kinematicTarget;
 };
 
@@ -156,13 +167,22 @@ public:
     bool objectsMayInteract(const btCollisionObject* a, const btCollisionObject* b) const;
     /// Whether a query may hit this collider.
     bool queryAccepts(ColliderId id, const QueryFilter& f) const;
+    bool queryAccepts(const ColliderRec& c, ColliderId id, const QueryFilter& f) const;
     bool queryMayAccept(const btCollisionObject* object, const QueryFilter& f) const;
-    /// The same, with a further test each accepted collider must pass.
-    bool queryMayAccept(const btCollisionObject* object, const QueryFilter& f,
-                        const std::function<bool(ColliderId, const ColliderRec&)>& also) const;
+    /// The same, with a further test `also(id, rec)` that an accepted collider must pass.
+    template <class Also>
+    bool queryMayAccept(const btCollisionObject* object, const QueryFilter& f, Also&& also) const;
+    /// Whether a query from `origin` (a sphere of `radius`, 0 for a ray) starts inside the
+    /// collider; meshes and terrain have no inside.
+    bool startsInside(const ColliderRec& c, Vec3 origin, float radius) const;
 
     btTransform bodyTransform(const ColliderRec& c) const; // the Bullet object's frame of c
     btTransform colliderWorld(const ColliderRec& c) const; // collider frame in the world
+    void setFrame(ColliderRec& c, Vec3 center, Quat rotation);
+    /// The frame of a collider's own Bullet object, given the collider's world frame.
+    static btTransform objectFrame(const ColliderRec& c, const btTransform& world) {
+        return c.offsetShape ? world * c.shapeOffset : world;
+    }
 
     // Bullet presence of colliders and bodies.
     void attach(ColliderRec& c, ColliderId id);
@@ -170,7 +190,13 @@ public:
     void rebuildBody(BodyRec& b);
     void updateMassProps(BodyRec& b);
     void applyBodyMode(BodyRec& b);
-    void addBodyToWorld(BodyRec& b);
+    /// Adds the body to the Bullet world if it needs to be there (or `always`).
+    void addBodyToWorld(BodyRec& b, bool always = false);
+    bool wantsWorld(const BodyRec& b) const;
+    /// Works out a pending velocity (BodyRec::velocityStep).
+    static void settleVelocity(BodyRec& b);
+    /// Refreshes the broadphase bounds of an object in the world.
+    void updateAabb(btCollisionObject* o);
     void removeBodyFromWorld(BodyRec& b);
     void addObject(btCollisionObject* o);
     void removeObject(btCollisionObject* o);
@@ -180,6 +206,8 @@ public:
     /// Whether any collider of a Bullet object listens to `what` (Listening bits).
     bool objectListens(const btCollisionObject* o, uint8_t what) const;
     void wakeTouching(btCollisionObject* o);
+    /// Calls f(proxy) for every broadphase proxy whose bounds meet the box.
+    template <class F> void eachProxy(const btVector3& lo, const btVector3& hi, F&& f) const;
 
     std::optional<ColliderId> createMoverCollider(float radius, float height, int layer, uint64_t user,
                                                   Vec3 center);
@@ -195,5 +223,20 @@ public:
     /// Bullet casts as general convex shapes (iteratively, some thousands of steps).
     void rayTest(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb) const;
 };
+
+template <class Also>
+bool PhysicsWorldImpl::queryMayAccept(const btCollisionObject* o, const QueryFilter& f, Also&& also) const {
+    auto test = [&](ColliderId id) {
+        const ColliderRec* c = collider(id);
+        return c && queryAccepts(*c, id, f) && also(id, *c);
+    };
+    if (o->getUserIndex2() == kObjectBody) {
+        for (ColliderId id : bodies[size_t(o->getUserIndex())]->children)
+            if (test(id)) return true;
+        return false;
+    }
+    if (o->getUserIndex2() == kObjectCollider) return test(colliderId(uint32_t(o->getUserIndex())));
+    return false;
+}
 
 } // namespace vorgo::phys

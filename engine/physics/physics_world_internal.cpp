@@ -52,10 +52,9 @@ public:
     // five of every six refreshes were of those).
     void updateAabbs() override {
         if (getForceUpdateAllAabbs()) return btDiscreteDynamicsWorld::updateAabbs();
-        const btCollisionObjectArray& objects = getCollisionObjectArray();
-        for (int i = 0; i < objects.size(); ++i) {
-            btCollisionObject* o = objects[i];
-            if (o->isActive() && !o->isStaticOrKinematicObject()) updateSingleAabb(o);
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* rb = m_nonStaticRigidBodies[i];
+            if (rb->isActive() && !rb->isStaticOrKinematicObject()) updateSingleAabb(rb);
         }
     }
 
@@ -166,9 +165,13 @@ bool PhysicsWorldImpl::objectsMayInteract(const btCollisionObject* a, const btCo
 
 bool PhysicsWorldImpl::queryAccepts(ColliderId id, const QueryFilter& f) const {
     const ColliderRec* c = collider(id);
-    if (!c || !c->enabled || id == f.ignore) return false;
-    if (!(f.mask & layerBit(c->layer))) return false;
-    if (c->trigger) {
+    return c && queryAccepts(*c, id, f);
+}
+
+bool PhysicsWorldImpl::queryAccepts(const ColliderRec& c, ColliderId id, const QueryFilter& f) const {
+    if (!c.enabled || id == f.ignore) return false;
+    if (!(f.mask & layerBit(c.layer))) return false;
+    if (c.trigger) {
         bool hit = f.triggers == QueryTriggers::UseWorldSetting ? settings.queriesHitTriggers
                                                                  : f.triggers == QueryTriggers::Collide;
         if (!hit) return false;
@@ -177,12 +180,18 @@ bool PhysicsWorldImpl::queryAccepts(ColliderId id, const QueryFilter& f) const {
 }
 
 bool PhysicsWorldImpl::queryMayAccept(const btCollisionObject* o, const QueryFilter& f) const {
-    return anyCollider(*this, o, [&](ColliderId c) { return queryAccepts(c, f); });
+    return queryMayAccept(o, f, [](ColliderId, const ColliderRec&) { return true; });
 }
 
-bool PhysicsWorldImpl::queryMayAccept(const btCollisionObject* o, const QueryFilter& f,
-                                      const std::function<bool(ColliderId, const ColliderRec&)>& also) const {
-    return anyCollider(*this, o, [&](ColliderId c) { return queryAccepts(c, f) && also(c, *collider(c)); });
+bool PhysicsWorldImpl::startsInside(const ColliderRec& c, Vec3 origin, float radius) const {
+    Vec3 q;
+    const btTransform frame = colliderWorld(c);
+    const Vec3 local = toVec(frame.invXform(toBt(origin)));
+    if (auto* box = std::get_if<BoxShape>(&c.desc)) q = geometry::closestOnBox(*box, local);
+    else if (auto* s = std::get_if<SphereShape>(&c.desc)) q = geometry::closestOnSphere(*s, local);
+    else if (auto* cap = std::get_if<CapsuleShape>(&c.desc)) q = geometry::closestOnCapsule(*cap, local);
+    else return false; // meshes and terrain
+    return (q - local).length() < radius + 1e-5f;
 }
 
 btTransform PhysicsWorldImpl::bodyTransform(const ColliderRec& c) const {
@@ -192,7 +201,13 @@ btTransform PhysicsWorldImpl::bodyTransform(const ColliderRec& c) const {
 
 btTransform PhysicsWorldImpl::colliderWorld(const ColliderRec& c) const {
     if (c.mover) return c.object->getWorldTransform();
-    return bodyTransform(c) * toBt(c.center, c.rotation);
+    return bodyTransform(c) * c.frame;
+}
+
+void PhysicsWorldImpl::setFrame(ColliderRec& c, Vec3 center, Quat rotation) {
+    c.center = center;
+    c.rotation = rotation.normalized();
+    c.frame = toBt(c.center, c.rotation);
 }
 
 void PhysicsWorldImpl::addObject(btCollisionObject* o) {
@@ -205,23 +220,51 @@ void PhysicsWorldImpl::removeObject(btCollisionObject* o) {
     else world->removeCollisionObject(o);
 }
 
+template <class F> void PhysicsWorldImpl::eachProxy(const btVector3& lo, const btVector3& hi, F&& f) const {
+    // Bullet's box query (btDbvtBroadphase::aabbTest) without its allocations and calls
+    // through a base class: both trees, depth first, in the same order.
+    const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+    constexpr size_t kInline = 128;
+    const btDbvtNode* inline_[kInline];
+    std::vector<const btDbvtNode*> spill;
+    size_t depth = 0;
+    auto push = [&](const btDbvtNode* n) {
+        if (depth < kInline) inline_[depth] = n;
+        else spill.push_back(n);
+        ++depth;
+    };
+    auto pop = [&] {
+        --depth;
+        if (depth < kInline) return inline_[depth];
+        const btDbvtNode* n = spill.back();
+        spill.pop_back();
+        return n;
+    };
+    for (const btDbvt& tree : broadphase->m_sets) {
+        if (!tree.m_root) continue;
+        push(tree.m_root);
+        while (depth > 0) {
+            const btDbvtNode* n = pop();
+            if (!Intersect(n->volume, box)) continue;
+            if (n->isleaf()) {
+                f(static_cast<btBroadphaseProxy*>(n->data));
+            } else {
+                push(n->childs[0]);
+                push(n->childs[1]);
+            }
+        }
+    }
+}
+
 void PhysicsWorldImpl::wakeTouching(btCollisionObject* o) {
     btBroadphaseProxy* proxy = o->getBroadphaseHandle();
     if (!proxy) return;
-    // The broadphase's own box query: what overlaps this one now, and may touch it.
-    struct Waker : btBroadphaseAabbCallback {
-        const PhysicsWorldImpl& w;
-        const btCollisionObject* self;
-        Waker(const PhysicsWorldImpl& wi, const btCollisionObject* s) : w(wi), self(s) {}
-        bool process(const btBroadphaseProxy* p) override {
-            auto* other = static_cast<btCollisionObject*>(p->m_clientObject);
-            auto* rb = btRigidBody::upcast(other);
-            if (rb && other != self && !rb->isStaticOrKinematicObject() && w.objectsMayInteract(self, other))
-                rb->activate(true);
-            return true;
-        }
-    } waker(*this, o);
-    broadphase->aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, waker);
+    // What overlaps this one now, and may touch it.
+    eachProxy(proxy->m_aabbMin, proxy->m_aabbMax, [&](btBroadphaseProxy* p) {
+        auto* other = static_cast<btCollisionObject*>(p->m_clientObject);
+        auto* rb = btRigidBody::upcast(other);
+        if (rb && other != o && !rb->isStaticOrKinematicObject() && objectsMayInteract(o, other)) rb->activate(true);
+    });
 }
 
 void PhysicsWorldImpl::attach(ColliderRec& c, ColliderId id) {
@@ -242,7 +285,7 @@ void PhysicsWorldImpl::attach(ColliderRec& c, ColliderId id) {
         // Triggers stay awake so that bodies asleep inside them still count as inside.
         if (c.trigger || !c.body.isNull()) o->forceActivationState(DISABLE_DEACTIVATION);
         else o->forceActivationState(ISLAND_SLEEPING); // solid statics: no bounds update each step
-        o->setWorldTransform(colliderWorld(c) * c.shapeOffset);
+        o->setWorldTransform(objectFrame(c, colliderWorld(c)));
         o->setInterpolationWorldTransform(o->getWorldTransform());
     }
     addObject(o);
@@ -299,6 +342,7 @@ void PhysicsWorldImpl::applyBodyMode(BodyRec& b) {
         rb->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
         rb->setLinearVelocity(btVector3(0, 0, 0));
         rb->setAngularVelocity(btVector3(0, 0, 0));
+        b.velocityStep = 0;
         rb->forceActivationState(DISABLE_DEACTIVATION);
     } else {
         rb->setCollisionFlags(flags);
@@ -320,7 +364,36 @@ void PhysicsWorldImpl::applyBodyMode(BodyRec& b) {
     }
 }
 
-void PhysicsWorldImpl::addBodyToWorld(BodyRec& b) {
+bool PhysicsWorldImpl::wantsWorld(const BodyRec& b) const {
+    // A kinematic body without a solid collider touches nothing, and its triggers are
+    // objects of their own: leaving it out spares every ray and every move a proxy.
+    // Joints need both bodies in the world.
+    return !b.kinematic || !b.children.empty() || b.rigid->getNumConstraintRefs() > 0;
+}
+
+void PhysicsWorldImpl::updateAabb(btCollisionObject* o) {
+    if (o->getBroadphaseHandle()) world->updateSingleAabb(o);
+}
+
+void PhysicsWorldImpl::settleVelocity(BodyRec& b) {
+    if (b.velocityStep <= 0) return;
+    btRigidBody& rb = *b.rigid;
+    // What Bullet's own saveKinematicState does for the bodies in its world.
+    btVector3 linear, angular;
+    btTransformUtil::calculateVelocity(rb.getInterpolationWorldTransform(), rb.getWorldTransform(), b.velocityStep,
+                                       linear, angular);
+    rb.setLinearVelocity(linear);
+    rb.setAngularVelocity(angular);
+    rb.setInterpolationLinearVelocity(linear);
+    rb.setInterpolationAngularVelocity(angular);
+    b.velocityStep = 0;
+}
+
+void PhysicsWorldImpl::addBodyToWorld(BodyRec& b, bool always) {
+    if (b.rigid->isInWorld() || (!always && !wantsWorld(b))) return;
+    settleVelocity(b);
+    // Bullet measures a kinematic body's next velocity from its interpolation frame.
+    if (b.kinematic) b.rigid->setInterpolationWorldTransform(b.rigid->getWorldTransform());
     world->addRigidBody(b.rigid.get(), 1, -1);
     // Adding resets gravity for bodies that use the world's.
     if (!b.useGravity) b.rigid->setGravity(btVector3(0, 0, 0));
@@ -341,7 +414,7 @@ void PhysicsWorldImpl::rebuildBody(BodyRec& b) {
         c.childIndex = -1;
         if (!c.enabled || c.trigger) continue;
         c.childIndex = int(b.children.size());
-        compound->addChildShape(toBt(c.center, c.rotation), c.shape.get());
+        compound->addChildShape(c.frame, c.shape.get());
         b.children.push_back(id);
     }
     // A body of one collider uses that shape itself: Bullet sweeps only convex shapes
@@ -361,6 +434,7 @@ void PhysicsWorldImpl::rebuildBody(BodyRec& b) {
         const btTransform motion = b.rigid->getInterpolationWorldTransform() * b.offsetInverse;
         b.offset = offset;
         b.offsetInverse = offset.inverse();
+        b.offsetIdentity = offset == btTransform::getIdentity();
         b.rigid->setWorldTransform(object * b.offset);
         b.rigid->setInterpolationWorldTransform(motion * b.offset);
     }
@@ -385,10 +459,13 @@ bool PhysicsWorldImpl::objectListens(const btCollisionObject* o, uint8_t what) c
 }
 
 void PhysicsWorldImpl::syncTriggers(BodyRec& b) {
+    const btTransform frame = b.objectTransform();
     for (ColliderId id : b.colliders) {
         ColliderRec& c = *collider(id);
         if (!c.inWorld) continue;
-        btTransform t = colliderWorld(c) * c.shapeOffset;
+        const btTransform t = objectFrame(c, frame * c.frame);
+        // A trigger that stays where it was keeps its bounds (and the broadphase its work).
+        if (t == c.object->getWorldTransform()) continue;
         c.object->setWorldTransform(t);
         c.object->setInterpolationWorldTransform(t);
         world->updateSingleAabb(c.object.get());
@@ -632,6 +709,9 @@ Entry enterPrimitive(const btCollisionShape* shape, const btVector3& o, const bt
 
 } // namespace
 
+// Rays whose bounding box is at most this thick across are walked by their box.
+constexpr btScalar kThinRay = 0.05f;
+
 void PhysicsWorldImpl::rayTest(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb) const {
     // As Bullet's own ray test walks the broadphase, with the narrow phase of the three
     // primitives worked out exactly.
@@ -649,27 +729,40 @@ void PhysicsWorldImpl::rayTest(const btVector3& from, const btVector3& to, btCol
         bool process(const btBroadphaseProxy* proxy) override {
             if (cb.m_closestHitFraction == 0) return false;
             auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-            if (!cb.needsCollision(object->getBroadphaseHandle())) return true;
             const btCollisionShape* shape = object->getCollisionShape();
             const btTransform& frame = object->getWorldTransform();
             const btVector3 o = frame.invXform(from), d = frame.getBasis().transpose() * (to - from);
             btScalar t = 1;
             btVector3 n;
+            // The exact test first: most candidates of a short ray are missed, and then
+            // nobody needs to ask whether they could have been hit.
             switch (enterPrimitive(shape, o, d, t, n)) {
             case Entry::General:
+                if (!cb.needsCollision(object->getBroadphaseHandle())) return true;
                 btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
                                                 btTransform(btQuaternion::getIdentity(), to), object, shape, frame, cb);
                 return true;
             case Entry::Miss: return true;
             case Entry::Hit: break;
             }
-            if (t < cb.m_closestHitFraction) {
+            if (t < cb.m_closestHitFraction && cb.needsCollision(object->getBroadphaseHandle())) {
                 btCollisionWorld::LocalRayResult r(object, nullptr, frame.getBasis() * n, t);
                 cb.addSingleResult(r, true);
             }
             return true;
         }
     } walk(from, to, cb);
+    // A ray along an axis (a ground probe, a level sight line) meets the same tree nodes as
+    // its bounding box, and boxes are the cheaper test; others go through Bullet's ray walk.
+    const btVector3 extent = (to - from).absolute();
+    const int longest = extent.maxAxis();
+    if (extent[(longest + 1) % 3] <= kThinRay && extent[(longest + 2) % 3] <= kThinRay) {
+        btVector3 lo = from, hi = from;
+        lo.setMin(to);
+        hi.setMax(to);
+        eachProxy(lo, hi, [&](btBroadphaseProxy* p) { walk.process(p); });
+        return;
+    }
     broadphase->rayTest(from, to, walk, btVector3(0, 0, 0), btVector3(0, 0, 0));
 }
 

@@ -28,6 +28,13 @@ bool ThirdPersonCharacter::checkGround() {
         .has_value();
 }
 
+Rigidbody* ThirdPersonCharacter::body() {
+    // Asked every frame: kept, and looked up again only once the one found has gone.
+    Rigidbody* rb = body_.get();
+    if (!rb) body_ = rb = gameObject().getComponent<Rigidbody>();
+    return rb;
+}
+
 void ThirdPersonCharacter::Move(Vec3 move, bool crouch, bool jump) {
     (void)crouch; // no crouching or jumping duck
     (void)jump;
@@ -53,7 +60,7 @@ void ThirdPersonCharacter::Move(Vec3 move, bool crouch, bool jump) {
     ahead = ahead.normalized();
     const float along = std::max(0.0f, dot(ahead, flat));
     const Vec3 walk = ahead * (along * m_MoveSpeedMultiplier);
-    Rigidbody* rb = gameObject().getComponent<Rigidbody>();
+    Rigidbody* rb = body();
     if (rb && !rb->isKinematic) {
         if (m_IsGrounded) {
             rb->velocity = {walk.x, rb->velocity.y, walk.z};

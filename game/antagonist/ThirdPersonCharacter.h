@@ -18,6 +18,7 @@
 namespace vorgo {
 
 class Animator;
+class Rigidbody;
 
 class ThirdPersonCharacter : public Component {
   public:
@@ -53,7 +54,10 @@ class ThirdPersonCharacter : public Component {
     bool checkGround();
     void footsteps(float moveLength);
 
+    Rigidbody* body();
+
     ComponentRef<Animator> animator_;
+    ComponentRef<Rigidbody> body_; // found again once gone
 };
 
 } // namespace vorgo

@@ -251,6 +251,37 @@ TEST_F(NavAgentTest, RebakeThatStrandsAnAgentReportsIt) {
     EXPECT_EQ(world_.diagnostics().size(), 1u);  // already inert: not reported again
 }
 
+// Two agents walking head on along one line steer round each other early and
+// keep their radii apart; agents with nobody near walk the straight line.
+TEST(NavAvoidance, AgentsMeetingHeadOnPassWithoutTouching) {
+    NavBakeResult r = bakeNavMesh(test::plainFloor(12));
+    ASSERT_TRUE(r) << r.error;
+    NavWorld world(r.mesh);
+    NavAgentParams params;
+    params.radius = 0.5f;
+    params.speed = 3;
+    const NavAgentId a = world.addAgent({-8, 0, 0.05f}, params);
+    const NavAgentId b = world.addAgent({8, 0, -0.05f}, params);
+    const NavAgentId alone = world.addAgent({-8, 0, 9}, params);
+    ASSERT_TRUE(world.setDestination(a, {8, 0, 0.05f}));
+    ASSERT_TRUE(world.setDestination(b, {-8, 0, -0.05f}));
+    ASSERT_TRUE(world.setDestination(alone, {8, 0, 9}));
+    float closest = 1e9f, swerve = 0, aloneOff = 0;
+    for (int i = 0; i < int(10 / kDt) && !(world.hasArrived(a) && world.hasArrived(b)); ++i) {
+        world.step(kDt);
+        const Vec3 pa = world.position(a), pb = world.position(b);
+        closest = std::min(closest, distance(pa, pb));
+        // How far off their line they went while still more than 3 m apart.
+        if (pa.x < pb.x && distance(pa, pb) > 3) swerve = std::max(swerve, std::fabs(pa.z - 0.05f));
+        aloneOff = std::max(aloneOff, std::fabs(world.position(alone).z - 9));
+    }
+    EXPECT_TRUE(world.hasArrived(a));
+    EXPECT_TRUE(world.hasArrived(b));
+    EXPECT_GE(closest, 2 * params.radius * 0.95f);
+    EXPECT_GT(swerve, 0.1f);
+    EXPECT_LT(aloneOff, 0.01f);
+}
+
 // Bitwise the same trajectories for the same inputs.
 TEST(NavDeterminism, SameInputsSameRun) {
     auto mesh = bake(test::floorWithWallAndHole());

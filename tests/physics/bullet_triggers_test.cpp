@@ -160,6 +160,56 @@ TEST_F(Triggers, DynamicBodiesAndTriggerOnTriggerReport) {
     EXPECT_EQ(t.of(std::min(zone, sensor), std::max(zone, sensor)).enter, 1);
 }
 
+// A foot: a kinematic body whose only collider is a trigger. It is carried along a floor
+// and across a box, and reports, moves and measures its velocity like any other body;
+// a ray finds its trigger where it is, never where it was.
+TEST_F(Triggers, TriggerOnlyKinematicBodyMovesReportsAndHasAVelocity) {
+    ColliderId floor = staticBox(w, {0, -0.5f, -10}, {5, 0.5f, 2});
+    auto loose = boxBody(w, {2, 0.5f, -10}, {0.5f, 0.5f, 0.5f});
+    auto foot = *w.createBody({.position = {-4, 0, -10}, .kinematic = true});
+    ColliderId sole = *w.createCollider({.shape = SphereShape{0.1f}, .trigger = true}, foot);
+    Tally t;
+    step(t, 30); // the box comes to rest
+    for (int i = 1; i <= 80; ++i) {
+        w.moveKinematic(foot, {-4 + 0.1f * float(i), 0, -10}, {});
+        step(t);
+        if (i == 30) {
+            EXPECT_NEAR(w.velocity(foot).x, 0.1f / 0.02f, 1e-3f);
+            EXPECT_NEAR(w.position(foot).x, -1, 1e-5f);
+            EXPECT_NEAR(w.worldPosition(sole).x, -1, 1e-5f);
+            auto hit = w.raycast({-1, 3, -10}, {0, -1, 0}, 5, {.triggers = QueryTriggers::Collide});
+            ASSERT_TRUE(hit);
+            EXPECT_EQ(hit->collider, sole);
+            EXPECT_NE(w.raycast({-1.5f, 3, -10}, {0, -1, 0}, 5, {.triggers = QueryTriggers::Collide})->collider, sole);
+        }
+    }
+    EXPECT_EQ(t.of(sole, floor).enter, 1);
+    EXPECT_GE(t.of(sole, floor).stay, 70);
+    EXPECT_EQ(t.of(sole, loose.collider).enter, 1);
+    EXPECT_EQ(t.of(sole, loose.collider).leave, 1);
+    step(t);
+    EXPECT_EQ(w.velocity(foot), Vec3{}); // stood still for a step
+}
+
+// A body asleep on a floor: its trigger keeps reporting the floor it lies in, every step.
+TEST_F(Triggers, TriggerOnARestingBodyKeepsReporting) {
+    ColliderId floor = staticBox(w, {0, -0.5f, -10}, {5, 0.5f, 2});
+    auto box = boxBody(w, {0, 0.5f, -10}, {0.5f, 0.5f, 0.5f});
+    ColliderId feeler = *w.createCollider({.shape = SphereShape{0.6f}, .trigger = true}, box.body);
+    Tally t;
+    step(t, 150);
+    ASSERT_TRUE(w.isSleeping(box.body));
+    const int before = t.of(feeler, floor).stay;
+    step(t, 20);
+    EXPECT_EQ(t.of(feeler, floor).stay, before + 20);
+    EXPECT_EQ(t.of(feeler, floor).enter, 1);
+    EXPECT_EQ(t.of(feeler, floor).leave, 0);
+    // Put elsewhere, it leaves at once.
+    w.setPose(box.body, {0, 5, 5}, {});
+    step(t);
+    EXPECT_EQ(t.of(feeler, floor).leave, 1);
+}
+
 TEST_F(Triggers, MoverIsSeenByTriggers) {
     CharacterMover mover(w, {.radius = 0.3f, .height = 1.6f}, {-3, 0.9f, 0});
     Tally t;
