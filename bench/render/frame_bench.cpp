@@ -115,6 +115,7 @@ void BM_LevelFrame(benchmark::State& state) {
     const FrameStats& st = run.drawer->renderer().stats();
     state.SetLabel(run.rt->scenes().currentName());
     state.counters["drawn"] = st.itemsDrawn;
+    state.counters["hidden"] = st.itemsHidden;
     state.counters["calls"] = st.drawCalls;
     state.counters["lights"] = st.lightsUsed;
 }

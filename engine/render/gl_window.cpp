@@ -2,11 +2,29 @@
 
 #include <SDL.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/render/gl.h"
 
 namespace vorgo {
 
+namespace {
+// A software GL driver allocates its bins for every frame and frees them at the next:
+// by default glibc hands that memory back to the kernel each time and faults it in
+// again page by page, a third of the main thread's work in a drawn level. Keep it.
+void keepFrameMemory() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 16 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    mallopt(M_TOP_PAD, 16 << 20);
+#endif
+}
+} // namespace
+
 WindowResult GlWindow::create(const WindowSettings& s) {
+    keepFrameMemory();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return {nullptr, std::string("cannot start SDL video: ") + SDL_GetError()};
     }

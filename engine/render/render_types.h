@@ -143,6 +143,7 @@ struct OverlayQuad {
 struct FrameStats {
     int drawCalls = 0;
     int itemsDrawn = 0;
+    int itemsHidden = 0; // in view but wholly behind occluders, so not drawn
     int lightsUsed = 0;
 };
 

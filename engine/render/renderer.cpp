@@ -11,6 +11,7 @@
 #include "engine/render/gl_objects.h"
 #include "engine/render/handle_pool.h"
 #include "engine/render/light_pack.h"
+#include "engine/render/occlusion.h"
 #include "engine/render/overlay_batch.h"
 #include "engine/render/shaders.h"
 
@@ -49,9 +50,9 @@ struct LineVertex {
 };
 
 struct SceneUniforms {
-    GLint viewProj, textured, texture, cameraPos, ambient;
+    GLint viewProj, texture, cameraPos, ambient;
     GLint dirTo, dirColor, localPos, localColor, spotDir, spotCone;
-    GLint fogOn, fogColor, fogRange, fogDensity;
+    GLint fogColor, fogRange, fogDensity;
 };
 
 // The scene program for one mix of lights, built when a batch first needs it.
@@ -129,7 +130,7 @@ void uploadPixels(GpuTexture& t, const ImageView& img, bool reallocate) {
 struct Renderer::Impl {
     RendererSettings settings;
     gl::Program lineProgram, overlayProgram, fogProgram;
-    std::map<int, SceneProgram> scenePrograms; // by directional * 100 + points * 10 + spots
+    std::map<int, SceneProgram> scenePrograms; // by SceneMix::key()
     std::uint64_t pass = 0;
     GLint lineViewProj = -1, overlayScreen = -1, overlayTexture = -1;
     GLint fogScene = -1, fogDepth = -1, fogColor = -1, fogTint = -1, fogDensity = -1, fogNearFar = -1;
@@ -141,6 +142,9 @@ struct Renderer::Impl {
     // software rasteriser more than their pixels; the outline differs by under a pixel.
     MeshHandle sphereFar, capsuleFar;
     float focalPixels = 1; // the pass's pixels per unit at a distance of 1
+    PixelViewport passViewport{0, 0, 1, 1};
+    OcclusionBuffer occlusion;
+    std::vector<std::pair<float, std::uint32_t>> occluders; // scratch: size on screen, item
     gl::Texture white;
     struct CachedTexture {
         std::optional<TextureHandle> handle;
@@ -158,6 +162,8 @@ struct Renderer::Impl {
     std::vector<float> blendDistance;
     // Per visible item: its bounds in the world, centre and half size (for light reach).
     std::vector<std::array<Vec3, 2>> itemBox;
+    std::vector<float> itemRadius;
+    std::vector<char> itemHidden;
     std::vector<Instance> instances;
     std::vector<Batch> batches;
     std::vector<Batch> open;                         // scratch of the batching
@@ -308,16 +314,15 @@ struct Renderer::Impl {
         glVertexAttribIPointer(12, 1, GL_UNSIGNED_INT, sizeof(Instance), at(offsetof(Instance, bits)));
     }
 
-    SceneProgram* buildSceneProgram(int directional, int points, int spots, std::string& error) {
-        auto built = gl::buildProgram(gl::sceneShader(gl::sceneFragment(directional, points, spots)), error);
+    SceneProgram* buildSceneProgram(const gl::SceneMix& mix, std::string& error) {
+        auto built = gl::buildProgram(gl::sceneShader(gl::sceneFragment(mix)), error);
         if (!built) return nullptr;
-        SceneProgram& p = scenePrograms[directional * 100 + points * 10 + spots];
+        SceneProgram& p = scenePrograms[mix.key()];
         p.program = std::move(*built);
         GLuint id = p.program.id();
         auto loc = [id](const char* name) { return glGetUniformLocation(id, name); };
         SceneUniforms& u = p.u;
         u.viewProj = loc("uViewProj");
-        u.textured = loc("uTextured");
         u.texture = loc("uTexture");
         u.cameraPos = loc("uCameraPos");
         u.ambient = loc("uAmbient");
@@ -327,25 +332,25 @@ struct Renderer::Impl {
         u.localColor = loc("uLocalColor");
         u.spotDir = loc("uSpotDir");
         u.spotCone = loc("uSpotCone");
-        u.fogOn = loc("uFogOn");
         u.fogColor = loc("uFogColor");
         u.fogRange = loc("uFogRange");
         u.fogDensity = loc("uFogDensity");
         return &p;
     }
-    SceneProgram* sceneProgram(int directional, int points, int spots) {
-        auto it = scenePrograms.find(directional * 100 + points * 10 + spots);
+    SceneProgram* sceneProgram(const gl::SceneMix& mix) {
+        auto it = scenePrograms.find(mix.key());
         if (it != scenePrograms.end()) return it->second.program.id() ? &it->second : nullptr;
         std::string error;
-        SceneProgram* p = buildSceneProgram(directional, points, spots, error);
+        SceneProgram* p = buildSceneProgram(mix, error);
         if (!p) {
             glErrors.push_back(error);
-            scenePrograms[directional * 100 + points * 10 + spots]; // told once; its batches are left out
+            scenePrograms[mix.key()]; // told once; its batches are left out
         }
         return p;
     }
 
     void drawItems(const DrawList& list, const Environment& env, const DrawCamera& cam, const Mat4& viewProj);
+    void markHidden(const DrawList& list, const DrawCamera& cam, const Mat4& viewProj);
     void drawLines(const Mat4& viewProj);
     void compositeFog(const DrawCamera& cam, PixelViewport vp);
 };
@@ -371,8 +376,8 @@ RendererResult Renderer::create(const RendererSettings& settings) {
     impl->fogProgram = std::move(*fog);
     // The unlit mix and the richest one: a driver that cannot build the scene shader
     // says so here, not in the middle of a level.
-    if (!impl->buildSceneProgram(0, 0, 0, error) ||
-        !impl->buildSceneProgram(kMaxDirectionalLights, kMaxLocalLights / 2, kMaxLocalLights / 2, error))
+    if (!impl->buildSceneProgram({}, error) ||
+        !impl->buildSceneProgram({kMaxDirectionalLights, kMaxLocalLights / 2, kMaxLocalLights / 2, 3, true}, error))
         return {nullptr, error};
     impl->lineViewProj = glGetUniformLocation(impl->lineProgram.id(), "uViewProj");
     impl->overlayScreen = glGetUniformLocation(impl->overlayProgram.id(), "uScreen");
@@ -610,6 +615,7 @@ void Renderer::Impl::drawItems(const DrawList& list, const Environment& env, con
     const Frustum frustum(viewProj);
     blendDistance.resize(list.items.size());
     itemBox.resize(list.items.size());
+    itemRadius.resize(list.items.size());
     for (std::uint32_t i = 0; i < list.items.size(); ++i) {
         const DrawItem& it = list.items[i];
         if (it.layer > 31 || !(cam.cullingMask & (1u << it.layer))) continue;
@@ -624,8 +630,13 @@ void Renderer::Impl::drawItems(const DrawList& list, const Environment& env, con
                                    std::fabs(a[1]) * h.x + std::fabs(a[5]) * h.y + std::fabs(a[9]) * h.z,
                                    std::fabs(a[2]) * h.x + std::fabs(a[6]) * h.y + std::fabs(a[10]) * h.z}};
         blendDistance[i] = (centre - cam.position).lengthSquared();
+        itemRadius[i] = radius;
         (it.material.color.a < 0.999f ? blendOrder : opaqueOrder).push_back(i);
     }
+    // Marked, not removed: the batches keep the order they would have with every item,
+    // so coplanar faces that fight over a pixel are settled as they would be.
+    itemHidden.assign(list.items.size(), 0);
+    if (settings.occlusionCulling) markHidden(list, cam, viewProj);
     // Opaque near to far: hidden pixels then fail the depth test before shading, which
     // is most of a software rasteriser's work. Blended far to near.
     auto nearer = [&](std::uint32_t a, std::uint32_t b) { return blendDistance[a] < blendDistance[b]; };
@@ -701,9 +712,10 @@ void Renderer::Impl::drawItems(const DrawList& list, const Environment& env, con
                 if (members.size() < open.size()) members.emplace_back();
                 k = open.end() - 1;
             }
-            members[k->first].push_back(i);
+            if (!itemHidden[i]) members[k->first].push_back(i);
         }
         for (std::size_t b = 0; b < open.size(); ++b) {
+            if (members[b].empty()) continue;
             Batch batch = open[b];
             batch.first = static_cast<std::uint32_t>(instances.size());
             batch.count = static_cast<std::uint32_t>(members[b].size());
@@ -713,6 +725,7 @@ void Renderer::Impl::drawItems(const DrawList& list, const Environment& env, con
     }
     const std::size_t opaqueBatches = batches.size();
     for (std::uint32_t i : blendOrder) {
+        if (itemHidden[i]) continue;
         const DrawItem& it = list.items[i];
         const Batch key{meshOf(i), textureOf(it), it.material.doubleSided, lightsOf(i),
                         static_cast<std::uint32_t>(instances.size()), 0};
@@ -735,7 +748,6 @@ void Renderer::Impl::drawItems(const DrawList& list, const Environment& env, con
         glUniform3f(u.cameraPos, cam.position.x, cam.position.y, cam.position.z);
         glUniform3f(u.ambient, env.ambient.r, env.ambient.g, env.ambient.b);
         glUniform1i(u.texture, 0);
-        glUniform1i(u.fogOn, env.fog.enabled ? 1 + static_cast<int>(env.fog.mode) : 0);
         glUniform1f(u.fogDensity, env.fog.density);
         glUniform3f(u.fogColor, env.fog.color.r, env.fog.color.g, env.fog.color.b);
         glUniform2f(u.fogRange, env.fog.start, env.fog.end);
@@ -751,7 +763,8 @@ void Renderer::Impl::drawItems(const DrawList& list, const Environment& env, con
         }
     };
     // A batch's local lights, points first, then spots.
-    auto useLights = [&](std::uint16_t mask) -> SceneProgram* {
+    const int fogKind = env.fog.enabled ? 1 + static_cast<int>(env.fog.mode) : 0;
+    auto useLights = [&](std::uint16_t mask, bool textured) -> SceneProgram* {
         float pos[kMaxLocalLights * 4], color[kMaxLocalLights * 3], dir[kMaxLocalLights * 3], cone[kMaxLocalLights * 2];
         int n = 0, spots = 0;
         for (int pass2 = 0; pass2 < 2; ++pass2)
@@ -771,7 +784,7 @@ void Renderer::Impl::drawItems(const DrawList& list, const Environment& env, con
                 }
                 ++n;
             }
-        SceneProgram* p = sceneProgram(lights.directional, n - spots, spots);
+        SceneProgram* p = sceneProgram({lights.directional, n - spots, spots, fogKind, textured});
         if (!p) return nullptr;
         glUseProgram(p->program.id());
         prepare(*p);
@@ -802,7 +815,7 @@ void Renderer::Impl::drawItems(const DrawList& list, const Environment& env, con
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
         }
-        SceneProgram* program = useLights(batch.lights);
+        SceneProgram* program = useLights(batch.lights, batch.texture != 0);
         if (!program) continue;
         if (batch.doubleSided == culling) {
             culling = !batch.doubleSided;
@@ -813,7 +826,6 @@ void Renderer::Impl::drawItems(const DrawList& list, const Environment& env, con
             glBindTexture(GL_TEXTURE_2D, want);
             boundTexture = want;
         }
-        glUniform1i(program->u.textured, batch.texture ? 1 : 0);
         const GpuMesh* m = static_cast<const GpuMesh*>(batch.mesh);
         glBindVertexArray(m->vao.id());
         pointInstances(batch.first);
@@ -827,6 +839,44 @@ void Renderer::Impl::drawItems(const DrawList& list, const Environment& env, con
         glDisable(GL_BLEND);
     }
     glBindVertexArray(0);
+}
+
+// The big opaque boxes and planes in view go into a coarse depth grid (about 8 pixels a
+// cell); items wholly behind them are marked in itemHidden.
+void Renderer::Impl::markHidden(const DrawList& list, const DrawCamera& cam, const Mat4& viewProj) {
+    constexpr float kMinPixels = 24;  // radius on screen for an occluder
+    constexpr std::size_t kMaxOccluders = 48;
+    const GpuMesh* box = mesh(builtins[static_cast<std::size_t>(BuiltinMesh::Box)]);
+    const GpuMesh* plane = mesh(builtins[static_cast<std::size_t>(BuiltinMesh::Plane)]);
+    occluders.clear();
+    for (std::uint32_t i : opaqueOrder) {
+        const GpuMesh* m = mesh(list.items[i].mesh);
+        if (m != box && m != plane) continue;
+        const float d = std::sqrt(blendDistance[i]);
+        const float pixels = d > itemRadius[i] ? itemRadius[i] * focalPixels / d : 1e9f;
+        if (pixels >= kMinPixels) occluders.push_back({pixels, i});
+    }
+    if (occluders.empty()) return;
+    const std::size_t keep = std::min(occluders.size(), kMaxOccluders);
+    std::partial_sort(occluders.begin(), occluders.begin() + static_cast<std::ptrdiff_t>(keep), occluders.end(),
+                      [](const auto& a, const auto& b) { return a.first > b.first; });
+    occlusion.begin(viewProj, cam.position, (passViewport.width + 4) / 8, (passViewport.height + 4) / 8);
+    for (std::size_t k = 0; k < keep; ++k) {
+        const DrawItem& it = list.items[occluders[k].second];
+        if (mesh(it.mesh) == box) occlusion.addBox(it.model, it.material.doubleSided);
+        else occlusion.addPlane(it.model, it.material.doubleSided);
+    }
+    if (occlusion.faces() == 0) return;
+    auto hidden = [&](std::uint32_t i) {
+        const GpuMesh* m = mesh(list.items[i].mesh);
+        return occlusion.hidden(list.items[i].model, m->centre, m->half);
+    };
+    for (const auto* order : {&opaqueOrder, &blendOrder})
+        for (std::uint32_t i : *order)
+            if (hidden(i)) {
+                itemHidden[i] = 1;
+                ++stats.itemsHidden;
+            }
 }
 
 void Renderer::Impl::drawLines(const Mat4& viewProj) {
@@ -887,6 +937,7 @@ void Renderer::drawScene(const DrawList& list, const Environment& env, const Dra
                                       nearPlane, farPlane) *
                     Mat4::view(cam.position, cam.rotation);
 
+    r.passViewport = vp;
     r.focalPixels = 0.5f * static_cast<float>(vp.height) /
                     std::tan(0.5f * clamp(cam.fieldOfView, 1.0f, 179.0f) * kDeg2Rad);
     const bool fogPass = cam.screenFog.enabled && r.ensureOffscreen(vp.width, vp.height);

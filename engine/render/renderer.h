@@ -31,6 +31,9 @@ struct RendererSettings {
 #else
     bool checkGlErrors = true;  // glGetError after every pass in debug builds
 #endif
+    // Leave out items wholly behind the big opaque boxes in view (see occlusion.h); the
+    // picture is the same either way.
+    bool occlusionCulling = true;
 };
 
 struct TextureOptions {

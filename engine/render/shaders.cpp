@@ -43,10 +43,11 @@ void main() {
 }
 )";
 
-// One program per mix of lights (DIRECTIONAL, POINTS and SPOTS are defined in front):
-// loops of a fixed length over arrays read at fixed places are what a software
-// rasteriser runs fast; a loop of a length or an index it only learns per pixel costs
-// it several times the light's own arithmetic.
+// One program per mix of lights (DIRECTIONAL, POINTS and SPOTS are defined in front),
+// fog (FOG) and texturing (TEXTURED): loops of a fixed length over arrays read at fixed
+// places are what a software rasteriser runs fast; a loop of a length or an index it
+// only learns per pixel costs it several times the light's own arithmetic, and a branch
+// on a uniform costs it both sides.
 constexpr const char* kSceneFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -55,8 +56,9 @@ flat in vec4 vColor;
 flat in vec3 vEmissive;
 flat in uint vBits;
 out vec4 outColor;
-uniform int uTextured;
+#if TEXTURED
 uniform sampler2D uTexture;
+#endif
 uniform vec3 uCameraPos;
 uniform vec3 uAmbient;
 #if DIRECTIONAL > 0
@@ -71,7 +73,6 @@ uniform vec3 uLocalColor[POINTS + SPOTS];
 uniform vec3 uSpotDir[SPOTS];   // where it shines to
 uniform vec2 uSpotCone[SPOTS];  // cosines of the outer and inner half angles
 #endif
-uniform int uFogOn;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 uniform float uFogDensity;
@@ -91,7 +92,9 @@ float falloff(int i, out vec3 L) {
 void main() {
     vec4 base = vColor;
     // Mesh uvs have v up; texture rows are stored top first.
-    if (uTextured != 0) base *= texture(uTexture, vec2(vUv.x, 1.0 - vUv.y));
+#if TEXTURED
+    base *= texture(uTexture, vec2(vUv.x, 1.0 - vUv.y));
+#endif
     vec3 rgb = base.rgb;
     if ((vBits & 16u) == 0u) {
         vec3 n = normalize(vNormal);
@@ -125,14 +128,17 @@ void main() {
         rgb *= light;
     }
     rgb += vEmissive;
-    if (uFogOn != 0) {
-        float dist = length(vWorld - uCameraPos);
-        float keep;
-        if (uFogOn == 1) keep = clamp((uFogRange.y - dist) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
-        else if (uFogOn == 2) keep = exp(-uFogDensity * dist);
-        else keep = exp(-(uFogDensity * dist) * (uFogDensity * dist));
-        rgb = mix(uFogColor, rgb, keep);
-    }
+#if FOG > 0
+    float dist = length(vWorld - uCameraPos);
+#if FOG == 1
+    float keep = clamp((uFogRange.y - dist) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
+#elif FOG == 2
+    float keep = exp(-uFogDensity * dist);
+#else
+    float keep = exp(-(uFogDensity * dist) * (uFogDensity * dist));
+#endif
+    rgb = mix(uFogColor, rgb, keep);
+#endif
     outColor = vec4(rgb, base.a);
 }
 )";
@@ -236,9 +242,10 @@ std::optional<GLuint> compile(GLenum kind, const char* source, std::string& erro
 
 } // namespace
 
-std::string sceneFragment(int directional, int points, int spots) {
-    return "#version 330 core\n#define DIRECTIONAL " + std::to_string(directional) + "\n#define POINTS " +
-           std::to_string(points) + "\n#define SPOTS " + std::to_string(spots) + "\n" + kSceneFragment;
+std::string sceneFragment(const SceneMix& mix) {
+    return "#version 330 core\n#define DIRECTIONAL " + std::to_string(mix.directional) + "\n#define POINTS " +
+           std::to_string(mix.points) + "\n#define SPOTS " + std::to_string(mix.spots) + "\n#define FOG " +
+           std::to_string(mix.fog) + "\n#define TEXTURED " + (mix.textured ? "1" : "0") + "\n" + kSceneFragment;
 }
 ShaderSource sceneShader(const std::string& fragment) { return {"scene", kSceneVertex, fragment.c_str()}; }
 ShaderSource lineShader() { return {"lines", kLineVertex, kLineFragment}; }

@@ -15,8 +15,18 @@ struct ShaderSource {
     const char* fragment;
 };
 
-// The scene's fragment shader for so many directional, point and spot lights.
-std::string sceneFragment(int directional, int points, int spots);
+// What one scene program is built for. Each is a constant of its shader: a software
+// rasteriser runs both sides of a branch for every pixel, so a fog it need not compute
+// or a texture it need not sample still costs it unless compiled out.
+struct SceneMix {
+    int directional = 0, points = 0, spots = 0;
+    int fog = 0;           // 0 none, 1 linear, 2 exponential, 3 exponential squared
+    bool textured = false;
+    int key() const { return (((textured ? 1 : 0) * 4 + fog) * 10 + directional) * 100 + points * 10 + spots; }
+};
+
+// The scene's fragment shader for that mix.
+std::string sceneFragment(const SceneMix& mix);
 ShaderSource sceneShader(const std::string& fragment);
 ShaderSource lineShader();
 ShaderSource overlayShader();

@@ -20,12 +20,9 @@ public:
     ObjectRef worldCamera;     // the camera that draws it; empty: over everything
 
     float scaleFactor() const;
-    // Screen size in pixels, as the UiSystem last gave it (1280x720 until then).
-    Vec2 screenSize() const { return screenSize_; }
-    void setScreenSize(Vec2 pixels) { screenSize_ = pixels; }
-
-private:
-    Vec2 screenSize_{1280, 720};
+    // Screen size in pixels, as the world's UiSystem has it (1280x720 without one). Read
+    // there rather than handed to every canvas each frame, which walked the whole world.
+    Vec2 screenSize() const;
 };
 
 } // namespace vorgo

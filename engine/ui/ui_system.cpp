@@ -65,7 +65,6 @@ UiSystem::~UiSystem() {
 void UiSystem::setScreenSize(int width, int height) {
     width_ = std::max(width, 1);
     height_ = std::max(height, 1);
-    for (Canvas* c : world_.findComponents<Canvas>(true)) c->setScreenSize({float(width_), float(height_)});
 }
 
 std::vector<GameObject*> UiSystem::drawOrder() const {
@@ -75,7 +74,6 @@ std::vector<GameObject*> UiSystem::drawOrder() const {
                      [](const CanvasEntry& a, const CanvasEntry& b) { return a.canvas->sortingOrder < b.canvas->sortingOrder; });
     std::vector<GameObject*> out;
     for (auto& e : canvases) {
-        e.canvas->setScreenSize({float(width_), float(height_)});
         collectElements(e.canvas->gameObject(), e.canvas->gameObject(), out);
     }
     return out;

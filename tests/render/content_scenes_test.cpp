@@ -1,5 +1,6 @@
 // Every scene of the build list loads and draws without a GL error or a content problem,
-// and its fog and ambient settings read cleanly.
+// its fog and ambient settings read cleanly, and leaving out what its walls hide changes
+// no pixel of its first view.
 #include <gtest/gtest.h>
 
 #include "engine/app/runtime.h"
@@ -17,6 +18,10 @@ TEST(ContentScenes, EverySceneDrawsCleanly) {
     rs.checkGlErrors = true;
     FrameDrawerResult d = FrameDrawer::create(VORGO_TEST_CONTENT_DIR, rs);
     ASSERT_TRUE(d.drawer) << d.error;
+    RendererSettings everything = rs;
+    everything.occlusionCulling = false;
+    FrameDrawerResult plain = FrameDrawer::create(VORGO_TEST_CONTENT_DIR, everything);
+    ASSERT_TRUE(plain.drawer) << plain.error;
 
     RuntimeOptions opt;
     opt.contentDir = VORGO_TEST_CONTENT_DIR;
@@ -35,9 +40,16 @@ TEST(ContentScenes, EverySceneDrawsCleanly) {
             rt.input().beginFrame();
             rt.frame(1.0f / 60);
             d.drawer->draw(rt.world(), rt.ui(), rt.renderSettings(), &rt.debugDraw(), size.width, size.height, "60 fps");
+            if (f == 2) {
+                Bitmap culled = d.drawer->capture();
+                plain.drawer->draw(rt.world(), rt.ui(), rt.renderSettings(), &rt.debugDraw(), size.width, size.height,
+                                   "60 fps");
+                EXPECT_TRUE(culled.pixels == plain.drawer->capture().pixels) << "the same picture without culling";
+            }
             w.window->swap();
         }
         EXPECT_EQ(d.drawer->takeProblems(), std::vector<std::string>{});
+        EXPECT_EQ(plain.drawer->takeProblems(), std::vector<std::string>{});
     }
 }
 

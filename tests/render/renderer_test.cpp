@@ -222,6 +222,43 @@ TEST_F(Drawing, FogTakesOverWithDistance) {
     }
 }
 
+TEST_F(Drawing, WhatAWallHidesIsLeftOutAndThePictureStaysTheSame) {
+    env_.ambient = {0.2f, 0.2f, 0.2f, 1};
+    DrawLight lamp;
+    lamp.position = {0.5f, 1, 2};
+    lamp.range = 30;
+    list_.lights = {lamp};
+    DrawItem wall = box({0, 0, 5}, kBlue, false);
+    wall.model = Mat4::trs({0, 0, 5}, Quat{}, {3, 8, 0.2f}); // leaves both sides of the view open
+    DrawItem behind = box({0, 0, 9}, kRed, false);
+    DrawItem glassBehind = box({-0.3f, 0.5f, 12}, {1, 0, 0, 0.5f}, false);
+    DrawItem peeking = box({3, 0, 9}, kRed, false);     // partly past the wall's edge
+    DrawItem ahead = box({0.4f, -0.3f, 3}, kGreen, false);
+    list_.items = {behind, wall, glassBehind, peeking, ahead};
+
+    Bitmap culled = frame();
+    EXPECT_EQ(renderer_->stats().itemsHidden, 2);
+    EXPECT_EQ(renderer_->stats().itemsDrawn, 3);
+
+    RendererSettings everything;
+    everything.occlusionCulling = false;
+    RendererResult plain = Renderer::create(everything);
+    ASSERT_TRUE(plain.renderer) << plain.error;
+    plain.renderer->beginFrame(size_.width, size_.height);
+    plain.renderer->drawScene(list_, env_, camera_);
+    Bitmap full = plain.renderer->captureFrame();
+    plain.renderer->endFrame();
+    EXPECT_EQ(plain.renderer->stats().itemsHidden, 0);
+    EXPECT_EQ(plain.renderer->stats().itemsDrawn, 5);
+    EXPECT_EQ(plain.renderer->takeGlErrors(), std::vector<std::string>{});
+    ASSERT_EQ(full.pixels.size(), culled.pixels.size());
+    EXPECT_TRUE(full.pixels == culled.pixels) << "leaving hidden items out changes no pixel";
+    int red = 0; // the peeking box shows past the wall
+    for (int y = 0; y < culled.height; ++y)
+        for (int x = 0; x < culled.width; ++x) red += culled.at(x, y).r > 0.15f && culled.at(x, y).g < 0.1f && culled.at(x, y).b < 0.1f;
+    EXPECT_GT(red, 0);
+}
+
 TEST_F(Drawing, LightsBrightenWhatTheyReach) {
     env_.ambient = {0.1f, 0.1f, 0.1f, 1};
     auto lightAt = [](LightType type, Vec3 pos, Vec3 dir, float intensity, float range) {
