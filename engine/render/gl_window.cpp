@@ -13,10 +13,10 @@ namespace vorgo {
 namespace {
 // A software GL driver allocates its bins for every frame and frees them at the next:
 // by default glibc hands that memory back to the kernel each time and faults it in
-// again page by page, a third of the main thread's work in a drawn level. Keep it.
+// again page by page, a third of the main thread's work in a drawn level. Keep it. (The
+// mmap threshold is the program's to set: it keeps big freed blocks from piling up.)
 void keepFrameMemory() {
 #if defined(__GLIBC__)
-    mallopt(M_MMAP_THRESHOLD, 16 << 20);
     mallopt(M_TRIM_THRESHOLD, 64 << 20);
     mallopt(M_TOP_PAD, 16 << 20);
 #endif
