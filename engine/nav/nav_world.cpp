@@ -98,6 +98,7 @@ void NavWorld::setMesh(std::shared_ptr<const NavMesh> mesh) {
             oa.adaptiveRings = 2;
             oa.adaptiveDepth = 2;
             crowd_->setObstacleAvoidanceParams(0, &oa);
+            horizon_ = oa.horizTime;
             dtQueryFilter* filter = crowd_->getEditableFilter(0);
             filter->setIncludeFlags(0xffff);
             filter->setExcludeFlags(0);
@@ -172,14 +173,53 @@ void NavWorld::applyParams(Agent& a) {
     // Avoidance sampling divides by the top speed: leave it out while standing.
     // It also keeps the agent radius from mesh edges, which the bake already
     // did; near the goal that double margin keeps an agent circling a goal
-    // beside a wall, so the last stretch is walked straight. With nobody within
-    // its query range (as of the last step) there is nothing else for it to
-    // do, and its sampling is most of what an agent costs a step.
+    // beside a wall, so the last stretch is walked straight. With nobody on a
+    // course to come near it (as of the last step) there is nothing else for it
+    // to do, and its sampling is most of what an agent costs a step.
     const dtCrowdAgent* ag = crowd_->getAgent(a.crowdIndex);
-    if (p.avoidOthers && !stand && left > 2 * r && ag->nneis > 0) cp.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    if (p.avoidOthers && !stand && left > 2 * r && conflictAhead(*ag)) cp.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
     cp.obstacleAvoidanceType = 0;
     cp.queryFilterType = 0;
     crowd_->updateAgentParameters(a.crowdIndex, &cp);
+}
+
+// Whether avoidance has anything to do for this agent: a neighbour (as of the last step)
+// that would come within reach inside the sampling's time horizon, at the velocities
+// either walks (their desired ones, or the ones they have). Neighbours walking alongside
+// or away only bias the sampling's choice of side, so the desired velocity is kept.
+bool NavWorld::conflictAhead(const dtCrowdAgent& ag) const {
+    if (ag.nneis == 0) return false;
+    const float horizon = horizon_;
+    const dtCrowdAgent* all = crowd_->getAgent(0);
+    for (int j = 0; j < ag.nneis; ++j) {
+        const dtCrowdAgent& nei = all[ag.neis[j].idx];
+        if (!nei.active) continue;
+        // Generous: well before the two radii touch.
+        const float reach = 2 * (ag.params.radius + nei.params.radius), reach2 = reach * reach;
+        const float dx = nei.npos[0] - ag.npos[0], dz = nei.npos[2] - ag.npos[2];
+        const float dd = dx * dx + dz * dz;
+        if (dd <= reach2) return true;
+        // Relative velocities: the desired ones, the current ones, and the mix the
+        // sampling tries first (twice the candidate less both current velocities).
+        const float rel[3][2] = {
+            {ag.dvel[0] - nei.dvel[0], ag.dvel[2] - nei.dvel[2]},
+            {ag.vel[0] - nei.vel[0], ag.vel[2] - nei.vel[2]},
+            {2 * ag.dvel[0] - ag.vel[0] - nei.vel[0], 2 * ag.dvel[2] - ag.vel[2] - nei.vel[2]},
+        };
+        for (const auto& w : rel) {
+            // The neighbour's offset moves at -w: closest at t = dot / ww, within the horizon.
+            const float dot = dx * w[0] + dz * w[1];
+            if (dot <= 0) continue;  // not closing
+            const float ww = w[0] * w[0] + w[1] * w[1];
+            if (dot < ww * horizon) {
+                if (dd * ww - dot * dot <= reach2 * ww) return true;
+            } else {
+                const float cx = dx - w[0] * horizon, cz = dz - w[1] * horizon;
+                if (cx * cx + cz * cz <= reach2) return true;
+            }
+        }
+    }
+    return false;
 }
 
 bool NavWorld::place(Agent& a, NavAgentId id, bool reportFailure) {

@@ -161,6 +161,7 @@ private:
     bool slideTarget(dtPathCorridor& corridor, const float goal[3]);
     bool arrived(const Agent& a) const;
     void applyParams(Agent& a);
+    bool conflictAhead(const dtCrowdAgent& ag) const;
     float goalDistance(const Agent& a, float enough) const;
     float remaining(const Agent& a, bool exact, float enough) const;
     bool standing(const Agent& a) const;
@@ -186,6 +187,7 @@ private:
         int visitedCount = 0;
     };
     std::optional<Slide> lastSlide_;
+    float horizon_ = 0;  // the avoidance sampling's time horizon, s
 };
 
 }  // namespace vorgo

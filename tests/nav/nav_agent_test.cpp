@@ -318,6 +318,36 @@ TEST(NavAvoidance, AgentsMeetingHeadOnPassWithoutTouching) {
     EXPECT_LT(aloneOff, 0.01f);
 }
 
+// Avoidance runs only where a neighbour is on a course to come near: agents crossing
+// each other's way keep apart, agents walking side by side keep their straight lines.
+TEST(NavAvoidance, CrossingAgentsKeepApartAndSideBySideOnesWalkStraight) {
+    NavBakeResult r = bakeNavMesh(test::plainFloor(12));
+    ASSERT_TRUE(r) << r.error;
+    NavWorld world(r.mesh);
+    NavAgentParams params;
+    params.radius = 0.5f;
+    params.speed = 3;
+    // Two crossing at right angles, meeting at (0, 0) at the same moment.
+    const NavAgentId a = world.addAgent({-8, 0, 0}, params);
+    const NavAgentId b = world.addAgent({0, 0, -8}, params);
+    // Two walking side by side 2.5 m apart, well within each other's query range.
+    const NavAgentId c = world.addAgent({-8, 0, 7}, params);
+    const NavAgentId d = world.addAgent({-8, 0, 9.5f}, params);
+    ASSERT_TRUE(world.setDestination(a, {8, 0, 0}));
+    ASSERT_TRUE(world.setDestination(b, {0, 0, 8}));
+    ASSERT_TRUE(world.setDestination(c, {8, 0, 7}));
+    ASSERT_TRUE(world.setDestination(d, {8, 0, 9.5f}));
+    float closest = 1e9f, offLine = 0;
+    for (int i = 0; i < int(10 / kDt); ++i) {
+        world.step(kDt);
+        closest = std::min(closest, distance(world.position(a), world.position(b)));
+        offLine = std::max({offLine, std::fabs(world.position(c).z - 7), std::fabs(world.position(d).z - 9.5f)});
+    }
+    for (NavAgentId id : {a, b, c, d}) EXPECT_TRUE(world.hasArrived(id));
+    EXPECT_GE(closest, 2 * params.radius * 0.95f);
+    EXPECT_LT(offLine, 0.01f);
+}
+
 // Bitwise the same trajectories for the same inputs.
 TEST(NavDeterminism, SameInputsSameRun) {
     auto mesh = bake(test::floorWithWallAndHole());
