@@ -58,6 +58,7 @@ struct NavWorld::Agent {
     dtPolyRef destinationRef = 0;
     bool deferred = false;   // destination changed while a search was running
     bool pathKnown = false;  // a path was found since the destination was first set
+    bool shortcutSkipped = false;  // the crowd's shortcut ray was left out this step
 };
 
 void NavWorld::CrowdDeleter::operator()(dtCrowd* crowd) const { dtFreeCrowd(crowd); }
@@ -169,14 +170,18 @@ void NavWorld::applyParams(Agent& a) {
     cp.collisionQueryRange = r * 12.0f;
     cp.pathOptimizationRange = r * 30.0f;
     cp.separationWeight = 2.0f;
-    cp.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    const dtCrowdAgent* ag = crowd_->getAgent(a.crowdIndex);
+    cp.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO;
+    // The shortcut ray looks for a straight way past the next corner; an agent whose
+    // path was one straight stretch to its end at the last step walks that already.
+    a.shortcutSkipped = ag->ncorners == 1 && (ag->cornerFlags[0] & DT_STRAIGHTPATH_END);
+    if (!a.shortcutSkipped) cp.updateFlags |= DT_CROWD_OPTIMIZE_VIS;
     // Avoidance sampling divides by the top speed: leave it out while standing.
     // It also keeps the agent radius from mesh edges, which the bake already
     // did; near the goal that double margin keeps an agent circling a goal
     // beside a wall, so the last stretch is walked straight. With nobody on a
     // course to come near it (as of the last step) there is nothing else for it
     // to do, and its sampling is most of what an agent costs a step.
-    const dtCrowdAgent* ag = crowd_->getAgent(a.crowdIndex);
     if (p.avoidOthers && !stand && left > 2 * r && conflictAhead(*ag)) cp.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
     cp.obstacleAvoidanceType = 0;
     cp.queryFilterType = 0;
@@ -630,6 +635,15 @@ void NavWorld::step(float dt) {
         const dtCrowdAgent* ag = a.alive ? crowdAgent(a) : nullptr;
         if (!ag) continue;
         a.position = vec(ag->npos);
+        // A bend came up in the step that left the shortcut out: look for it now, as
+        // the crowd would have (its steering this step used the corners before it anyway).
+        if (a.shortcutSkipped && ag->ncorners > 0 && ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
+            !(ag->ncorners == 1 && (ag->cornerFlags[0] & DT_STRAIGHTPATH_END))) {
+            dtCrowdAgent* e = crowd_->getEditableAgent(a.crowdIndex);
+            e->corridor.optimizePathVisibility(&e->cornerVerts[std::min(1, e->ncorners - 1) * 3],
+                                               e->params.pathOptimizationRange, query_->detour(), &query_->filter());
+        }
+        a.shortcutSkipped = false;
         if (a.deferred && !pending(*ag)) {
             a.deferred = false;
             retarget(a);
