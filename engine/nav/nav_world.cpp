@@ -637,7 +637,8 @@ void NavWorld::step(float dt) {
         a.position = vec(ag->npos);
         // A bend came up in the step that left the shortcut out: look for it now, as
         // the crowd would have (its steering this step used the corners before it anyway).
-        if (a.shortcutSkipped && ag->ncorners > 0 && ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
+        if (a.shortcutSkipped && ag->state == DT_CROWDAGENT_STATE_WALKING && ag->ncorners > 0 &&
+            ag->targetState != DT_CROWDAGENT_TARGET_NONE && ag->targetState != DT_CROWDAGENT_TARGET_VELOCITY &&
             !(ag->ncorners == 1 && (ag->cornerFlags[0] & DT_STRAIGHTPATH_END))) {
             dtCrowdAgent* e = crowd_->getEditableAgent(a.crowdIndex);
             e->corridor.optimizePathVisibility(&e->cornerVerts[std::min(1, e->ncorners - 1) * 3],
