@@ -18,6 +18,7 @@
 namespace vorgo {
 
 class Animator;
+class FloorScanner;
 class Rigidbody;
 
 class ThirdPersonCharacter : public Component {
@@ -55,9 +56,12 @@ class ThirdPersonCharacter : public Component {
     void footsteps(float moveLength);
 
     Rigidbody* body();
+    ::vorgo::FloorScanner* probe();
 
     ComponentRef<Animator> animator_;
     ComponentRef<Rigidbody> body_; // found again once gone
+    ObjectRef probeObject_;        // the FloorScanner object that probe_ was found on
+    ComponentRef<::vorgo::FloorScanner> probe_;
 };
 
 } // namespace vorgo
