@@ -121,9 +121,9 @@ void ThirdPersonCharacter::Move(Vec3 move, bool crouch, bool jump) {
     }
 
     if (Animator* an = animator_.get()) {
-        an->SetFloat("Forward", m_ForwardAmount);
-        an->SetFloat("Turn", m_TurnAmount);
-        an->SetBool("OnGround", m_IsGrounded);
+        an->SetFloat(forward_, m_ForwardAmount);
+        an->SetFloat(turn_, m_TurnAmount);
+        an->SetBool(onGround_, m_IsGrounded);
         an->speed = m_IsGrounded && length > 0 ? m_AnimSpeedMultiplier : 1;
     }
     footsteps(length);

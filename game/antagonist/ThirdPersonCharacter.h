@@ -12,12 +12,12 @@
 
 #include <vector>
 
+#include "engine/anim/animator.h"
 #include "engine/core/object.h"
 #include "engine/core/services.h"
 
 namespace vorgo {
 
-class Animator;
 class FloorScanner;
 class Rigidbody;
 
@@ -59,6 +59,7 @@ class ThirdPersonCharacter : public Component {
     ::vorgo::FloorScanner* probe();
 
     ComponentRef<Animator> animator_;
+    Animator::Param forward_{"Forward"}, turn_{"Turn"}, onGround_{"OnGround"};
     ComponentRef<Rigidbody> body_; // found again once gone
     ObjectRef probeObject_;        // the FloorScanner object that probe_ was found on
     ComponentRef<::vorgo::FloorScanner> probe_;
