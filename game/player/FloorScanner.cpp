@@ -3,12 +3,15 @@
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics_system.h"
+#include "engine/physics/world_pose.h"
 #include "game/common/tags.h"
 
 namespace vorgo {
 
 FloorScanner::Ray FloorScanner::ray() const {
-    return {transform().position(), transform().rotation() * Vec3{0, -1, 0}, Range};
+    // The pose in one walk up the parents: the same values as the transform's, to the bit.
+    const WorldPose pose = worldPose(gameObject());
+    return {pose.position, pose.rotation * Vec3{0, -1, 0}, Range};
 }
 
 std::optional<RaycastHit> FloorScanner::cast(PhysicsSystem& physics, const Ray& ray) {
