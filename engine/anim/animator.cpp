@@ -74,8 +74,18 @@ int Animator::param(std::string_view name, ParamType type) const {
     return -1;
 }
 
+int Animator::param(Param& p, ParamType type) const {
+    if (p.animator_ != serial() || p.binding_ != binding_) {
+        p.index_ = param(p.name_, type);
+        p.animator_ = serial();
+        p.binding_ = binding_;
+    }
+    return p.index_;
+}
+
 void Animator::bind() {
     bound_ = controller;
+    ++binding_;
     restart_ = false;
     values_.clear();
     targets_.clear();
@@ -118,6 +128,16 @@ void Animator::SetBool(const std::string& name, bool value) {
 void Animator::SetFloat(const std::string& name, float value) {
     ensureBound();
     if (int i = param(name, ParamType::Float); i >= 0) values_[i] = value;
+}
+
+void Animator::SetBool(Param& p, bool value) {
+    ensureBound();
+    if (int i = param(p, ParamType::Bool); i >= 0) values_[i] = value ? 1.0f : 0.0f;
+}
+
+void Animator::SetFloat(Param& p, float value) {
+    ensureBound();
+    if (int i = param(p, ParamType::Float); i >= 0) values_[i] = value;
 }
 
 // Reads see the values of the controller now set, before its first step too.

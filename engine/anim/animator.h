@@ -14,6 +14,7 @@
 // state, parameters at their defaults) when it is activated again.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,10 +31,26 @@ class Animator : public Component {
     float speed = 1;           // playback speed of every state
     bool unscaledTime = false; // real time instead of game time (menus while paused)
 
+    // A parameter set every frame by name, its place in the controller looked up once (and
+    // again when the animator binds a controller anew).
+    class Param {
+      public:
+        explicit Param(std::string name) : name_(std::move(name)) {}
+        const std::string& name() const { return name_; }
+
+      private:
+        friend class Animator;
+        std::string name_;
+        uint32_t animator_ = 0, binding_ = 0; // whose binding `index_` belongs to
+        int index_ = -1;
+    };
+
     void SetTrigger(const std::string& name);
     void ResetTrigger(const std::string& name);
     void SetBool(const std::string& name, bool value);
     void SetFloat(const std::string& name, float value);
+    void SetBool(Param& p, bool value);
+    void SetFloat(Param& p, float value);
     bool GetBool(std::string_view name) const;
     float GetFloat(std::string_view name) const;
     bool GetTrigger(std::string_view name) const;
@@ -63,8 +80,10 @@ class Animator : public Component {
     void apply(const AnimState& s, double time);
     void runEvents(const AnimState& s, double t0, double t1, bool fromStart);
     int param(std::string_view name, ParamType type) const;
+    int param(Param& p, ParamType type) const;
 
     ControllerRef bound_; // the controller the state below belongs to
+    uint32_t binding_ = 0; // counts bind()
     int state_ = 0;
     double time_ = 0;
     bool fresh_ = true;              // entered, not yet played: events at time 0 are due

@@ -245,7 +245,8 @@ template <class T>
 T* ComponentRef<T>::get() const {
     GameObject* o = object_.get();
     if (!o) return nullptr;
-    return dynamic_cast<T*>(o->componentBySerial(serial_));
+    // Serials are unique in a world and the reference was made from a T: no cast to check.
+    return static_cast<T*>(o->componentBySerial(serial_));
 }
 
 } // namespace vorgo

@@ -10,6 +10,7 @@
 #include "engine/physics/rigidbody.h"
 #include "game/common/names.h"
 #include "game/flow/ByName.h"
+#include "game/player/FloorScanner.h"
 
 namespace vorgo {
 
@@ -17,14 +18,61 @@ void ThirdPersonCharacter::onStart() {
     animator_ = gameObject().getComponent<Animator>();
 }
 
+namespace {
+
+// Clear of float rounding and of the physics' 1e-5 m "starts inside" margin.
+constexpr float kProbeMargin = 0.01f;
+
+// The ground check's answer from the first hit of the floor probe's ray, where that ray
+// runs down the same vertical line from `lift` above the check's start and on past its
+// end. Whatever the check would hit, the probe's ray enters at the same point or meets
+// something earlier: a box, sphere or capsule that holds the probe's start but not the
+// check's start lies wholly above the check (convex), and meshes and terrain never count
+// as started in. So nothing hit up to past the check's reach means no ground, and a solid
+// first hit between the check's start and end means ground. Near those ends, for a
+// trigger in reach (the check ignores triggers) and for a hit above the check's start,
+// there is no answer: the check casts its own ray.
+std::optional<bool> groundFromProbe(const std::optional<RaycastHit>& hit, float lift, float reach) {
+    if (!hit || hit->distance > lift + reach + kProbeMargin) return false;
+    const bool within = hit->distance > lift + kProbeMargin && hit->distance < lift + reach - kProbeMargin;
+    if (within && hit->collider && !hit->collider->isTrigger) return true;
+    return std::nullopt;
+}
+
+} // namespace
+
+::vorgo::FloorScanner* ThirdPersonCharacter::probe() {
+    // Kept while the field names the same object and the component lives.
+    ::vorgo::FloorScanner* p = probe_.get();
+    if (!p || !(FloorScanner == probeObject_)) {
+        probeObject_ = FloorScanner;
+        GameObject* o = FloorScanner.get();
+        probe_ = p = o ? o->getComponent<::vorgo::FloorScanner>() : nullptr;
+    }
+    return p;
+}
+
 bool ThirdPersonCharacter::checkGround() {
     PhysicsSystem* physics = PhysicsSystem::of(world());
     if (!physics) return true; // nothing to stand on or fall through
     // From a little above the feet, which lies inside his own collider and so skips it.
     const Vec3 from = transform().position() + Vec3{0, 0.1f, 0};
-    return physics
-        ->raycast(from, Vec3{0, -1, 0}, 0.1f + m_GroundCheckDistance, kDefaultRaycastLayers,
-                  QueryTriggerInteraction::Ignore)
+    const float reach = 0.1f + m_GroundCheckDistance;
+    // The floor probe casts straight down through the same line every frame: when its ray
+    // covers this one, one ray serves both.
+    if (::vorgo::FloorScanner* p = probe(); p && p->isActiveAndEnabled()) {
+        const ::vorgo::FloorScanner::Ray r = p->ray();
+        const float lift = r.origin.y - from.y;
+        if (r.direction == Vec3{0, -1, 0} && r.origin.x == from.x && r.origin.z == from.z && lift > 0 &&
+            r.range > lift + reach + kProbeMargin) {
+            auto hit = ::vorgo::FloorScanner::cast(*physics, r);
+            // The probe takes this hit in its own frame step, so the footsteps below
+            // still read what it found last frame.
+            p->share(r, hit ? hit->gameObject : nullptr);
+            if (auto ground = groundFromProbe(hit, lift, reach)) return *ground;
+        }
+    }
+    return physics->raycast(from, Vec3{0, -1, 0}, reach, kDefaultRaycastLayers, QueryTriggerInteraction::Ignore)
         .has_value();
 }
 
@@ -43,7 +91,6 @@ void ThirdPersonCharacter::Move(Vec3 move, bool crouch, bool jump) {
     const float length = move.length();
     const Vec3 amount = length > 1 ? move / length : move;
 
-    m_IsGrounded = checkGround();
     const Vec3 local = transform().inverseTransformDirection(Vec3{amount.x, 0, amount.z});
     m_TurnAmount = std::atan2(local.x, local.z);
     m_ForwardAmount = local.z;
@@ -53,6 +100,8 @@ void ThirdPersonCharacter::Move(Vec3 move, bool crouch, bool jump) {
     if (flat.lengthSquared() > 1e-8f)
         transform().setRotation(Quat::angleAxis(m_TurnAmount * turnSpeed * dt, Vec3::up()) *
                                 transform().rotation());
+    // Looks straight down from the feet, which the turn leaves where they are.
+    m_IsGrounded = checkGround();
 
     // Walking along his facing.
     Vec3 ahead = transform().forward();
@@ -72,9 +121,9 @@ void ThirdPersonCharacter::Move(Vec3 move, bool crouch, bool jump) {
     }
 
     if (Animator* an = animator_.get()) {
-        an->SetFloat("Forward", m_ForwardAmount);
-        an->SetFloat("Turn", m_TurnAmount);
-        an->SetBool("OnGround", m_IsGrounded);
+        an->SetFloat(forward_, m_ForwardAmount);
+        an->SetFloat(turn_, m_TurnAmount);
+        an->SetBool(onGround_, m_IsGrounded);
         an->speed = m_IsGrounded && length > 0 ? m_AnimSpeedMultiplier : 1;
     }
     footsteps(length);

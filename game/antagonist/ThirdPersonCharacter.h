@@ -12,12 +12,13 @@
 
 #include <vector>
 
+#include "engine/anim/animator.h"
 #include "engine/core/object.h"
 #include "engine/core/services.h"
 
 namespace vorgo {
 
-class Animator;
+class FloorScanner;
 class Rigidbody;
 
 class ThirdPersonCharacter : public Component {
@@ -55,9 +56,13 @@ class ThirdPersonCharacter : public Component {
     void footsteps(float moveLength);
 
     Rigidbody* body();
+    ::vorgo::FloorScanner* probe();
 
     ComponentRef<Animator> animator_;
+    Animator::Param forward_{"Forward"}, turn_{"Turn"}, onGround_{"OnGround"};
     ComponentRef<Rigidbody> body_; // found again once gone
+    ObjectRef probeObject_;        // the FloorScanner object that probe_ was found on
+    ComponentRef<::vorgo::FloorScanner> probe_;
 };
 
 } // namespace vorgo

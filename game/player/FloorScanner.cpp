@@ -3,17 +3,44 @@
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics_system.h"
+#include "engine/physics/world_pose.h"
 #include "game/common/tags.h"
 
 namespace vorgo {
 
+FloorScanner::Ray FloorScanner::ray() const {
+    // The pose in one walk up the parents: the same values as the transform's, to the bit.
+    const WorldPose pose = worldPose(gameObject());
+    return {pose.position, pose.rotation * Vec3{0, -1, 0}, Range};
+}
+
+std::optional<RaycastHit> FloorScanner::cast(PhysicsSystem& physics, const Ray& ray) {
+    return physics.raycast(ray.origin, ray.direction, ray.range);
+}
+
+void FloorScanner::share(const Ray& ray, const GameObject* floor) {
+    // Good until the physics world steps again: the frame steps of this frame.
+    const Time& t = world().time();
+    sharedRay_ = ray;
+    sharedFloor_ = floor;
+    sharedFrame_ = t.inPhysicsStep ? UINT64_MAX : t.frameCount;
+}
+
 void FloorScanner::onFrame() {
     PhysicsSystem* physics = PhysicsSystem::of(world());
     if (!physics) return;
-    Vec3 down = transform().rotation() * Vec3{0, -1, 0};
-    auto hit = physics->raycast(transform().position(), down, Range);
-    if (!hit || !hit->gameObject) return;
-    const GameObject& floor = *hit->gameObject;
+    const Ray r = ray();
+    // The same ray, cast since the last physics step: its hit stands.
+    if (sharedFrame_ == world().time().frameCount && sharedRay_ == r) {
+        sharedFrame_ = UINT64_MAX;
+        if (sharedFloor_) take(*sharedFloor_);
+        return;
+    }
+    auto hit = cast(*physics, r);
+    if (hit && hit->gameObject) take(*hit->gameObject);
+}
+
+void FloorScanner::take(const GameObject& floor) {
     WoodFloor = floor.compareTag(tags::WoodFloor);
     GrassFloor = floor.compareTag(tags::GrassFloor);
     StoneFloor = floor.compareTag(tags::StoneFloor);

@@ -221,6 +221,32 @@ TEST_F(Machine, UnknownParametersAreIgnored) {
     EXPECT_EQ(animator().stateName(), "Closed");
 }
 
+TEST_F(Machine, ANamedParameterKeptByItsCallerFollowsTheControllerItIsSetOn) {
+    Animator::Param forward("Forward"), walk("Walk"), turn("Turn");
+    animator().SetFloat(forward, 0.75f);
+    animator().SetFloat(walk, 1); // a flag, not a float
+    animator().SetFloat(turn, 1); // none
+    step();
+    EXPECT_EQ(animator().stateName(), "Run");
+    EXPECT_FALSE(animator().GetBool("Walk"));
+    // Another controller, its parameters in another order: the name finds its new place.
+    animator().controller = parseController({{"parameters", {{"Turn", "float"}, {"Speed", "float"}, {"Forward", "float"}}},
+                                             {"states", {{{"name", "Idle"}}}}},
+                                            "other", {})
+                                .controller;
+    animator().SetFloat(forward, 0.5f);
+    animator().SetFloat(turn, 2);
+    EXPECT_FLOAT_EQ(animator().GetFloat("Forward"), 0.5f);
+    EXPECT_FLOAT_EQ(animator().GetFloat("Turn"), 2.0f);
+    EXPECT_FLOAT_EQ(animator().GetFloat("Speed"), 0.0f);
+    // Started over after a deactivation: set again on the fresh values.
+    world.findPath("Thing")->setActive(false);
+    world.findPath("Thing")->setActive(true);
+    animator().SetFloat(forward, 0.25f);
+    EXPECT_FLOAT_EQ(animator().GetFloat("Forward"), 0.25f);
+    EXPECT_FLOAT_EQ(animator().GetFloat("Turn"), 0.0f);
+}
+
 TEST_F(Machine, TheStateIsAFieldForPrintsButNotForScenes) {
     animator().SetTrigger("Open");
     step();

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/animator.h"
+#include "engine/physics/physics_system.h"
 #include "engine/physics/rigidbody.h"
 #include "game/antagonist/ThirdPersonCharacter.h"
+#include "game/player/FloorScanner.h"
 #include "tests/game/vorgo_scene.h"
 
 using namespace vorgo;
@@ -39,15 +41,26 @@ Json walker(Json body = Json::object(), bool rigidBody = false, Vec3 at = {0, 0,
                {"components", {component("FloorScanner", {{"Range", 2}})}}}}}};
 }
 
-Json bodyScene(Json walkerJson, const std::string& floorTag) {
+// Moves the probe aside after the body's frame step and back in the late step.
+struct ShiftProbe : Component {
+    void onFrame() override { probe().setLocalPosition({5, 0.5f, 0}); }
+    void onLateFrame() override { probe().setLocalPosition({0, 0.5f, 0}); }
+    Transform& probe() { return gameObject().findChild("Probe")->transform(); }
+};
+const Registration shiftReg = registerComponent<ShiftProbe>("TestShiftProbe", [](auto&) {});
+
+Json bodyScene(Json walkerJson, const std::string& floorTag, Json extra = Json::array()) {
     Json f = floorBlock();
     f["tag"] = floorTag;
-    return scene({f, playerRig({30, 0, 30}), walkerJson});
+    Json objects = {f, playerRig({30, 0, 30}), walkerJson};
+    for (auto& o : extra)
+        objects.push_back(o);
+    return scene(objects);
 }
 
 struct Body : VorgoWorld {
-    explicit Body(Json walkerJson, const std::string& floorTag = "Untagged")
-        : VorgoWorld({{"House1Floor", bodyScene(walkerJson, floorTag)}}) {
+    explicit Body(Json walkerJson, const std::string& floorTag = "Untagged", Json extra = Json::array())
+        : VorgoWorld({{"House1Floor", bodyScene(walkerJson, floorTag, extra)}}) {
         content.write("templates/wood.json", R"({"name": "WoodStep"})");
         content.write("templates/grass.json", R"({"name": "GrassStep"})");
         mustLoad(0);
@@ -180,6 +193,75 @@ TEST(WalkingBody, FootstepsByFloorKindAtTheStepRate) {
         EXPECT_TRUE(h.body().footStep == lastStep);
         EXPECT_FALSE(lastStep); // and the last one is gone
     }
+}
+
+Json tagged(Json o, const std::string& tag, bool trigger = false) {
+    o["tag"] = tag;
+    if (trigger) o["components"][0]["isTrigger"] = true;
+    return o;
+}
+
+// The ground check and the floor probe look down the same line, and one ray serves both
+// where it can: each must still find what a ray of its own finds, over triggers, planks
+// between the probe and the feet, and floors in and out of the check's reach.
+TEST(WalkingBody, TheGroundCheckAndTheFloorProbeFindWhatTheirOwnRaysFind) {
+    struct Case {
+        const char* name;
+        float height; // of the walker above the floor's top
+        Json extra;
+        bool grounded;
+        const char* floor; // the probe's floor flag then, or none
+    };
+    const Json none = Json::array();
+    for (const Case& c : {
+             Case{"standing on the floor", 0, none, true, "WoodFloor"},
+             Case{"the floor within the check's reach", 0.25f, none, true, "WoodFloor"},
+             Case{"the floor only within the probe's reach", 0.5f, none, false, "WoodFloor"},
+             Case{"high in the air", 5, none, false, nullptr},
+             Case{"a thin trigger just above the floor",
+                  0,
+                  {tagged(block("Puddle", {0, 0.05f, 0}, {2, 0.04f, 2}), "GrassFloor", true)},
+                  true,
+                  "GrassFloor"},
+             Case{"a plank between the probe and the feet",
+                  0,
+                  {tagged(block("Plank", {0, 0.25f, 0}, {2, 0.1f, 2}), "StoneFloor")},
+                  true,
+                  "StoneFloor"},
+             Case{"a slab that holds the feet, high above the floor",
+                  1,
+                  {tagged(block("Slab", {0, 1.1f, 0}, {2, 0.4f, 2}), "GroundFloor")},
+                  false,
+                  "GroundFloor"},
+         }) {
+        SCOPED_TRACE(c.name);
+        Body h(walker({{"FloorScanner", "Walker/Probe"}}, false, {0, c.height, 0}), "WoodFloor", c.extra);
+        h.frames(3);
+        PhysicsSystem& physics = *PhysicsSystem::of(h.world());
+        const Vec3 feet = h.pos() + Vec3{0, 0.1f, 0};
+        const bool ownGround =
+            physics.raycast(feet, {0, -1, 0}, 0.4f, kDefaultRaycastLayers, QueryTriggerInteraction::Ignore).has_value();
+        EXPECT_EQ(ownGround, c.grounded);
+        EXPECT_EQ(h.body().m_IsGrounded, c.grounded);
+        const auto& probe = *h.at("Walker/Probe")->getComponent<FloorScanner>();
+        const std::string kind = c.floor ? c.floor : "";
+        EXPECT_EQ(probe.WoodFloor, kind == "WoodFloor");
+        EXPECT_EQ(probe.GrassFloor, kind == "GrassFloor");
+        EXPECT_EQ(probe.StoneFloor, kind == "StoneFloor");
+        EXPECT_EQ(probe.GroundFloor, kind == "GroundFloor");
+    }
+}
+
+// A probe moved after the body cast its ray casts again from where it is.
+TEST(WalkingBody, AProbeMovedAfterTheBodysStepCastsItsOwnRay) {
+    Json w = walker({{"FloorScanner", "Walker/Probe"}});
+    w["components"].push_back(component("TestShiftProbe"));
+    Body h(w, "WoodFloor", {tagged(block("Rug", {5, 0.005f, 0}, {2, 0.01f, 2}), "GrassFloor")});
+    h.frames(3);
+    EXPECT_TRUE(h.body().m_IsGrounded);
+    const auto& probe = *h.at("Walker/Probe")->getComponent<FloorScanner>();
+    EXPECT_TRUE(probe.GrassFloor);
+    EXPECT_FALSE(probe.WoodFloor);
 }
 
 } // namespace
