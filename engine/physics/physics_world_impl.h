@@ -221,7 +221,11 @@ public:
 
     /// Bullet's ray test with our own exact answer for boxes, spheres and capsules, which
     /// Bullet casts as general convex shapes (iteratively, some thousands of steps).
-    void rayTest(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb) const;
+    /// `clearOfStart`, when given, is set before each needsCollision call to whether the
+    /// ray hits that candidate by the exact test and starts clearly (1 mm) outside it, so
+    /// that the callback can leave out its own start-inside test.
+    void rayTest(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb,
+                 bool* clearOfStart = nullptr) const;
 };
 
 template <class Also>

@@ -694,6 +694,30 @@ bool enterCapsule(const btVector3& o, const btVector3& d, btScalar r, btScalar h
 
 enum class Entry { Hit, Miss, General };
 
+// Whether a point (in the primitive's own frame) lies more than `gap` outside it.
+bool clearOutside(const btCollisionShape* shape, const btVector3& p, btScalar gap) {
+    switch (shape->getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE: {
+        const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+        btVector3 q = p;
+        q.setMax(-half);
+        q.setMin(half);
+        return (p - q).length2() > gap * gap;
+    }
+    case SPHERE_SHAPE_PROXYTYPE: {
+        const btScalar r = static_cast<const btSphereShape*>(shape)->getRadius() + gap;
+        return p.length2() > r * r;
+    }
+    case CAPSULE_SHAPE_PROXYTYPE: {
+        const auto* cap = static_cast<const btCapsuleShape*>(shape);
+        const btScalar half = cap->getHalfHeight(), r = cap->getRadius() + gap;
+        const btVector3 axis(0, btMax(-half, btMin(half, p.y())), 0);
+        return (p - axis).length2() > r * r;
+    }
+    default: return false;
+    }
+}
+
 Entry enterPrimitive(const btCollisionShape* shape, const btVector3& o, const btVector3& d, btScalar& t, btVector3& n) {
     switch (shape->getShapeType()) {
     case BOX_SHAPE_PROXYTYPE:
@@ -714,14 +738,23 @@ Entry enterPrimitive(const btCollisionShape* shape, const btVector3& o, const bt
 
 // Rays whose bounding box is at most this thick across are walked by their box.
 constexpr btScalar kThinRay = 0.05f;
+// A ray's start this far outside a shape is outside by any test, whatever the frame it is
+// worked out in (float error at 10 km is under a millimetre).
+constexpr btScalar kClearOfStart = 1e-3f;
 
-void PhysicsWorldImpl::rayTest(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb) const {
+void PhysicsWorldImpl::rayTest(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb,
+                               bool* clearOfStart) const {
     // As Bullet's own ray test walks the broadphase, with the narrow phase of the three
     // primitives worked out exactly.
     struct Walk : btBroadphaseRayCallback {
         btVector3 from, to;
         btCollisionWorld::RayResultCallback& cb;
-        Walk(const btVector3& a, const btVector3& b, btCollisionWorld::RayResultCallback& c) : from(a), to(b), cb(c) {
+        bool* clearOfStart;
+        bool ignored = false;
+        Walk(const btVector3& a, const btVector3& b, btCollisionWorld::RayResultCallback& c, bool* clear)
+            : from(a), to(b), cb(c), clearOfStart(clear ? clear : &ignored) {}
+        // What Bullet's tree walk along the ray needs (the walk by box does not).
+        void prepare() {
             btVector3 dir = (to - from).normalized();
             for (int i = 0; i < 3; ++i) {
                 m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
@@ -739,6 +772,7 @@ void PhysicsWorldImpl::rayTest(const btVector3& from, const btVector3& to, btCol
             btVector3 n;
             // The exact test first: most candidates of a short ray are missed, and then
             // nobody needs to ask whether they could have been hit.
+            *clearOfStart = false;
             switch (enterPrimitive(shape, o, d, t, n)) {
             case Entry::General:
                 if (!cb.needsCollision(object->getBroadphaseHandle())) return true;
@@ -748,13 +782,16 @@ void PhysicsWorldImpl::rayTest(const btVector3& from, const btVector3& to, btCol
             case Entry::Miss: return true;
             case Entry::Hit: break;
             }
-            if (t < cb.m_closestHitFraction && cb.needsCollision(object->getBroadphaseHandle())) {
+            if (!(t < cb.m_closestHitFraction)) return true;
+            // Entered from outside; far enough out that no start-inside test can say otherwise.
+            *clearOfStart = clearOutside(shape, o, kClearOfStart);
+            if (cb.needsCollision(object->getBroadphaseHandle())) {
                 btCollisionWorld::LocalRayResult r(object, nullptr, frame.getBasis() * n, t);
                 cb.addSingleResult(r, true);
             }
             return true;
         }
-    } walk(from, to, cb);
+    } walk(from, to, cb, clearOfStart);
     // A ray along an axis (a ground probe, a level sight line) meets the same tree nodes as
     // its bounding box, and boxes are the cheaper test; others go through Bullet's ray walk.
     const btVector3 extent = (to - from).absolute();
@@ -766,6 +803,7 @@ void PhysicsWorldImpl::rayTest(const btVector3& from, const btVector3& to, btCol
         eachProxy(lo, hi, [&](btBroadphaseProxy* p) { walk.process(p); });
         return;
     }
+    walk.prepare();
     broadphase->rayTest(from, to, walk, btVector3(0, 0, 0), btVector3(0, 0, 0));
 }
 
