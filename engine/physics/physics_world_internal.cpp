@@ -459,11 +459,21 @@ bool PhysicsWorldImpl::objectListens(const btCollisionObject* o, uint8_t what) c
 }
 
 void PhysicsWorldImpl::syncTriggers(BodyRec& b) {
-    const btTransform frame = b.objectTransform();
+    const btTransform& bullet = b.rigid->getWorldTransform();
+    std::optional<btTransform> frame; // the object's, worked out for the first collider that needs it
     for (ColliderId id : b.colliders) {
         ColliderRec& c = *collider(id);
         if (!c.inWorld) continue;
-        const btTransform t = objectFrame(c, frame * c.frame);
+        // A collider where the body's Bullet frame is (a foot's trigger at the foot, a catch
+        // sphere round the capsule's centre) is at that frame, with no round trip through
+        // the object's.
+        btTransform t;
+        if (c.frame == b.offset) {
+            t = objectFrame(c, bullet);
+        } else {
+            if (!frame) frame = b.objectTransform();
+            t = objectFrame(c, *frame * c.frame);
+        }
         // A trigger that stays where it was keeps its bounds (and the broadphase its work).
         if (t == c.object->getWorldTransform()) continue;
         // Nor does a sphere that only turned (a walker's catch sphere as he turns).

@@ -274,6 +274,38 @@ TEST(Bodies, UprightCapsuleTurningInPlaceKeepsItsContactsAndWakesNothing) {
     EXPECT_NEAR(w.velocity(body).length(), 0.0f, 1e-3f);
 }
 
+// A trigger round the centre of a body's one collider moves with the body's own Bullet
+// frame; once a second collider makes the body a compound, with the object's.
+TEST(Bodies, TriggerAtTheCollidersCentreFollowsTheBodyBeforeAndAfterARebuild) {
+    PhysicsWorld w;
+    auto body = *w.createBody({.position = {0, 0, 0}, .useGravity = false, .freezeRotation = true});
+    w.createCollider({.shape = CapsuleShape{0.4f, 1.8f}, .center = {0, 0.9f, 0}}, body);
+    ColliderId sphere = *w.createCollider({.shape = SphereShape{1.2f}, .center = {0, 0.9f, 0}, .trigger = true}, body);
+    // Where a ray straight down finds the trigger's top (above the capsule's); what the ray sees is the trigger's
+    // own object, not a pose worked out from the body.
+    auto topAt = [&](float x, float z) -> std::optional<float> {
+        auto hit = w.raycast({x, 5, z}, {0, -1, 0}, 10, {.triggers = QueryTriggers::Collide});
+        if (!hit || hit->collider != sphere) return std::nullopt;
+        return hit->point.y;
+    };
+    const struct {
+        Vec3 position;
+        float heading;
+    } poses[] = {{{4, 0, 0}, 0}, {{4, 0, 0}, 90}, {{-3, 1, 2}, 45}};
+    for (int rebuilt = 0; rebuilt < 2; ++rebuilt) {
+        if (rebuilt) w.createCollider({.shape = BoxShape{{0.2f, 0.2f, 0.2f}}, .center = {0, 0.2f, 0.6f}}, body);
+        for (const auto& p : poses) {
+            w.setPose(body, p.position, Quat::euler(0, p.heading, 0));
+            auto top = topAt(p.position.x, p.position.z);
+            ASSERT_TRUE(top) << "rebuilt " << rebuilt << ", heading " << p.heading;
+            EXPECT_NEAR(*top, p.position.y + 2.1f, 1e-4f);
+            w.step(w.fixedTimeStep());
+            EXPECT_TRUE(topAt(p.position.x, p.position.z)) << "after a step";
+        }
+        EXPECT_FALSE(topAt(0, 0)) << "the trigger left the start";
+    }
+}
+
 TEST(Bodies, InvalidInputIsRefused) {
     PhysicsWorld w;
     EXPECT_FALSE(w.createBody({.mass = 0}).has_value());
