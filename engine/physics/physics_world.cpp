@@ -616,7 +616,8 @@ void PhysicsWorld::setLocalPose(ColliderId id, Vec3 center, Quat rotation) {
         btTransform t = impl_->objectFrame(*c, impl_->colliderWorld(*c));
         c->object->setWorldTransform(t);
         c->object->setInterpolationWorldTransform(t);
-        impl_->world->updateSingleAabb(c->object.get());
+        if (c->trigger) impl_->updateTriggerAabb(c->object.get());
+        else impl_->world->updateSingleAabb(c->object.get());
     }
 }
 

@@ -197,6 +197,8 @@ public:
     static void settleVelocity(BodyRec& b);
     /// Refreshes the broadphase bounds of an object in the world.
     void updateAabb(btCollisionObject* o);
+    /// The same for a trigger's own object, whose broadphase leaf reaches ahead of its motion.
+    void updateTriggerAabb(btCollisionObject* o);
     void removeBodyFromWorld(BodyRec& b);
     void addObject(btCollisionObject* o);
     void removeObject(btCollisionObject* o);

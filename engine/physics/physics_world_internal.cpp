@@ -375,6 +375,26 @@ void PhysicsWorldImpl::updateAabb(btCollisionObject* o) {
     if (o->getBroadphaseHandle()) world->updateSingleAabb(o);
 }
 
+namespace {
+// How far a trigger's broadphase leaf reaches ahead of its motion, in its own half sizes.
+constexpr btScalar kTriggerLeafLead = 1;
+} // namespace
+
+void PhysicsWorldImpl::updateTriggerAabb(btCollisionObject* o) {
+    // Bullet grows a moved leaf by 5 cm, and by a lead along its motion when the
+    // broadphase's prediction is on. That stays off for the world: dynamic bodies join
+    // islands over broadphase pairs, so fatter leaves would change what sleeps. A trigger
+    // joins no island and pushes nothing, so its leaf gets the lead: a walker's catch
+    // sphere and foot triggers leave their leaf (a re-insertion with a pair search) far
+    // less often. The bounds themselves stay exact, and the narrow phase still decides
+    // every overlap; only which pairs the cache holds early changes.
+    if (!o->getBroadphaseHandle()) return;
+    const btScalar prediction = broadphase->m_prediction;
+    broadphase->m_prediction = kTriggerLeafLead;
+    world->updateSingleAabb(o);
+    broadphase->m_prediction = prediction;
+}
+
 void PhysicsWorldImpl::settleVelocity(BodyRec& b) {
     if (b.velocityStep <= 0) return;
     btRigidBody& rb = *b.rigid;
@@ -481,7 +501,9 @@ void PhysicsWorldImpl::syncTriggers(BodyRec& b) {
                                 t.getOrigin() == c.object->getWorldTransform().getOrigin();
         c.object->setWorldTransform(t);
         c.object->setInterpolationWorldTransform(t);
-        if (!sameBounds) world->updateSingleAabb(c.object.get());
+        if (sameBounds) continue;
+        if (c.trigger) updateTriggerAabb(c.object.get());
+        else world->updateSingleAabb(c.object.get());
     }
 }
 
