@@ -123,6 +123,11 @@ void PhysicsWorld::step(float dt) {
             if (rb->isActive()) {
                 rb->setLinearVelocity(rb->getLinearVelocity() * (1.0f / (1.0f + b.drag * dt)));
                 rb->setAngularVelocity(rb->getAngularVelocity() * (1.0f / (1.0f + b.angularDrag * dt)));
+                // Bullet's implicit gyroscopic term comes out exactly zero for a body that does
+                // not turn (a walker's capsule, its rotation frozen); its solve is spared then.
+                const int flags = rb->getFlags();
+                rb->setFlags(rb->getAngularVelocity().isZero() ? flags & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY
+                                                               : flags | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
             }
             b.stepVelocity = toVec(rb->getLinearVelocity());
         }

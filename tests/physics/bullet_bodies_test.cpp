@@ -306,6 +306,22 @@ TEST(Bodies, TriggerAtTheCollidersCentreFollowsTheBodyBeforeAndAfterARebuild) {
     }
 }
 
+// A body at rest is solved without the gyroscopic term (it is zero then); once spun, the
+// term is back: an oblong box spun off its axes wobbles, its spin changing direction.
+TEST(Bodies, ABodySpunAfterRestingTurnsWithItsGyroscopicTerm) {
+    PhysicsWorld w;
+    auto body = *w.createBody({.useGravity = false});
+    w.createCollider({.shape = BoxShape{{0.1f, 0.3f, 0.6f}}}, body);
+    for (int i = 0; i < 5; ++i) w.step(w.fixedTimeStep());
+    EXPECT_EQ(w.angularVelocity(body), Vec3{});
+    const Vec3 spin{3, 2, 0.5f};
+    w.setAngularVelocity(body, spin);
+    for (int i = 0; i < 50; ++i) w.step(w.fixedTimeStep());
+    const Vec3 now = w.angularVelocity(body);
+    const float cosine = dot(now, spin) / (now.length() * spin.length());
+    EXPECT_LT(cosine, std::cos(3 * kDeg2Rad)) << "the spin kept its direction: no gyroscopic term";
+}
+
 TEST(Bodies, InvalidInputIsRefused) {
     PhysicsWorld w;
     EXPECT_FALSE(w.createBody({.mass = 0}).has_value());
