@@ -58,8 +58,23 @@ public:
         }
     }
 
+    // Bullet predicts every awake body's motion here only to see whether it moves further
+    // than its swept-collision threshold in the step; a body without one (all but the
+    // continuous ones) can never get a predictive contact, and needs only its hit fraction reset.
+    void createPredictiveContacts(btScalar timeStep) override {
+        releasePredictiveContacts();
+        swept_.clear();
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* rb = m_nonStaticRigidBodies[i];
+            if (rb->getCcdSquareMotionThreshold() != 0) swept_.push_back(rb);
+            else rb->setHitFraction(1);
+        }
+        if (!swept_.empty()) createPredictiveContactsInternal(swept_.data(), int(swept_.size()), timeStep);
+    }
+
 private:
     PhysicsWorldImpl& w_;
+    std::vector<btRigidBody*> swept_; // kept, so a step allocates nothing
 };
 
 PhysicsWorldImpl::PhysicsWorldImpl(const WorldSettings& s) : settings(s) {

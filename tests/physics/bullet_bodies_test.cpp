@@ -322,6 +322,20 @@ TEST(Bodies, ABodySpunAfterRestingTurnsWithItsGyroscopicTerm) {
     EXPECT_LT(cosine, std::cos(3 * kDeg2Rad)) << "the spin kept its direction: no gyroscopic term";
 }
 
+// A swept (continuous) body about to pass a thin wall within a step meets it in that very
+// step: the solver gets a predictive contact, which takes from its velocity what would carry
+// it past the wall (without one it keeps all 120 m/s until the next step).
+TEST(Bodies, AContinuousBodyGetsItsPredictiveContactInTheStepItWouldPass) {
+    PhysicsWorld w;
+    test::staticBox(w, {0, 0, 2}, {4, 4, 0.05f});
+    auto fast = *w.createBody({.position = {0, 0, 0}, .useGravity = false, .continuous = true});
+    w.createCollider({.shape = SphereShape{0.1f}}, fast);
+    w.setVelocity(fast, {0, 0, 120}); // 2 m a step
+    w.step(w.fixedTimeStep());
+    EXPECT_LT(w.position(fast).z, 1.95f);
+    EXPECT_LT(w.velocity(fast).z, 110.0f) << "no predictive contact slowed it in its step";
+}
+
 TEST(Bodies, InvalidInputIsRefused) {
     PhysicsWorld w;
     EXPECT_FALSE(w.createBody({.mass = 0}).has_value());
