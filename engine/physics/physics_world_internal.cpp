@@ -58,6 +58,17 @@ public:
         }
     }
 
+    // Bullet's own loop, less its damping: drag is ours, Bullet's damping stays zero (and
+    // its additional damping off), and a velocity times powf(1, dt) is the same velocity.
+    void predictUnconstraintMotion(btScalar timeStep) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* rb = m_nonStaticRigidBodies[i];
+            if (rb->isStaticOrKinematicObject()) continue;
+            if (rb->getLinearDamping() != 0 || rb->getAngularDamping() != 0) rb->applyDamping(timeStep);
+            rb->predictIntegratedTransform(timeStep, rb->getInterpolationWorldTransform());
+        }
+    }
+
     // Bullet predicts every awake body's motion here only to see whether it moves further
     // than its swept-collision threshold in the step; a body without one (all but the
     // continuous ones) can never get a predictive contact, and needs only its hit fraction reset.
