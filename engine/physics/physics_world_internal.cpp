@@ -327,10 +327,7 @@ void PhysicsWorldImpl::detach(ColliderRec& c) {
 
 void PhysicsWorldImpl::refresh(ColliderRec& c, ColliderId id) {
     detach(c);
-    // A trigger is an object of its own, never part of its body's shape: re-adding it
-    // re-admits its pairs, and the body has nothing to rebuild (unless it was solid so far).
-    BodyRec* b = body(c.body);
-    if (b && !(c.trigger && c.childIndex < 0)) rebuildBody(*b);
+    if (BodyRec* b = body(c.body)) rebuildBody(*b);
     attach(c, id);
 }
 

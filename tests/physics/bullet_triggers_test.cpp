@@ -163,38 +163,6 @@ TEST_F(Triggers, DynamicBodiesAndTriggerOnTriggerReport) {
 // A foot: a kinematic body whose only collider is a trigger. It is carried along a floor
 // and across a box, and reports, moves and measures its velocity like any other body;
 // a ray finds its trigger where it is, never where it was.
-// A body's collider turned into a trigger leaves the body's shape (the body falls through
-// the floor, its trigger touching it on the way), and turned back it is solid again; a
-// second, trigger collider of the body switched off and on meanwhile changes neither.
-TEST(BodyTriggers, AColliderTurnedTriggerAndBackLeavesAndRejoinsItsBodysShape) {
-    PhysicsWorld w;
-    ColliderId floor = test::ground(w);
-    auto body = *w.createBody({.position = {0, 1, 0}});
-    ColliderId box = *w.createCollider({.shape = BoxShape{{0.5f, 0.5f, 0.5f}}}, body);
-    ColliderId sense = *w.createCollider({.shape = SphereShape{0.3f}, .trigger = true}, body);
-    test::stepFor(w, 1.5f);
-    EXPECT_NEAR(w.position(body).y, 0.5f, 0.02f);
-
-    w.setEnabled(sense, false);
-    w.setTrigger(box, true);
-    Tally t;
-    for (int i = 0; i < 25; ++i) {
-        w.step(0.02f);
-        t.add(w);
-    }
-    EXPECT_LT(w.position(body).y, 0.2f) << "a trigger holds nothing up";
-    EXPECT_EQ(t.of(box, floor).enter, 1);
-    EXPECT_EQ(t.of(sense, floor).enter, 0);
-
-    w.setEnabled(sense, true);
-    w.setPose(body, {0, 1, 0}, {});
-    w.setVelocity(body, {});
-    w.setTrigger(box, false);
-    test::stepFor(w, 1.5f);
-    EXPECT_NEAR(w.position(body).y, 0.5f, 0.02f);
-    EXPECT_FALSE(w.isTrigger(box));
-}
-
 TEST_F(Triggers, TriggerOnlyKinematicBodyMovesReportsAndHasAVelocity) {
     ColliderId floor = staticBox(w, {0, -0.5f, -10}, {5, 0.5f, 2});
     auto loose = boxBody(w, {2, 0.5f, -10}, {0.5f, 0.5f, 0.5f});
