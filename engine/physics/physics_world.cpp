@@ -123,6 +123,11 @@ void PhysicsWorld::step(float dt) {
             if (rb->isActive()) {
                 rb->setLinearVelocity(rb->getLinearVelocity() * (1.0f / (1.0f + b.drag * dt)));
                 rb->setAngularVelocity(rb->getAngularVelocity() * (1.0f / (1.0f + b.angularDrag * dt)));
+                // Bullet's implicit gyroscopic term comes out exactly zero for a body that does
+                // not turn (a walker's capsule, its rotation frozen); its solve is spared then.
+                const int flags = rb->getFlags();
+                rb->setFlags(rb->getAngularVelocity().isZero() ? flags & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY
+                                                               : flags | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
             }
             b.stepVelocity = toVec(rb->getLinearVelocity());
         }
@@ -616,7 +621,8 @@ void PhysicsWorld::setLocalPose(ColliderId id, Vec3 center, Quat rotation) {
         btTransform t = impl_->objectFrame(*c, impl_->colliderWorld(*c));
         c->object->setWorldTransform(t);
         c->object->setInterpolationWorldTransform(t);
-        impl_->world->updateSingleAabb(c->object.get());
+        if (c->trigger) impl_->updateTriggerAabb(c->object.get());
+        else impl_->world->updateSingleAabb(c->object.get());
     }
 }
 
@@ -703,6 +709,8 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     // second look.
     mutable const btCollisionObject* acceptedObject = nullptr;
     mutable ColliderId accepted;
+    // Set by the ray walk: the ray starts clearly outside the candidate it hit exactly.
+    bool clearOfStart = false;
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         // What the ray starts in is left out here, before Bullet works out the hit: a
@@ -710,7 +718,7 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
         const Vec3 origin = toVec(from);
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         const bool may = w.queryMayAccept(object, filter, [&](ColliderId id, const ColliderRec& c) {
-            if (w.startsInside(c, origin, 0)) return false;
+            if (!clearOfStart && w.startsInside(c, origin, 0)) return false;
             accepted = id;
             return true;
         });
@@ -809,7 +817,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
     if (dir == Vec3{} || !finitePositive(maxDistance)) return std::nullopt;
     btVector3 from = toBt(origin), to = toBt(origin + dir * maxDistance);
     RayCollector cb(*impl_, filter, from, to, maxDistance, false);
-    impl_->rayTest(from, to, cb);
+    impl_->rayTest(from, to, cb, &cb.clearOfStart);
     return cb.best;
 }
 
@@ -819,7 +827,7 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, fl
     if (dir == Vec3{} || !finitePositive(maxDistance)) return {};
     btVector3 from = toBt(origin), to = toBt(origin + dir * maxDistance);
     RayCollector cb(*impl_, filter, from, to, maxDistance, true);
-    impl_->rayTest(from, to, cb);
+    impl_->rayTest(from, to, cb, &cb.clearOfStart);
     std::vector<RaycastHit>& hits = cb.hits;
     std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
         return a.collider != b.collider ? a.collider < b.collider : a.distance < b.distance;

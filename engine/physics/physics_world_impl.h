@@ -197,6 +197,8 @@ public:
     static void settleVelocity(BodyRec& b);
     /// Refreshes the broadphase bounds of an object in the world.
     void updateAabb(btCollisionObject* o);
+    /// The same for a trigger's own object, whose broadphase leaf reaches ahead of its motion.
+    void updateTriggerAabb(btCollisionObject* o);
     void removeBodyFromWorld(BodyRec& b);
     void addObject(btCollisionObject* o);
     void removeObject(btCollisionObject* o);
@@ -221,7 +223,11 @@ public:
 
     /// Bullet's ray test with our own exact answer for boxes, spheres and capsules, which
     /// Bullet casts as general convex shapes (iteratively, some thousands of steps).
-    void rayTest(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb) const;
+    /// `clearOfStart`, when given, is set before each needsCollision call to whether the
+    /// ray hits that candidate by the exact test and starts clearly (1 mm) outside it, so
+    /// that the callback can leave out its own start-inside test.
+    void rayTest(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb,
+                 bool* clearOfStart = nullptr) const;
 };
 
 template <class Also>

@@ -58,8 +58,34 @@ public:
         }
     }
 
+    // Bullet's own loop, less its damping: drag is ours, Bullet's damping stays zero (and
+    // its additional damping off), and a velocity times powf(1, dt) is the same velocity.
+    void predictUnconstraintMotion(btScalar timeStep) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* rb = m_nonStaticRigidBodies[i];
+            if (rb->isStaticOrKinematicObject()) continue;
+            if (rb->getLinearDamping() != 0 || rb->getAngularDamping() != 0) rb->applyDamping(timeStep);
+            rb->predictIntegratedTransform(timeStep, rb->getInterpolationWorldTransform());
+        }
+    }
+
+    // Bullet predicts every awake body's motion here only to see whether it moves further
+    // than its swept-collision threshold in the step; a body without one (all but the
+    // continuous ones) can never get a predictive contact, and needs only its hit fraction reset.
+    void createPredictiveContacts(btScalar timeStep) override {
+        releasePredictiveContacts();
+        swept_.clear();
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* rb = m_nonStaticRigidBodies[i];
+            if (rb->getCcdSquareMotionThreshold() != 0) swept_.push_back(rb);
+            else rb->setHitFraction(1);
+        }
+        if (!swept_.empty()) createPredictiveContactsInternal(swept_.data(), int(swept_.size()), timeStep);
+    }
+
 private:
     PhysicsWorldImpl& w_;
+    std::vector<btRigidBody*> swept_; // kept, so a step allocates nothing
 };
 
 PhysicsWorldImpl::PhysicsWorldImpl(const WorldSettings& s) : settings(s) {
@@ -375,6 +401,26 @@ void PhysicsWorldImpl::updateAabb(btCollisionObject* o) {
     if (o->getBroadphaseHandle()) world->updateSingleAabb(o);
 }
 
+namespace {
+// How far a trigger's broadphase leaf reaches ahead of its motion, in its own half sizes.
+constexpr btScalar kTriggerLeafLead = 1;
+} // namespace
+
+void PhysicsWorldImpl::updateTriggerAabb(btCollisionObject* o) {
+    // Bullet grows a moved leaf by 5 cm, and by a lead along its motion when the
+    // broadphase's prediction is on. That stays off for the world: dynamic bodies join
+    // islands over broadphase pairs, so fatter leaves would change what sleeps. A trigger
+    // joins no island and pushes nothing, so its leaf gets the lead: a walker's catch
+    // sphere and foot triggers leave their leaf (a re-insertion with a pair search) far
+    // less often. The bounds themselves stay exact, and the narrow phase still decides
+    // every overlap; only which pairs the cache holds early changes.
+    if (!o->getBroadphaseHandle()) return;
+    const btScalar prediction = broadphase->m_prediction;
+    broadphase->m_prediction = kTriggerLeafLead;
+    world->updateSingleAabb(o);
+    broadphase->m_prediction = prediction;
+}
+
 void PhysicsWorldImpl::settleVelocity(BodyRec& b) {
     if (b.velocityStep <= 0) return;
     btRigidBody& rb = *b.rigid;
@@ -459,11 +505,21 @@ bool PhysicsWorldImpl::objectListens(const btCollisionObject* o, uint8_t what) c
 }
 
 void PhysicsWorldImpl::syncTriggers(BodyRec& b) {
-    const btTransform frame = b.objectTransform();
+    const btTransform& bullet = b.rigid->getWorldTransform();
+    std::optional<btTransform> frame; // the object's, worked out for the first collider that needs it
     for (ColliderId id : b.colliders) {
         ColliderRec& c = *collider(id);
         if (!c.inWorld) continue;
-        const btTransform t = objectFrame(c, frame * c.frame);
+        // A collider where the body's Bullet frame is (a foot's trigger at the foot, a catch
+        // sphere round the capsule's centre) is at that frame, with no round trip through
+        // the object's.
+        btTransform t;
+        if (c.frame == b.offset) {
+            t = objectFrame(c, bullet);
+        } else {
+            if (!frame) frame = b.objectTransform();
+            t = objectFrame(c, *frame * c.frame);
+        }
         // A trigger that stays where it was keeps its bounds (and the broadphase its work).
         if (t == c.object->getWorldTransform()) continue;
         // Nor does a sphere that only turned (a walker's catch sphere as he turns).
@@ -471,7 +527,9 @@ void PhysicsWorldImpl::syncTriggers(BodyRec& b) {
                                 t.getOrigin() == c.object->getWorldTransform().getOrigin();
         c.object->setWorldTransform(t);
         c.object->setInterpolationWorldTransform(t);
-        if (!sameBounds) world->updateSingleAabb(c.object.get());
+        if (sameBounds) continue;
+        if (c.trigger) updateTriggerAabb(c.object.get());
+        else world->updateSingleAabb(c.object.get());
     }
 }
 
@@ -694,6 +752,30 @@ bool enterCapsule(const btVector3& o, const btVector3& d, btScalar r, btScalar h
 
 enum class Entry { Hit, Miss, General };
 
+// Whether a point (in the primitive's own frame) lies more than `gap` outside it.
+bool clearOutside(const btCollisionShape* shape, const btVector3& p, btScalar gap) {
+    switch (shape->getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE: {
+        const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+        btVector3 q = p;
+        q.setMax(-half);
+        q.setMin(half);
+        return (p - q).length2() > gap * gap;
+    }
+    case SPHERE_SHAPE_PROXYTYPE: {
+        const btScalar r = static_cast<const btSphereShape*>(shape)->getRadius() + gap;
+        return p.length2() > r * r;
+    }
+    case CAPSULE_SHAPE_PROXYTYPE: {
+        const auto* cap = static_cast<const btCapsuleShape*>(shape);
+        const btScalar half = cap->getHalfHeight(), r = cap->getRadius() + gap;
+        const btVector3 axis(0, btMax(-half, btMin(half, p.y())), 0);
+        return (p - axis).length2() > r * r;
+    }
+    default: return false;
+    }
+}
+
 Entry enterPrimitive(const btCollisionShape* shape, const btVector3& o, const btVector3& d, btScalar& t, btVector3& n) {
     switch (shape->getShapeType()) {
     case BOX_SHAPE_PROXYTYPE:
@@ -714,14 +796,23 @@ Entry enterPrimitive(const btCollisionShape* shape, const btVector3& o, const bt
 
 // Rays whose bounding box is at most this thick across are walked by their box.
 constexpr btScalar kThinRay = 0.05f;
+// A ray's start this far outside a shape is outside by any test, whatever the frame it is
+// worked out in (float error at 10 km is under a millimetre).
+constexpr btScalar kClearOfStart = 1e-3f;
 
-void PhysicsWorldImpl::rayTest(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb) const {
+void PhysicsWorldImpl::rayTest(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb,
+                               bool* clearOfStart) const {
     // As Bullet's own ray test walks the broadphase, with the narrow phase of the three
     // primitives worked out exactly.
     struct Walk : btBroadphaseRayCallback {
         btVector3 from, to;
         btCollisionWorld::RayResultCallback& cb;
-        Walk(const btVector3& a, const btVector3& b, btCollisionWorld::RayResultCallback& c) : from(a), to(b), cb(c) {
+        bool* clearOfStart;
+        bool ignored = false;
+        Walk(const btVector3& a, const btVector3& b, btCollisionWorld::RayResultCallback& c, bool* clear)
+            : from(a), to(b), cb(c), clearOfStart(clear ? clear : &ignored) {}
+        // What Bullet's tree walk along the ray needs (the walk by box does not).
+        void prepare() {
             btVector3 dir = (to - from).normalized();
             for (int i = 0; i < 3; ++i) {
                 m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
@@ -739,6 +830,7 @@ void PhysicsWorldImpl::rayTest(const btVector3& from, const btVector3& to, btCol
             btVector3 n;
             // The exact test first: most candidates of a short ray are missed, and then
             // nobody needs to ask whether they could have been hit.
+            *clearOfStart = false;
             switch (enterPrimitive(shape, o, d, t, n)) {
             case Entry::General:
                 if (!cb.needsCollision(object->getBroadphaseHandle())) return true;
@@ -748,13 +840,16 @@ void PhysicsWorldImpl::rayTest(const btVector3& from, const btVector3& to, btCol
             case Entry::Miss: return true;
             case Entry::Hit: break;
             }
-            if (t < cb.m_closestHitFraction && cb.needsCollision(object->getBroadphaseHandle())) {
+            if (!(t < cb.m_closestHitFraction)) return true;
+            // Entered from outside; far enough out that no start-inside test can say otherwise.
+            *clearOfStart = clearOutside(shape, o, kClearOfStart);
+            if (cb.needsCollision(object->getBroadphaseHandle())) {
                 btCollisionWorld::LocalRayResult r(object, nullptr, frame.getBasis() * n, t);
                 cb.addSingleResult(r, true);
             }
             return true;
         }
-    } walk(from, to, cb);
+    } walk(from, to, cb, clearOfStart);
     // A ray along an axis (a ground probe, a level sight line) meets the same tree nodes as
     // its bounding box, and boxes are the cheaper test; others go through Bullet's ray walk.
     const btVector3 extent = (to - from).absolute();
@@ -766,6 +861,7 @@ void PhysicsWorldImpl::rayTest(const btVector3& from, const btVector3& to, btCol
         eachProxy(lo, hi, [&](btBroadphaseProxy* p) { walk.process(p); });
         return;
     }
+    walk.prepare();
     broadphase->rayTest(from, to, walk, btVector3(0, 0, 0), btVector3(0, 0, 0));
 }
 

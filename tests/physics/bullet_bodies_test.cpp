@@ -274,6 +274,68 @@ TEST(Bodies, UprightCapsuleTurningInPlaceKeepsItsContactsAndWakesNothing) {
     EXPECT_NEAR(w.velocity(body).length(), 0.0f, 1e-3f);
 }
 
+// A trigger round the centre of a body's one collider moves with the body's own Bullet
+// frame; once a second collider makes the body a compound, with the object's.
+TEST(Bodies, TriggerAtTheCollidersCentreFollowsTheBodyBeforeAndAfterARebuild) {
+    PhysicsWorld w;
+    auto body = *w.createBody({.position = {0, 0, 0}, .useGravity = false, .freezeRotation = true});
+    w.createCollider({.shape = CapsuleShape{0.4f, 1.8f}, .center = {0, 0.9f, 0}}, body);
+    ColliderId sphere = *w.createCollider({.shape = SphereShape{1.2f}, .center = {0, 0.9f, 0}, .trigger = true}, body);
+    // Where a ray straight down finds the trigger's top (above the capsule's); what the ray sees is the trigger's
+    // own object, not a pose worked out from the body.
+    auto topAt = [&](float x, float z) -> std::optional<float> {
+        auto hit = w.raycast({x, 5, z}, {0, -1, 0}, 10, {.triggers = QueryTriggers::Collide});
+        if (!hit || hit->collider != sphere) return std::nullopt;
+        return hit->point.y;
+    };
+    const struct {
+        Vec3 position;
+        float heading;
+    } poses[] = {{{4, 0, 0}, 0}, {{4, 0, 0}, 90}, {{-3, 1, 2}, 45}};
+    for (int rebuilt = 0; rebuilt < 2; ++rebuilt) {
+        if (rebuilt) w.createCollider({.shape = BoxShape{{0.2f, 0.2f, 0.2f}}, .center = {0, 0.2f, 0.6f}}, body);
+        for (const auto& p : poses) {
+            w.setPose(body, p.position, Quat::euler(0, p.heading, 0));
+            auto top = topAt(p.position.x, p.position.z);
+            ASSERT_TRUE(top) << "rebuilt " << rebuilt << ", heading " << p.heading;
+            EXPECT_NEAR(*top, p.position.y + 2.1f, 1e-4f);
+            w.step(w.fixedTimeStep());
+            EXPECT_TRUE(topAt(p.position.x, p.position.z)) << "after a step";
+        }
+        EXPECT_FALSE(topAt(0, 0)) << "the trigger left the start";
+    }
+}
+
+// A body at rest is solved without the gyroscopic term (it is zero then); once spun, the
+// term is back: an oblong box spun off its axes wobbles, its spin changing direction.
+TEST(Bodies, ABodySpunAfterRestingTurnsWithItsGyroscopicTerm) {
+    PhysicsWorld w;
+    auto body = *w.createBody({.useGravity = false});
+    w.createCollider({.shape = BoxShape{{0.1f, 0.3f, 0.6f}}}, body);
+    for (int i = 0; i < 5; ++i) w.step(w.fixedTimeStep());
+    EXPECT_EQ(w.angularVelocity(body), Vec3{});
+    const Vec3 spin{3, 2, 0.5f};
+    w.setAngularVelocity(body, spin);
+    for (int i = 0; i < 50; ++i) w.step(w.fixedTimeStep());
+    const Vec3 now = w.angularVelocity(body);
+    const float cosine = dot(now, spin) / (now.length() * spin.length());
+    EXPECT_LT(cosine, std::cos(3 * kDeg2Rad)) << "the spin kept its direction: no gyroscopic term";
+}
+
+// A swept (continuous) body about to pass a thin wall within a step meets it in that very
+// step: the solver gets a predictive contact, which takes from its velocity what would carry
+// it past the wall (without one it keeps all 120 m/s until the next step).
+TEST(Bodies, AContinuousBodyGetsItsPredictiveContactInTheStepItWouldPass) {
+    PhysicsWorld w;
+    test::staticBox(w, {0, 0, 2}, {4, 4, 0.05f});
+    auto fast = *w.createBody({.position = {0, 0, 0}, .useGravity = false, .continuous = true});
+    w.createCollider({.shape = SphereShape{0.1f}}, fast);
+    w.setVelocity(fast, {0, 0, 120}); // 2 m a step
+    w.step(w.fixedTimeStep());
+    EXPECT_LT(w.position(fast).z, 1.95f);
+    EXPECT_LT(w.velocity(fast).z, 110.0f) << "no predictive contact slowed it in its step";
+}
+
 TEST(Bodies, InvalidInputIsRefused) {
     PhysicsWorld w;
     EXPECT_FALSE(w.createBody({.mass = 0}).has_value());

@@ -155,6 +155,41 @@ TEST(Raycast, HitsTheRightColliderOfACompound) {
     EXPECT_EQ(w.raycast({2, 0, 0}, {0, 0, 1}, 20)->body, body);
 }
 
+TEST(Raycast, StartingOnASurfaceCountsAsInsideAndJustAboveItHits) {
+    // Each primitive's top at y = 1; rays straight down from a small gap above it. A start
+    // within 1e-5 of the surface is inside (no hit); the walk's own outside test must agree
+    // with that on either side of its 1 mm shortcut.
+    struct Shape {
+        const char* name;
+        ColliderSettings settings;
+    };
+    const Shape shapes[] = {
+        {"box", {.shape = BoxShape{{0.5f, 0.5f, 0.5f}}, .center = {0, 0.5f, 0}}},
+        {"sphere", {.shape = SphereShape{0.5f}, .center = {0, 0.5f, 0}}},
+        {"upright capsule", {.shape = CapsuleShape{0.3f, 1.6f}, .center = {0, 0.2f, 0}}},
+        {"lying capsule", {.shape = CapsuleShape{0.3f, 1.6f}, .center = {0, 0.7f, 0}, .rotation = Quat::euler(0, 0, 90)}},
+        {"turned box", {.shape = BoxShape{{0.5f, 0.5f, 0.5f}}, .center = {0, 0.5f, 0}, .rotation = Quat::euler(0, 30, 0)}},
+    };
+    const struct {
+        float gap;
+        bool hit;
+    } starts[] = {{0, false}, {4e-6f, false}, {2e-4f, true}, {9e-4f, true}, {2e-3f, true}, {0.3f, true}};
+    for (const Shape& shape : shapes) {
+        PhysicsWorld w;
+        ColliderId id = *w.createCollider(shape.settings);
+        for (const auto& start : starts) {
+            const Vec3 from{0, 1 + start.gap, 0};
+            auto hit = w.raycast(from, {0, -1, 0}, 5);
+            EXPECT_EQ(bool(hit), start.hit) << shape.name << ", gap " << start.gap;
+            EXPECT_EQ(w.raycastAll(from, {0, -1, 0}, 5).size(), start.hit ? 1u : 0u) << shape.name;
+            if (!hit) continue;
+            EXPECT_EQ(hit->collider, id);
+            EXPECT_NEAR(hit->distance, start.gap, 1e-4f) << shape.name << ", gap " << start.gap;
+            EXPECT_GT(hit->normal.y, 0.99f) << shape.name;
+        }
+    }
+}
+
 TEST(SphereCast, DownOntoARotatedBoxFindsTheTopFace) {
     struct Case {
         const char* name;

@@ -266,6 +266,50 @@ INSTANTIATE_TEST_SUITE_P(All, TriggerPasses,
                                            TriggerPass{"UprightCapsule", [] { return capsule(0.2f, 0.4f); }, 0.2f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The world's broadphase holds a moving trigger in a leaf that reaches ahead of its motion;
+// which steps it touches a box on must still be those of a plain two-object world, for a
+// foot's swing (forward fast, back a little) and a catch sphere walking by, with a second
+// box near the path that the leaf reaches but the trigger never touches.
+TEST(TriggerPasses, SwingingTriggersInTheWorldTouchOnTheStepsOfAPlainPairWorld) {
+    const float radii[] = {0.07f, 0.75f};
+    for (float r : radii) {
+        auto path = [r](int i) {
+            const float t = float(i);
+            return Vec3{-2.0f + 0.025f * t + 0.2f * std::sin(0.35f * t), 0.3f + 0.05f * std::sin(0.7f * t),
+                        0.2f + r * 0.5f * std::sin(0.05f * t)};
+        };
+        auto block = box({0.5f, 0.5f, 0.5f});
+        auto moving = sphere(r);
+        PairWorld pair(*moving, *block, true);
+        pair.first().setCollisionFlags(pair.first().getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        std::vector<int> expected;
+        for (int i = 1; i <= 160; ++i) {
+            const Vec3 p = path(i);
+            Found f = pair.collide(pose({p.x, p.y, p.z}), kAtOrigin);
+            if (f.points > 0 && f.distance <= 0) expected.push_back(i);
+        }
+        ASSERT_FALSE(expected.empty()) << r;
+
+        PhysicsWorld w;
+        ColliderId target = test::staticBox(w, {0, 0, 0}, {0.5f, 0.5f, 0.5f});
+        // Its near face 5 cm short of where the trigger comes closest.
+        ColliderId beside = test::staticBox(w, {0, 0, 0.2f - 1.5f * r - 0.05f - 0.5f}, {0.5f, 0.5f, 0.5f});
+        auto body = *w.createBody({.position = path(0), .kinematic = true});
+        ColliderId trigger = *w.createCollider({.shape = SphereShape{r}, .trigger = true}, body);
+        std::vector<int> touched;
+        for (int i = 1; i <= 160; ++i) {
+            w.moveKinematic(body, path(i), {});
+            w.step(w.fixedTimeStep());
+            for (const TriggerEvent& e : w.triggerEvents()) {
+                ASSERT_EQ(e.trigger, trigger);
+                EXPECT_NE(e.other, beside) << "radius " << r << ", step " << i;
+                if (e.other == target && e.phase != ContactPhase::Leave) touched.push_back(i);
+            }
+        }
+        EXPECT_EQ(touched, expected) << "radius " << r;
+    }
+}
+
 TEST(TriggerPasses, AStepTriggerInTheWorldEntersAndLeavesTheFloorOnce) {
     // A foot's small trigger sphere on a kinematic body, stepping down onto a floor and up.
     PhysicsWorld w;
