@@ -102,6 +102,10 @@ PhysicsWorldImpl::PhysicsWorldImpl(const WorldSettings& s) : settings(s) {
     // The solver stops iterating once an iteration changes the impulses by less than this
     // (squared residual): resting stacks converge in a few of their ten iterations.
     world->getSolverInfo().m_leastSquaresResidualThreshold = 1e-6f;
+    // Islands are solved in batches of at least 8 bodies (Bullet's default is 128), and each
+    // batch stops on its own residual: a settled pile no longer iterates on because a walker
+    // in the same batch still pushes, while lone walkers still share a batch's setup.
+    world->getSolverInfo().m_minimumSolverBatchSize = 8;
     // Static colliders keep their bounds until we move them (and then update them at once).
     world->setForceUpdateAllAabbs(false);
 }
