@@ -646,7 +646,11 @@ void PhysicsWorld::ignoreCollision(ColliderId a, ColliderId b, bool ignore) {
     };
     edit(ca->ignores, b);
     edit(cb->ignores, a);
-    // Pairs already in the broadphase were admitted under the old rule.
+    // Pairs already in the broadphase were admitted under the old rule. Ignoring only has
+    // to drop the one pair of the two, when each is a broadphase object of its own (a
+    // walker's feet ignoring its body at every scene start: re-adding both would rebuild
+    // the body and search the whole pair cache twice).
+    if (ignore && impl_->dropPair(*ca, *cb)) return;
     impl_->refresh(*ca, a);
     impl_->refresh(*cb, b);
 }

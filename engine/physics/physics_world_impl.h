@@ -203,6 +203,9 @@ public:
     void addObject(btCollisionObject* o);
     void removeObject(btCollisionObject* o);
     void refresh(ColliderRec& c, ColliderId id);
+    // Removes the broadphase pair of two colliders that are whole objects (their own, or a
+    // direct body's) and wakes what re-adding them would; false where that cannot be done.
+    bool dropPair(ColliderRec& a, ColliderRec& b);
     void syncTriggers(BodyRec& b);
     void updateListening(BodyRec& b);
     /// Whether any collider of a Bullet object listens to `what` (Listening bits).

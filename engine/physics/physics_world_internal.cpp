@@ -335,6 +335,26 @@ void PhysicsWorldImpl::refresh(ColliderRec& c, ColliderId id) {
     attach(c, id);
 }
 
+bool PhysicsWorldImpl::dropPair(ColliderRec& a, ColliderRec& b) {
+    auto objectOf = [&](ColliderRec& c) -> btCollisionObject* {
+        if (c.inWorld) return c.object.get();
+        const BodyRec* owner = body(c.body);
+        if (owner && owner->direct && c.childIndex >= 0 && owner->rigid->isInWorld()) return owner->rigid.get();
+        return nullptr;
+    };
+    btCollisionObject* oa = objectOf(a);
+    btCollisionObject* ob = objectOf(b);
+    if (!oa || !ob || oa == ob || !oa->getBroadphaseHandle() || !ob->getBroadphaseHandle()) return false;
+    broadphase->getOverlappingPairCache()->removeOverlappingPair(oa->getBroadphaseHandle(),
+                                                                 ob->getBroadphaseHandle(), dispatcher.get());
+    // As taking them out and back in would: what touches them wakes, and so do they.
+    for (btCollisionObject* o : {oa, ob}) {
+        wakeTouching(o);
+        if (auto* rb = btRigidBody::upcast(o); rb && !rb->isStaticOrKinematicObject()) rb->activate(true);
+    }
+    return true;
+}
+
 void PhysicsWorldImpl::updateMassProps(BodyRec& b) {
     btRigidBody* rb = b.rigid.get();
     if (b.kinematic) {

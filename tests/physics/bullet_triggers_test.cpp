@@ -237,6 +237,31 @@ TEST_F(Triggers, LayerMatrixAndIgnoredPairsSilenceEvents) {
     EXPECT_EQ(t.of(zone, ignoredOne.collider).enter, 1);
 }
 
+// Pairs ignored while they touch: a trigger and the body inside it part with one leave and
+// meet again when the ignore is lifted; a body resting on a floor falls through it, and a
+// body beside it stays awake and held up by the floor all along.
+TEST_F(Triggers, PairsIgnoredWhileTouchingPartAndMeetAgain) {
+    auto inside = boxBody(w, {0, 1, 0}, {0.2f, 0.2f, 0.2f}, 1, true);
+    ColliderId floor = test::ground(w);
+    auto resting = boxBody(w, {4, 0.3f, 0}, {0.25f, 0.25f, 0.25f});
+    auto neighbour = boxBody(w, {6, 0.3f, 0}, {0.25f, 0.25f, 0.25f});
+    Tally t;
+    step(t, 40);
+    ASSERT_EQ(t.of(zone, inside.collider).enter, 1);
+    ASSERT_NEAR(w.position(resting.body).y, 0.25f, 0.02f);
+
+    w.ignoreCollision(zone, inside.collider);
+    w.ignoreCollision(floor, resting.collider);
+    step(t, 30);
+    EXPECT_EQ(t.of(zone, inside.collider).leave, 1);
+    EXPECT_LT(w.position(resting.body).y, -1.0f) << "nothing holds it up any more";
+    EXPECT_NEAR(w.position(neighbour.body).y, 0.25f, 0.02f);
+
+    w.ignoreCollision(zone, inside.collider, false);
+    step(t, 1);
+    EXPECT_EQ(t.of(zone, inside.collider).enter, 2);
+}
+
 // Boxes on a floor with nobody listening cost no events; once a side listens its pairs
 // are gathered from the next step, and a pair nobody hears any more ends with a leave.
 TEST_F(Triggers, OnlyPairsSomeoneListensToAreGathered) {
