@@ -672,7 +672,7 @@ void PhysicsSystem::syncBody(Rigidbody& rb) {
     Quat q = pose.rotation;
     if (p != rb.lastPosition_ || q != rb.lastRotation_) {
         if (rb.isKinematic) bullet_->moveKinematic(id, p, q);
-        else bullet_->setPose(id, p, q);
+        else bullet_->setPoseBeforeStep(id, p, q); // pushed just before the step
         rb.lastPosition_ = p;
         rb.lastRotation_ = q;
     }

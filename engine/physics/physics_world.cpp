@@ -92,8 +92,8 @@ PhysicsWorld::~PhysicsWorld() = default;
 // --- Simulation ---
 
 void PhysicsWorld::step(float dt) {
-    if (!(dt > 0)) return;
     PhysicsWorldImpl& w = *impl_;
+    if (!(dt > 0)) return w.flushPendingBounds();
     for (size_t i = 0; i < w.bodies.size(); ++i) {
         BodyRec& b = *w.bodies[i];
         if (!b.alive) continue;
@@ -135,6 +135,7 @@ void PhysicsWorld::step(float dt) {
         // target (above) or moved by Bullet (below): nothing else moves them.
     }
     w.world->stepSimulation(dt, 0, dt);
+    w.flushPendingBounds(); // a step too short for Bullet to run its collision detection
     for (auto& b : w.bodies)
         if (b->alive && !b->kinematic && b->rigid->isActive()) w.syncTriggers(*b);
     w.collectEvents();
@@ -290,19 +291,27 @@ BodyPose PhysicsWorld::pose(BodyId id) const {
     return {toVec(t.getOrigin()), toQuat(t.getRotation())};
 }
 
-void PhysicsWorld::setPose(BodyId id, Vec3 position, Quat rotation) {
-    BodyRec* b = impl_->body(id);
+void PhysicsWorld::setPose(BodyId id, Vec3 position, Quat rotation) { impl_->setPose(id, position, rotation, false); }
+
+void PhysicsWorld::setPoseBeforeStep(BodyId id, Vec3 position, Quat rotation) {
+    impl_->setPose(id, position, rotation, true);
+}
+
+void PhysicsWorldImpl::setPose(BodyId id, Vec3 position, Quat rotation, bool beforeStep) {
+    BodyRec* b = body(id);
     if (!b) return;
     btTransform t = b->bulletFrame(position, rotation);
     // Nothing around a body needs waking when it fills the space it filled before.
     if (b->kinematic || !fillsSameSpace(*b->rigid->getCollisionShape(), b->rigid->getWorldTransform(), t))
-        impl_->wakeTouching(b->rigid.get());
+        wakeTouching(b->rigid.get());
     b->rigid->setWorldTransform(t);
     b->rigid->setInterpolationWorldTransform(t);
     b->kinematicTarget.reset();
     if (!b->kinematic) b->rigid->activate(true);
-    impl_->updateAabb(b->rigid.get());
-    impl_->syncTriggers(*b);
+    // Awake now, a dynamic body has its bounds refreshed at the start of the step.
+    if (beforeStep && !b->kinematic && b->rigid->isInWorld()) boundsPending.push_back(id);
+    else updateAabb(b->rigid.get());
+    syncTriggers(*b);
 }
 
 void PhysicsWorld::moveKinematic(BodyId id, Vec3 position, Quat rotation) {

@@ -72,6 +72,9 @@ public:
     BodyPose pose(BodyId body) const; ///< both at once
     /// Teleport: no velocity comes of it, also for kinematic bodies.
     void setPose(BodyId body, Vec3 position, Quat rotation);
+    /// setPose for a pose pushed right before step(), with no query in between: a dynamic
+    /// body's bounds are left to the step, which refreshes every awake body's anyway.
+    void setPoseBeforeStep(BodyId body, Vec3 position, Quat rotation);
     /// Kinematic bodies only: reach this pose at the next step, pushing what is in the way.
     void moveKinematic(BodyId body, Vec3 position, Quat rotation);
 

@@ -148,6 +148,9 @@ public:
     std::vector<ContactEvent> contactEvents;
     // The step's pairs while they are gathered; kept so a step allocates nothing.
     std::vector<TriggerPair> triggerScratch;
+    // Bodies posed before the step whose broadphase bounds the step refreshes itself.
+    std::vector<BodyId> boundsPending;
+    void flushPendingBounds();
     std::vector<ContactPair> contactScratch;
 
     BodyRec* body(BodyId id);
@@ -206,6 +209,7 @@ public:
     // Removes the broadphase pair of two colliders that are whole objects (their own, or a
     // direct body's) and wakes what re-adding them would; false where that cannot be done.
     bool dropPair(ColliderRec& a, ColliderRec& b);
+    void setPose(BodyId id, Vec3 position, Quat rotation, bool beforeStep);
     void syncTriggers(BodyRec& b);
     void updateListening(BodyRec& b);
     /// Whether any collider of a Bullet object listens to `what` (Listening bits).

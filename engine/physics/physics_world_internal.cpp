@@ -51,6 +51,10 @@ public:
     // bounds are updated there and then (in an arena of copies with their foot triggers,
     // five of every six refreshes were of those).
     void updateAabbs() override {
+        // Bodies posed before the step are awake dynamic ones, refreshed below with the rest.
+        for (BodyId id : w_.boundsPending)
+            if (BodyRec* b = w_.body(id); b && !b->rigid->isActive()) w_.updateAabb(b->rigid.get());
+        w_.boundsPending.clear();
         if (getForceUpdateAllAabbs()) return btDiscreteDynamicsWorld::updateAabbs();
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
             btRigidBody* rb = m_nonStaticRigidBodies[i];
@@ -80,7 +84,9 @@ public:
             if (rb->getCcdSquareMotionThreshold() != 0) swept_.push_back(rb);
             else rb->setHitFraction(1);
         }
-        if (!swept_.empty()) createPredictiveContactsInternal(swept_.data(), int(swept_.size()), timeStep);
+        if (swept_.empty()) return;
+        w_.flushPendingBounds(); // the sweeps search the broadphase
+        createPredictiveContactsInternal(swept_.data(), int(swept_.size()), timeStep);
     }
 
 private:
@@ -419,6 +425,12 @@ bool PhysicsWorldImpl::wantsWorld(const BodyRec& b) const {
     // objects of their own: leaving it out spares every ray and every move a proxy.
     // Joints need both bodies in the world.
     return !b.kinematic || !b.children.empty() || b.rigid->getNumConstraintRefs() > 0;
+}
+
+void PhysicsWorldImpl::flushPendingBounds() {
+    for (BodyId id : boundsPending)
+        if (BodyRec* b = body(id)) updateAabb(b->rigid.get());
+    boundsPending.clear();
 }
 
 void PhysicsWorldImpl::updateAabb(btCollisionObject* o) {

@@ -336,6 +336,27 @@ TEST(Bodies, AContinuousBodyGetsItsPredictiveContactInTheStepItWouldPass) {
     EXPECT_LT(w.velocity(fast).z, 110.0f) << "no predictive contact slowed it in its step";
 }
 
+// A body posed just before the step leaves its bounds to the step; what reads them earlier
+// in the step (a swept body's search) or instead of one (a step of no time, then a ray)
+// still finds it where it was put.
+TEST(Bodies, ABodyPosedBeforeTheStepIsFoundWhereItWasPut) {
+    PhysicsWorld w;
+    auto block = *w.createBody({.position = {10, 0, 0}, .mass = 50, .useGravity = false});
+    ColliderId blockBox = *w.createCollider({.shape = BoxShape{{2, 2, 0.1f}}}, block);
+    auto fast = *w.createBody({.position = {0, 0, 0}, .useGravity = false, .continuous = true});
+    w.createCollider({.shape = SphereShape{0.1f}}, fast);
+    w.setVelocity(fast, {0, 0, 120}); // 2 m a step
+    w.setPoseBeforeStep(block, {0, 0, 2}, {});
+    w.step(w.fixedTimeStep());
+    EXPECT_LT(w.velocity(fast).z, 110.0f) << "the sweep missed the block at its new pose";
+
+    w.setPoseBeforeStep(block, {0, 10, 0}, {});
+    w.step(0);
+    auto hit = w.raycast({0, 10, -5}, {0, 0, 1}, 10);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, blockBox);
+}
+
 TEST(Bodies, InvalidInputIsRefused) {
     PhysicsWorld w;
     EXPECT_FALSE(w.createBody({.mass = 0}).has_value());
