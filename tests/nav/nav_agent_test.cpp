@@ -287,15 +287,25 @@ TEST_F(NavAgentTest, RebakeThatStrandsAnAgentReportsIt) {
     EXPECT_EQ(world_.diagnostics().size(), 1u);  // already inert: not reported again
 }
 
+// An open 24 m floor and walkers of half a metre at 3 m/s, for the avoidance cases.
+class NavAvoidance : public ::testing::Test {
+protected:
+    static NavAgentParams walker() {
+        NavAgentParams p;
+        p.radius = 0.5f;
+        p.speed = 3;
+        return p;
+    }
+    void SetUp() override { ASSERT_TRUE(baked_) << baked_.error; }
+
+    NavBakeResult baked_ = bakeNavMesh(test::plainFloor(12));
+    NavWorld world{baked_.mesh};
+    const NavAgentParams params = walker();
+};
+
 // Two agents walking head on along one line steer round each other early and
 // keep their radii apart; agents with nobody near walk the straight line.
-TEST(NavAvoidance, AgentsMeetingHeadOnPassWithoutTouching) {
-    NavBakeResult r = bakeNavMesh(test::plainFloor(12));
-    ASSERT_TRUE(r) << r.error;
-    NavWorld world(r.mesh);
-    NavAgentParams params;
-    params.radius = 0.5f;
-    params.speed = 3;
+TEST_F(NavAvoidance, AgentsMeetingHeadOnPassWithoutTouching) {
     const NavAgentId a = world.addAgent({-8, 0, 0.05f}, params);
     const NavAgentId b = world.addAgent({8, 0, -0.05f}, params);
     const NavAgentId alone = world.addAgent({-8, 0, 9}, params);
@@ -320,13 +330,7 @@ TEST(NavAvoidance, AgentsMeetingHeadOnPassWithoutTouching) {
 
 // Avoidance runs only where a neighbour is on a course to come near: agents crossing
 // each other's way keep apart, agents walking side by side keep their straight lines.
-TEST(NavAvoidance, CrossingAgentsKeepApartAndSideBySideOnesWalkStraight) {
-    NavBakeResult r = bakeNavMesh(test::plainFloor(12));
-    ASSERT_TRUE(r) << r.error;
-    NavWorld world(r.mesh);
-    NavAgentParams params;
-    params.radius = 0.5f;
-    params.speed = 3;
+TEST_F(NavAvoidance, CrossingAgentsKeepApartAndSideBySideOnesWalkStraight) {
     // Two crossing at right angles, meeting at (0, 0) at the same moment.
     const NavAgentId a = world.addAgent({-8, 0, 0}, params);
     const NavAgentId b = world.addAgent({0, 0, -8}, params);
