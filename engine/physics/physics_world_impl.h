@@ -202,6 +202,8 @@ public:
     void updateAabb(btCollisionObject* o);
     /// The same for a trigger's own object, whose broadphase leaf reaches ahead of its motion.
     void updateTriggerAabb(btCollisionObject* o);
+    /// Either of the two, with `lead` as the broadphase's prediction where a leaf moves.
+    void refreshBounds(btCollisionObject* o, btScalar lead);
     void removeBodyFromWorld(BodyRec& b);
     void addObject(btCollisionObject* o);
     void removeObject(btCollisionObject* o);

@@ -433,13 +433,25 @@ void PhysicsWorldImpl::flushPendingBounds() {
     boundsPending.clear();
 }
 
-void PhysicsWorldImpl::updateAabb(btCollisionObject* o) {
-    if (o->getBroadphaseHandle()) world->updateSingleAabb(o);
-}
+void PhysicsWorldImpl::updateAabb(btCollisionObject* o) { refreshBounds(o, broadphase->m_prediction); }
 
 namespace {
 // How far a trigger's broadphase leaf reaches ahead of its motion, in its own half sizes.
 constexpr btScalar kTriggerLeafLead = 1;
+
+// Bullet's stage lists of broadphase proxies, as its broadphase keeps them (its own list
+// helpers are private to it): the most recently updated proxy first.
+void stageRemove(btDbvtProxy* p, btDbvtProxy*& list) {
+    if (p->links[0]) p->links[0]->links[1] = p->links[1];
+    else list = p->links[1];
+    if (p->links[1]) p->links[1]->links[0] = p->links[0];
+}
+void stageAppend(btDbvtProxy* p, btDbvtProxy*& list) {
+    p->links[0] = nullptr;
+    p->links[1] = list;
+    if (list) list->links[0] = p;
+    list = p;
+}
 } // namespace
 
 void PhysicsWorldImpl::updateTriggerAabb(btCollisionObject* o) {
@@ -450,11 +462,40 @@ void PhysicsWorldImpl::updateTriggerAabb(btCollisionObject* o) {
     // sphere and foot triggers leave their leaf (a re-insertion with a pair search) far
     // less often. The bounds themselves stay exact, and the narrow phase still decides
     // every overlap; only which pairs the cache holds early changes.
-    if (!o->getBroadphaseHandle()) return;
-    const btScalar prediction = broadphase->m_prediction;
-    broadphase->m_prediction = kTriggerLeafLead;
+    refreshBounds(o, kTriggerLeafLead);
+}
+
+void PhysicsWorldImpl::refreshBounds(btCollisionObject* o, btScalar lead) {
+    auto* proxy = static_cast<btDbvtProxy*>(o->getBroadphaseHandle());
+    if (!proxy) return;
+    // A dynamic body's bounds also cover its predicted motion: Bullet's own refresh.
+    if (const btRigidBody* rb = btRigidBody::upcast(o); rb && !rb->isStaticOrKinematicObject())
+        return world->updateSingleAabb(o);
+    // The bounds as Bullet's refresh works them out (shape bounds grown by the contact
+    // breaking threshold). Most moves of a trigger or a kinematic body stay inside the
+    // fattened leaf of their proxy, and then Bullet's broadphase only files the proxy
+    // as updated in this stage: done here, without the calls through its interfaces.
+    btVector3 lo, hi;
+    o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
+    const btVector3 pad(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    lo -= pad;
+    hi += pad;
+    btDbvtBroadphase& bp = *broadphase;
+    const bool sane = o->isStaticObject() || (hi - lo).length2() < btScalar(1e12);
+    if (sane && proxy->stage != btDbvtBroadphase::STAGECOUNT && proxy->leaf->volume.Contain(btDbvtVolume::FromMM(lo, hi))) {
+        ++bp.m_updates_call;
+        stageRemove(proxy, bp.m_stageRoots[proxy->stage]);
+        proxy->m_aabbMin = lo;
+        proxy->m_aabbMax = hi;
+        proxy->stage = bp.m_stageCurrent;
+        stageAppend(proxy, bp.m_stageRoots[bp.m_stageCurrent]);
+        return;
+    }
+    // Leaving its leaf (a re-insertion and a pair search), or out of bounds: Bullet's way.
+    const btScalar prediction = bp.m_prediction;
+    bp.m_prediction = lead;
     world->updateSingleAabb(o);
-    broadphase->m_prediction = prediction;
+    bp.m_prediction = prediction;
 }
 
 void PhysicsWorldImpl::settleVelocity(BodyRec& b) {
@@ -565,7 +606,7 @@ void PhysicsWorldImpl::syncTriggers(BodyRec& b) {
         c.object->setInterpolationWorldTransform(t);
         if (sameBounds) continue;
         if (c.trigger) updateTriggerAabb(c.object.get());
-        else world->updateSingleAabb(c.object.get());
+        else updateAabb(c.object.get());
     }
 }
 
