@@ -3,6 +3,9 @@
 #include "engine/physics/physics_world_impl.h"
 
 #include <algorithm>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 namespace vorgo::phys {
 
@@ -256,37 +259,61 @@ void PhysicsWorldImpl::removeObject(btCollisionObject* o) {
     else world->removeCollisionObject(o);
 }
 
+namespace {
+// Whether two broadphase volumes meet, as Bullet's Intersect (a NaN meets nothing), in
+// one comparison of all three axes.
+inline bool meets(const btDbvtVolume& a, const btDbvtVolume& b) {
+#if !defined(__SSE__)
+    return Intersect(a, b);
+#else
+    const __m128 lo = _mm_cmple_ps(_mm_load_ps(a.Mins().m_floats), _mm_load_ps(b.Maxs().m_floats));
+    const __m128 hi = _mm_cmpge_ps(_mm_load_ps(a.Maxs().m_floats), _mm_load_ps(b.Mins().m_floats));
+    return (_mm_movemask_ps(_mm_and_ps(lo, hi)) & 7) == 7;
+#endif
+}
+} // namespace
+
 template <class F> void PhysicsWorldImpl::eachProxy(const btVector3& lo, const btVector3& hi, F&& f) const {
     // Bullet's box query (btDbvtBroadphase::aabbTest) without its allocations and calls
-    // through a base class: both trees, depth first, in the same order.
+    // through a base class: both trees, depth first, in the same order (a node's second
+    // child before its first). Children are tested before they are kept, and the walk
+    // goes straight on into one of them.
     const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
     constexpr size_t kInline = 128;
     const btDbvtNode* inline_[kInline];
     std::vector<const btDbvtNode*> spill;
     size_t depth = 0;
-    auto push = [&](const btDbvtNode* n) {
-        if (depth < kInline) inline_[depth] = n;
-        else spill.push_back(n);
-        ++depth;
-    };
-    auto pop = [&] {
-        --depth;
-        if (depth < kInline) return inline_[depth];
-        const btDbvtNode* n = spill.back();
-        spill.pop_back();
-        return n;
-    };
     for (const btDbvt& tree : broadphase->m_sets) {
-        if (!tree.m_root) continue;
-        push(tree.m_root);
-        while (depth > 0) {
-            const btDbvtNode* n = pop();
-            if (!Intersect(n->volume, box)) continue;
+        const btDbvtNode* n = tree.m_root;
+        if (!n || !meets(n->volume, box)) continue;
+        for (;;) {
             if (n->isleaf()) {
                 f(static_cast<btBroadphaseProxy*>(n->data));
             } else {
-                push(n->childs[0]);
-                push(n->childs[1]);
+                const btDbvtNode* first = n->childs[1];
+                const btDbvtNode* second = n->childs[0];
+                const bool a = meets(first->volume, box), b = meets(second->volume, box);
+                if (a) {
+                    if (b) {
+                        if (depth < kInline) inline_[depth] = second;
+                        else spill.push_back(second);
+                        ++depth;
+                    }
+                    n = first;
+                    continue;
+                }
+                if (b) {
+                    n = second;
+                    continue;
+                }
+            }
+            if (depth == 0) break;
+            --depth;
+            if (depth < kInline) {
+                n = inline_[depth];
+            } else {
+                n = spill.back();
+                spill.pop_back();
             }
         }
     }
