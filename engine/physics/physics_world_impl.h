@@ -153,10 +153,19 @@ public:
     void flushPendingBounds();
     std::vector<ContactPair> contactScratch;
 
-    BodyRec* body(BodyId id);
-    const BodyRec* body(BodyId id) const;
-    ColliderRec* collider(ColliderId id);
-    const ColliderRec* collider(ColliderId id) const;
+    // Looked up on every pose, ray candidate and pair: kept inline.
+    BodyRec* body(BodyId id) {
+        if (id.isNull() || id.index >= bodies.size()) return nullptr;
+        BodyRec* b = bodies[id.index].get();
+        return b->alive && b->generation == id.generation ? b : nullptr;
+    }
+    const BodyRec* body(BodyId id) const { return const_cast<PhysicsWorldImpl*>(this)->body(id); }
+    ColliderRec* collider(ColliderId id) {
+        if (id.isNull() || id.index >= colliders.size()) return nullptr;
+        ColliderRec* c = colliders[id.index].get();
+        return c->alive && c->generation == id.generation ? c : nullptr;
+    }
+    const ColliderRec* collider(ColliderId id) const { return const_cast<PhysicsWorldImpl*>(this)->collider(id); }
     BodyId bodyId(uint32_t index) const { return {index, bodies[index]->generation}; }
     ColliderId colliderId(uint32_t index) const { return {index, colliders[index]->generation}; }
 

@@ -128,22 +128,6 @@ PhysicsWorldImpl::~PhysicsWorldImpl() {
     world.reset();
 }
 
-BodyRec* PhysicsWorldImpl::body(BodyId id) {
-    if (id.isNull() || id.index >= bodies.size()) return nullptr;
-    BodyRec* b = bodies[id.index].get();
-    return b->alive && b->generation == id.generation ? b : nullptr;
-}
-const BodyRec* PhysicsWorldImpl::body(BodyId id) const { return const_cast<PhysicsWorldImpl*>(this)->body(id); }
-
-ColliderRec* PhysicsWorldImpl::collider(ColliderId id) {
-    if (id.isNull() || id.index >= colliders.size()) return nullptr;
-    ColliderRec* c = colliders[id.index].get();
-    return c->alive && c->generation == id.generation ? c : nullptr;
-}
-const ColliderRec* PhysicsWorldImpl::collider(ColliderId id) const {
-    return const_cast<PhysicsWorldImpl*>(this)->collider(id);
-}
-
 ColliderId PhysicsWorldImpl::resolve(const btCollisionObject* o, int childIndex) const {
     uint32_t slot = uint32_t(o->getUserIndex());
     if (o->getUserIndex2() == kObjectBody) {
