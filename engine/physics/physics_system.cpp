@@ -21,6 +21,13 @@ Vec3 absScale(Vec3 s) { return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
 
 Rigidbody* rigidbodyOf(const Collider& c) { return c.attachedRigidbody(); }
 
+// The array's ==, element by element (a NaN differs), without the early exits.
+template <class Key> bool sameKey(const Key& a, const Key& b) {
+    bool same = true;
+    for (size_t i = 0; i < a.size(); ++i) same &= a[i] == b[i];
+    return same;
+}
+
 } // namespace
 
 PhysicsSystem::PhysicsSystem(World& world, const PhysicsSettings& settings) : world_(world) {
@@ -695,7 +702,7 @@ void PhysicsSystem::pushChanges() {
     for (size_t i = 0; i < colliders_.size(); ++i) {
         ShapeCollider& c = *colliders_[i];
         Vec3 sc = absScale(c.transform().lossyScale());
-        bool reshaped = c.shapeKey() != c.builtKey_ || sc != c.builtScale_ || c.isTrigger != c.builtTrigger_;
+        bool reshaped = !sameKey(c.shapeKey(), c.builtKey_) || sc != c.builtScale_ || c.isTrigger != c.builtTrigger_;
         if (c.id_.isNull()) {
             if (reshaped) dirty_ = true;
             continue;

@@ -246,12 +246,24 @@ void PhysicsWorldImpl::removeObject(btCollisionObject* o) {
 namespace {
 // Whether two broadphase volumes meet, as Bullet's Intersect (a NaN meets nothing), in
 // one comparison of all three axes.
+// Bullet's btTransform ==, all four floats of each basis row and of the origin, in one go.
+inline bool sameFrame(const btTransform& a, const btTransform& b) {
+#if !defined(__SSE__)
+    return a == b;
+#else
+    auto eq = [](const btVector3& x, const btVector3& y) { return _mm_cmpeq_ps(_mm_loadu_ps(x.m_floats), _mm_loadu_ps(y.m_floats)); };
+    const __m128 all = _mm_and_ps(_mm_and_ps(eq(a.getBasis()[0], b.getBasis()[0]), eq(a.getBasis()[1], b.getBasis()[1])),
+                                  _mm_and_ps(eq(a.getBasis()[2], b.getBasis()[2]), eq(a.getOrigin(), b.getOrigin())));
+    return _mm_movemask_ps(all) == 0xf;
+#endif
+}
+
 inline bool meets(const btDbvtVolume& a, const btDbvtVolume& b) {
 #if !defined(__SSE__)
     return Intersect(a, b);
 #else
-    const __m128 lo = _mm_cmple_ps(_mm_load_ps(a.Mins().m_floats), _mm_load_ps(b.Maxs().m_floats));
-    const __m128 hi = _mm_cmpge_ps(_mm_load_ps(a.Maxs().m_floats), _mm_load_ps(b.Mins().m_floats));
+    const __m128 lo = _mm_cmple_ps(_mm_loadu_ps(a.Mins().m_floats), _mm_loadu_ps(b.Maxs().m_floats));
+    const __m128 hi = _mm_cmpge_ps(_mm_loadu_ps(a.Maxs().m_floats), _mm_loadu_ps(b.Mins().m_floats));
     return (_mm_movemask_ps(_mm_and_ps(lo, hi)) & 7) == 7;
 #endif
 }
@@ -602,14 +614,14 @@ void PhysicsWorldImpl::syncTriggers(BodyRec& b) {
         // sphere round the capsule's centre) is at that frame, with no round trip through
         // the object's.
         btTransform t;
-        if (c.frame == b.offset) {
+        if (sameFrame(c.frame, b.offset)) {
             t = objectFrame(c, bullet);
         } else {
             if (!frame) frame = b.objectTransform();
             t = objectFrame(c, *frame * c.frame);
         }
         // A trigger that stays where it was keeps its bounds (and the broadphase its work).
-        if (t == c.object->getWorldTransform()) continue;
+        if (sameFrame(t, c.object->getWorldTransform())) continue;
         // Nor does a sphere that only turned (a walker's catch sphere as he turns).
         const bool sameBounds = c.object->getCollisionShape()->getShapeType() == SPHERE_SHAPE_PROXYTYPE &&
                                 t.getOrigin() == c.object->getWorldTransform().getOrigin();
