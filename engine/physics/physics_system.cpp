@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 #include "engine/physics/character_controller.h"
 #include "engine/physics/character_mover.h"
@@ -21,11 +24,16 @@ Vec3 absScale(Vec3 s) { return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
 
 Rigidbody* rigidbodyOf(const Collider& c) { return c.attachedRigidbody(); }
 
-// The array's ==, element by element (a NaN differs), without the early exits.
+// The array's == (a NaN differs), eight floats in two comparisons.
 template <class Key> bool sameKey(const Key& a, const Key& b) {
-    bool same = true;
-    for (size_t i = 0; i < a.size(); ++i) same &= a[i] == b[i];
-    return same;
+    static_assert(std::tuple_size_v<Key> == 8);
+#if defined(__SSE__)
+    const __m128 lo = _mm_cmpeq_ps(_mm_loadu_ps(a.data()), _mm_loadu_ps(b.data()));
+    const __m128 hi = _mm_cmpeq_ps(_mm_loadu_ps(a.data() + 4), _mm_loadu_ps(b.data() + 4));
+    return _mm_movemask_ps(_mm_and_ps(lo, hi)) == 0xf;
+#else
+    return a == b;
+#endif
 }
 
 } // namespace
