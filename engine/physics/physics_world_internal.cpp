@@ -852,6 +852,31 @@ bool enterCapsule(const btVector3& o, const btVector3& d, btScalar r, btScalar h
 
 enum class Entry { Hit, Miss, General };
 
+// Whether a point lies well inside a sphere or capsule posed at `frame` (nearer its middle
+// than 0.999 of its radius), worked out in the world: a ray from there enters nothing of
+// it (the exact test could at most find a rounding error's entry at its start, which every
+// query drops as started inside), so it needs no test in the shape's own frame. A
+// caster's own body and catch sphere, which its ground rays start in, are such candidates.
+bool deepInside(const btCollisionShape* shape, const btTransform& frame, const btVector3& p) {
+    constexpr btScalar kDeep = 0.999f;
+    switch (shape->getShapeType()) {
+    case SPHERE_SHAPE_PROXYTYPE: {
+        const btScalar r = static_cast<const btSphereShape*>(shape)->getRadius() * kDeep;
+        return (p - frame.getOrigin()).length2() < r * r;
+    }
+    case CAPSULE_SHAPE_PROXYTYPE: {
+        const auto* cap = static_cast<const btCapsuleShape*>(shape);
+        const btVector3 v = p - frame.getOrigin();
+        const btVector3 axis = frame.getBasis().getColumn(cap->getUpAxis());
+        const btScalar half = cap->getHalfHeight();
+        const btScalar along = btMax(-half, btMin(half, v.dot(axis)));
+        const btScalar r = cap->getRadius() * kDeep;
+        return (v - axis * along).length2() < r * r;
+    }
+    default: return false;
+    }
+}
+
 // Whether a point (in the primitive's own frame) lies more than `gap` outside it.
 bool clearOutside(const btCollisionShape* shape, const btVector3& p, btScalar gap) {
     switch (shape->getShapeType()) {
@@ -925,12 +950,13 @@ void PhysicsWorldImpl::rayTest(const btVector3& from, const btVector3& to, btCol
             auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
             const btCollisionShape* shape = object->getCollisionShape();
             const btTransform& frame = object->getWorldTransform();
+            *clearOfStart = false;
+            if (deepInside(shape, frame, from)) return true;
             const btVector3 o = frame.invXform(from), d = frame.getBasis().transpose() * (to - from);
             btScalar t = 1;
             btVector3 n;
             // The exact test first: most candidates of a short ray are missed, and then
             // nobody needs to ask whether they could have been hit.
-            *clearOfStart = false;
             switch (enterPrimitive(shape, o, d, t, n)) {
             case Entry::General:
                 if (!cb.needsCollision(object->getBroadphaseHandle())) return true;

@@ -91,6 +91,49 @@ TEST(Raycast, StartingInsideAColliderPassesThroughIt) {
     EXPECT_FALSE(w.raycast({0, 0, 0}, {0, 0, 1}, 20, {.ignore = ahead}));
 }
 
+// A ray from inside a sphere or a capsule (deep inside, or just inside its surface, where
+// it is tested in the shape's own frame) leaves it and hits the wall beyond; the same
+// shapes on a moving body's object (a walker's own body and catch sphere) likewise.
+TEST(Raycast, StartingInsideASphereOrCapsuleHitsWhatLiesBeyond) {
+    struct Case {
+        const char* what;
+        ColliderShape shape;
+        Quat rotation;
+        Vec3 from, direction;
+    };
+    const float r = 0.5f;
+    const Case cases[] = {
+        {"sphere, at its centre", SphereShape{r}, {}, {0, 0, 0}, {0, -1, 0}},
+        {"sphere, just inside", SphereShape{r}, {}, {0, -0.9995f * r, 0}, {0, -1, 0}},
+        {"sphere, sideways", SphereShape{r}, {}, {0.3f, 0, 0}, {0, -0.6f, 0.8f}},
+        {"upright capsule, in its middle", CapsuleShape{r, 2}, {}, {0, 0.3f, 0}, {0, -1, 0}},
+        {"upright capsule, just inside its cap", CapsuleShape{r, 2}, {}, {0, -0.5f - 0.9995f * r, 0}, {0, -1, 0}},
+        {"upright capsule, just inside its side", CapsuleShape{r, 2}, {}, {0.9995f * r, 0, 0}, {0, -1, 0}},
+        {"lying capsule", CapsuleShape{r, 2}, Quat::euler(0, 0, 90), {0.6f, 0.1f, 0}, {0, -1, 0}},
+        {"turned capsule, slanted ray", CapsuleShape{r, 2}, Quat::euler(30, 20, 40), {0, 0, 0}, {0.3f, -0.9f, 0.3f}},
+    };
+    for (const Case& c : cases) {
+        for (bool onBody : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (onBody ? ", on a body" : ""));
+            PhysicsWorld w;
+            ColliderId wall = staticBox(w, {0, -4, 0}, {20, 0.5f, 20});
+            if (onBody) {
+                auto body = *w.createBody({.position = {0, 0, 0}, .rotation = c.rotation, .freezeRotation = true});
+                w.createCollider({.shape = c.shape}, body);
+                w.createCollider({.shape = SphereShape{1.5f}, .trigger = true}, body);
+            } else {
+                w.createCollider({.shape = c.shape, .center = {}, .rotation = c.rotation});
+            }
+            const Vec3 dir = c.direction.normalized();
+            auto hit = w.raycast(c.from, dir, 20);
+            ASSERT_TRUE(hit);
+            EXPECT_EQ(hit->collider, wall);
+            EXPECT_NEAR(hit->distance, (-3.5f - c.from.y) / dir.y, 1e-4f);
+            EXPECT_EQ(w.raycastAll(c.from, dir, 20).size(), 1u);
+        }
+    }
+}
+
 // Rays at turned boxes, spheres and upright and lying capsules: where they enter, the
 // normal there, and the near misses just past an edge or a cap.
 TEST(Raycast, EntersEachPrimitiveWhereItsSurfaceIs) {
