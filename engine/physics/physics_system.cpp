@@ -307,6 +307,7 @@ void PhysicsSystem::buildBody(Rigidbody& rb) {
     rb.lastAngular_ = rb.angularVelocity;
     rb.lastPosition_ = s.position;
     rb.lastRotation_ = s.rotation;
+    rb.pulledAsleep_ = false;
 }
 
 void PhysicsSystem::destroyBody(Rigidbody& rb) {
@@ -770,6 +771,11 @@ void PhysicsSystem::pushChanges() {
 void PhysicsSystem::pullBodies() {
     for (auto* rb : bodies_) {
         if (rb->id_.isNull() || rb->isKinematic) continue;
+        // A body asleep since its last read has its pose and velocities as they were then
+        // (a resting pile's boxes).
+        const bool asleep = bullet_->isSleeping(rb->id_);
+        if (asleep && rb->pulledAsleep_) continue;
+        rb->pulledAsleep_ = asleep;
         const auto [p, q] = bullet_->pose(rb->id_);
         if (p != rb->lastPosition_ || q != rb->lastRotation_) {
             Transform& t = rb->transform();

@@ -62,6 +62,9 @@ private:
     Vec3 lastVelocity_, lastAngular_;
     Vec3 lastPosition_;
     Quat lastRotation_;
+    // Asleep when last read back: the physics has not moved it since, as long as it sleeps
+    // (every write of the game wakes it).
+    bool pulledAsleep_ = false;
 };
 
 // Pushes its object's rigidbody at every step while enabled; relative parts in the

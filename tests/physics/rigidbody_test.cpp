@@ -99,6 +99,42 @@ TEST_F(PhysicsScene, ObjectMovedByItsTransformIsPutThere) {
     EXPECT_LT(rb->velocity.y, -1.0f); // the fall goes on
 }
 
+// A body asleep is not read back from the physics at each step; whatever the game does
+// to it still takes, and its fields stay the physics' own.
+TEST_F(PhysicsScene, ABodyAsleepStillTakesTheGamesWrites) {
+    floor();
+    GameObject* o = object("Crate", {0, 0.5f, 0});
+    box(o, {1, 1, 1});
+    Rigidbody* rb = body(o);
+    auto sleepNow = [&] {
+        for (int i = 0; i < 500 && !rb->IsSleeping(); ++i) steps(1);
+        ASSERT_TRUE(rb->IsSleeping());
+        steps(3); // read back asleep
+    };
+    sleepNow();
+    const Vec3 rest = o->transform().position();
+    EXPECT_EQ(rb->velocity, Vec3{});
+
+    o->transform().setPosition({3, 2, 0}); // moved by the game: it falls from there
+    steps(5);
+    EXPECT_FALSE(rb->IsSleeping());
+    EXPECT_NEAR(o->transform().position().x, 3, 1e-4f);
+    EXPECT_LT(o->transform().position().y, 1.99f);
+    EXPECT_LT(rb->velocity.y, -0.5f);
+
+    sleepNow();
+    rb->velocity = {2, 0, 0}; // pushed: it slides off
+    steps(10);
+    EXPECT_GT(o->transform().position().x, 3.1f);
+
+    sleepNow();
+    const Vec3 settled = o->transform().position();
+    steps(20);
+    EXPECT_EQ(o->transform().position(), settled);
+    EXPECT_EQ(rb->velocity, Vec3{});
+    EXPECT_NE(settled, rest);
+}
+
 TEST_F(PhysicsScene, ConstantForcePushesWhileEnabled) {
     GameObject* o = object("Log", {0, 10, 0});
     box(o, {1, 1, 1});
