@@ -72,7 +72,25 @@ public:
             btRigidBody* rb = m_nonStaticRigidBodies[i];
             if (rb->isStaticOrKinematicObject()) continue;
             if (rb->getLinearDamping() != 0 || rb->getAngularDamping() != 0) rb->applyDamping(timeStep);
-            rb->predictIntegratedTransform(timeStep, rb->getInterpolationWorldTransform());
+            predict(*rb, timeStep, rb->getInterpolationWorldTransform());
+        }
+    }
+
+    // Bullet's loop, with the same prediction as above; speculative restitution, which
+    // stays off here, is Bullet's own.
+    void integrateTransforms(btScalar timeStep) override {
+        if (m_applySpeculativeContactRestitution) return btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* rb = m_nonStaticRigidBodies[i];
+            if (!turnless(*rb) || rb->getCcdSquareMotionThreshold() != 0 || !rb->isActive() ||
+                rb->isStaticOrKinematicObject()) {
+                integrateTransformsInternal(&rb, 1, timeStep);
+                continue;
+            }
+            rb->setHitFraction(1);
+            btTransform next;
+            predict(*rb, timeStep, next);
+            rb->proceedToTransform(next);
         }
     }
 
@@ -93,6 +111,16 @@ public:
     }
 
 private:
+    // A body with no angular velocity keeps its orientation through a step. Bullet would
+    // turn it by an identity rotation, through a quaternion and back, which only moves its
+    // basis by rounding; a walking body (rotation frozen) is such a body at every step.
+    static bool turnless(const btRigidBody& rb) { return rb.getAngularVelocity().isZero(); }
+    static void predict(btRigidBody& rb, btScalar timeStep, btTransform& out) {
+        if (!turnless(rb)) return rb.predictIntegratedTransform(timeStep, out);
+        out.setBasis(rb.getWorldTransform().getBasis());
+        out.setOrigin(rb.getWorldTransform().getOrigin() + rb.getLinearVelocity() * timeStep);
+    }
+
     PhysicsWorldImpl& w_;
     std::vector<btRigidBody*> swept_; // kept, so a step allocates nothing
 };
