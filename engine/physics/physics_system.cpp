@@ -711,7 +711,8 @@ void PhysicsSystem::pushChanges() {
     for (size_t i = 0; i < colliders_.size(); ++i) {
         ShapeCollider& c = *colliders_[i];
         Vec3 sc = absScale(c.transform().lossyScale());
-        bool reshaped = !sameKey(c.shapeKey(), c.builtKey_) || sc != c.builtScale_ || c.isTrigger != c.builtTrigger_;
+        bool reshaped =
+            !sameKey(c.shapeKey(), c.builtKey_) || sc != c.builtScale_ || c.isTrigger != c.builtTrigger_;
         if (c.id_.isNull()) {
             if (reshaped) dirty_ = true;
             continue;

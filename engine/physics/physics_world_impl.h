@@ -165,7 +165,9 @@ public:
         ColliderRec* c = colliders[id.index].get();
         return c->alive && c->generation == id.generation ? c : nullptr;
     }
-    const ColliderRec* collider(ColliderId id) const { return const_cast<PhysicsWorldImpl*>(this)->collider(id); }
+    const ColliderRec* collider(ColliderId id) const {
+        return const_cast<PhysicsWorldImpl*>(this)->collider(id);
+    }
     BodyId bodyId(uint32_t index) const { return {index, bodies[index]->generation}; }
     ColliderId colliderId(uint32_t index) const { return {index, colliders[index]->generation}; }
 

@@ -79,7 +79,8 @@ public:
     // Bullet's loop, with the same prediction as above; speculative restitution, which
     // stays off here, is Bullet's own.
     void integrateTransforms(btScalar timeStep) override {
-        if (m_applySpeculativeContactRestitution) return btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+        if (m_applySpeculativeContactRestitution)
+            return btDiscreteDynamicsWorld::integrateTransforms(timeStep);
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
             btRigidBody* rb = m_nonStaticRigidBodies[i];
             if (!turnless(*rb) || rb->getCcdSquareMotionThreshold() != 0 || !rb->isActive() ||
@@ -272,20 +273,23 @@ void PhysicsWorldImpl::removeObject(btCollisionObject* o) {
 }
 
 namespace {
-// Whether two broadphase volumes meet, as Bullet's Intersect (a NaN meets nothing), in
-// one comparison of all three axes.
 // Bullet's btTransform ==, all four floats of each basis row and of the origin, in one go.
 inline bool sameFrame(const btTransform& a, const btTransform& b) {
 #if !defined(__SSE__)
     return a == b;
 #else
-    auto eq = [](const btVector3& x, const btVector3& y) { return _mm_cmpeq_ps(_mm_loadu_ps(x.m_floats), _mm_loadu_ps(y.m_floats)); };
-    const __m128 all = _mm_and_ps(_mm_and_ps(eq(a.getBasis()[0], b.getBasis()[0]), eq(a.getBasis()[1], b.getBasis()[1])),
-                                  _mm_and_ps(eq(a.getBasis()[2], b.getBasis()[2]), eq(a.getOrigin(), b.getOrigin())));
+    auto eq = [](const btVector3& x, const btVector3& y) {
+        return _mm_cmpeq_ps(_mm_loadu_ps(x.m_floats), _mm_loadu_ps(y.m_floats));
+    };
+    const btMatrix3x3 &p = a.getBasis(), &q = b.getBasis();
+    const __m128 all = _mm_and_ps(_mm_and_ps(eq(p[0], q[0]), eq(p[1], q[1])),
+                                  _mm_and_ps(eq(p[2], q[2]), eq(a.getOrigin(), b.getOrigin())));
     return _mm_movemask_ps(all) == 0xf;
 #endif
 }
 
+// Whether two broadphase volumes meet, as Bullet's Intersect (a NaN meets nothing), in
+// one comparison of all three axes.
 inline bool meets(const btDbvtVolume& a, const btDbvtVolume& b) {
 #if !defined(__SSE__)
     return Intersect(a, b);
@@ -533,7 +537,8 @@ void PhysicsWorldImpl::refreshBounds(btCollisionObject* o, btScalar lead) {
     hi += pad;
     btDbvtBroadphase& bp = *broadphase;
     const bool sane = o->isStaticObject() || (hi - lo).length2() < btScalar(1e12);
-    if (sane && proxy->stage != btDbvtBroadphase::STAGECOUNT && proxy->leaf->volume.Contain(btDbvtVolume::FromMM(lo, hi))) {
+    if (sane && proxy->stage != btDbvtBroadphase::STAGECOUNT &&
+        proxy->leaf->volume.Contain(btDbvtVolume::FromMM(lo, hi))) {
         ++bp.m_updates_call;
         stageRemove(proxy, bp.m_stageRoots[proxy->stage]);
         proxy->m_aabbMin = lo;
@@ -882,9 +887,10 @@ enum class Entry { Hit, Miss, General };
 
 // Whether a point lies well inside a sphere or capsule posed at `frame` (nearer its middle
 // than 0.999 of its radius), worked out in the world: a ray from there enters nothing of
-// it (the exact test could at most find a rounding error's entry at its start, which every
-// query drops as started inside), so it needs no test in the shape's own frame. A
-// caster's own body and catch sphere, which its ground rays start in, are such candidates.
+// it (the exact test could find an entry only by a rounding error at the ray's start, and
+// queries drop such hits as started inside), so it needs no test in the shape's own
+// frame. A caster's own body and catch sphere, which its ground rays start in, are such
+// candidates.
 bool deepInside(const btCollisionShape* shape, const btTransform& frame, const btVector3& p) {
     constexpr btScalar kDeep = 0.999f;
     switch (shape->getShapeType()) {

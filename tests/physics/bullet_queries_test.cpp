@@ -107,10 +107,12 @@ TEST(Raycast, StartingInsideASphereOrCapsuleHitsWhatLiesBeyond) {
         {"sphere, just inside", SphereShape{r}, {}, {0, -0.9995f * r, 0}, {0, -1, 0}},
         {"sphere, sideways", SphereShape{r}, {}, {0.3f, 0, 0}, {0, -0.6f, 0.8f}},
         {"upright capsule, in its middle", CapsuleShape{r, 2}, {}, {0, 0.3f, 0}, {0, -1, 0}},
-        {"upright capsule, just inside its cap", CapsuleShape{r, 2}, {}, {0, -0.5f - 0.9995f * r, 0}, {0, -1, 0}},
+        {"upright capsule, just inside its cap", CapsuleShape{r, 2}, {}, {0, -0.5f - 0.9995f * r, 0},
+         {0, -1, 0}},
         {"upright capsule, just inside its side", CapsuleShape{r, 2}, {}, {0.9995f * r, 0, 0}, {0, -1, 0}},
         {"lying capsule", CapsuleShape{r, 2}, Quat::euler(0, 0, 90), {0.6f, 0.1f, 0}, {0, -1, 0}},
-        {"turned capsule, slanted ray", CapsuleShape{r, 2}, Quat::euler(30, 20, 40), {0, 0, 0}, {0.3f, -0.9f, 0.3f}},
+        {"turned capsule, slanted ray", CapsuleShape{r, 2}, Quat::euler(30, 20, 40), {0, 0, 0},
+         {0.3f, -0.9f, 0.3f}},
     };
     for (const Case& c : cases) {
         for (bool onBody : {false, true}) {
@@ -118,7 +120,8 @@ TEST(Raycast, StartingInsideASphereOrCapsuleHitsWhatLiesBeyond) {
             PhysicsWorld w;
             ColliderId wall = staticBox(w, {0, -4, 0}, {20, 0.5f, 20});
             if (onBody) {
-                auto body = *w.createBody({.position = {0, 0, 0}, .rotation = c.rotation, .freezeRotation = true});
+                auto body =
+                    *w.createBody({.position = {0, 0, 0}, .rotation = c.rotation, .freezeRotation = true});
                 w.createCollider({.shape = c.shape}, body);
                 w.createCollider({.shape = SphereShape{1.5f}, .trigger = true}, body);
             } else {
