@@ -314,9 +314,9 @@ std::size_t NavWorld::agentCount() const {
                                      [](const Agent& a) { return a.alive; }));
 }
 
-std::optional<NavWorld::Snap> NavWorld::snap(Vec3 target) {
+const NavWorld::Snap* NavWorld::snap(Vec3 target) {
     // A crowd after one player asks for the same point many times a frame.
-    if (lastSnap_ && lastSnapTarget_ == target) return *lastSnap_;
+    if (lastSnap_ && lastSnapTarget_ == target) return &*lastSnap_;
     const float center[3] = {target.x, target.y, target.z};
     const Vec3 e = settings_.destinationExtents;
     float half[3] = {e.x, e.y, e.z};
@@ -336,12 +336,12 @@ std::optional<NavWorld::Snap> NavWorld::snap(Vec3 target) {
     // Only hits are kept: a miss is asked again, as it is rare.
     lastSnapTarget_ = target;
     lastSnap_ = ref ? std::optional<Snap>(Snap{ref, vec(snapped)}) : std::nullopt;
-    return lastSnap_;
+    return lastSnap_ ? &*lastSnap_ : nullptr;
 }
 
 bool NavWorld::request(Agent& a, Vec3 target) {
     if (a.crowdIndex < 0) return false;
-    const std::optional<Snap> s = snap(target);
+    const Snap* s = snap(target);
     if (!s) return false;
     a.destination = s->point;
     a.destinationRef = s->ref;
@@ -397,7 +397,10 @@ bool NavWorld::slideTarget(dtPathCorridor& corridor, const float goal[3]) {
     if (!s->ok) return false;
     dtPolyRef path[kShortPath];
     std::copy_n(corridor.getPath(), count, path);
-    const int merged = dtMergeCorridorEndMoved(path, count, kShortPath, s->visited, s->visitedCount);
+    // A target that stayed on the corridor's last polygon leaves the polygons as they are.
+    const int merged = s->visitedCount == 1 && s->visited[0] == from
+                           ? count
+                           : dtMergeCorridorEndMoved(path, count, kShortPath, s->visited, s->visitedCount);
     corridor.setCorridor(s->result, path, merged);
     return true;
 }

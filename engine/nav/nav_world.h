@@ -154,8 +154,8 @@ private:
         std::uint32_t ref;  // dtPolyRef
         Vec3 point;
     };
-    // The mesh point a destination snaps to (the last answer is kept).
-    std::optional<Snap> snap(Vec3 target);
+    // The mesh point a destination snaps to (the last answer is kept); null when none.
+    const Snap* snap(Vec3 target);
     bool request(Agent& a, Vec3 target);
     bool retarget(Agent& a);
     bool slideTarget(dtPathCorridor& corridor, const float goal[3]);
