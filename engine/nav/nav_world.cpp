@@ -84,6 +84,7 @@ void NavWorld::setMesh(std::shared_ptr<const NavMesh> mesh) {
         a.placed = false;
     }
     crowd_.reset();
+    crowdAgents_ = nullptr;
     lastSnap_.reset();
     lastSlide_.reset();
     query_ = std::make_unique<NavQuery>(mesh);
@@ -99,12 +100,14 @@ void NavWorld::setMesh(std::shared_ptr<const NavMesh> mesh) {
             oa.adaptiveRings = 2;
             oa.adaptiveDepth = 2;
             crowd_->setObstacleAvoidanceParams(0, &oa);
+            crowdAgents_ = crowd_->getEditableAgent(0);
             horizon_ = oa.horizTime;
             dtQueryFilter* filter = crowd_->getEditableFilter(0);
             filter->setIncludeFlags(0xffff);
             filter->setExcludeFlags(0);
         } else {
             crowd_.reset();
+            crowdAgents_ = nullptr;
         }
     }
     for (std::size_t i = 0; i < agents_.size(); ++i) {
@@ -128,7 +131,7 @@ const NavWorld::Agent* NavWorld::find(NavAgentId id) const {
 
 const dtCrowdAgent* NavWorld::crowdAgent(const Agent& a) const {
     if (!crowd_ || a.crowdIndex < 0) return nullptr;
-    return crowd_->getAgent(a.crowdIndex);
+    return &crowdAgents_[a.crowdIndex];
 }
 
 void NavWorld::report(NavAgentId id, Vec3 position, std::string message) {
@@ -170,7 +173,7 @@ void NavWorld::applyParams(Agent& a) {
     cp.collisionQueryRange = r * 12.0f;
     cp.pathOptimizationRange = r * 30.0f;
     cp.separationWeight = 2.0f;
-    const dtCrowdAgent* ag = crowd_->getAgent(a.crowdIndex);
+    const dtCrowdAgent* ag = &crowdAgents_[a.crowdIndex];
     cp.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO;
     // The shortcut ray looks for a straight way past the next corner; an agent whose
     // path was one straight stretch to its end at the last step walks that already.
@@ -195,7 +198,7 @@ void NavWorld::applyParams(Agent& a) {
 bool NavWorld::conflictAhead(const dtCrowdAgent& ag) const {
     if (ag.nneis == 0) return false;
     const float horizon = horizon_;
-    const dtCrowdAgent* all = crowd_->getAgent(0);
+    const dtCrowdAgent* all = crowdAgents_;
     for (int j = 0; j < ag.nneis; ++j) {
         const dtCrowdAgent& nei = all[ag.neis[j].idx];
         if (!nei.active) continue;
@@ -347,13 +350,13 @@ bool NavWorld::request(Agent& a, Vec3 target) {
     a.destinationRef = s->ref;
     // Asking again while a search runs would restart it, and a target that
     // moves every frame would then never get its path: take it up afterwards.
-    a.deferred = pending(*crowd_->getAgent(a.crowdIndex));
+    a.deferred = pending(crowdAgents_[a.crowdIndex]);
     if (a.deferred) return true;
     return retarget(a);
 }
 
 bool NavWorld::retarget(Agent& a) {
-    dtCrowdAgent* ag = crowd_->getEditableAgent(a.crowdIndex);
+    dtCrowdAgent* ag = &crowdAgents_[a.crowdIndex];
     const Vec3 goal = *a.destination;
     const dtPolyRef ref = a.destinationRef;
     const bool following = ag->targetState == DT_CROWDAGENT_TARGET_VALID;
@@ -447,7 +450,7 @@ void NavWorld::setNextPosition(NavAgentId id, Vec3 position) {
         a->position = position;
         return;
     }
-    dtCrowdAgent* ag = crowd_->getEditableAgent(a->crowdIndex);
+    dtCrowdAgent* ag = &crowdAgents_[a->crowdIndex];
     if ((position - vec(ag->npos)).lengthSquared() <= kSamePosition * kSamePosition) return;
     const float p[3] = {position.x, position.y, position.z};
     if (ag->corridor.movePosition(p, query_->detour(), &query_->filter())) {
@@ -643,7 +646,7 @@ void NavWorld::step(float dt) {
         if (a.shortcutSkipped && ag->state == DT_CROWDAGENT_STATE_WALKING && ag->ncorners > 0 &&
             ag->targetState != DT_CROWDAGENT_TARGET_NONE && ag->targetState != DT_CROWDAGENT_TARGET_VELOCITY &&
             !(ag->ncorners == 1 && (ag->cornerFlags[0] & DT_STRAIGHTPATH_END))) {
-            dtCrowdAgent* e = crowd_->getEditableAgent(a.crowdIndex);
+            dtCrowdAgent* e = &crowdAgents_[a.crowdIndex];
             e->corridor.optimizePathVisibility(&e->cornerVerts[std::min(1, e->ncorners - 1) * 3],
                                                e->params.pathOptimizationRange, query_->detour(), &query_->filter());
         }

@@ -171,6 +171,9 @@ private:
     std::shared_ptr<const NavMesh> mesh_;
     std::unique_ptr<NavQuery> query_;
     std::unique_ptr<dtCrowd, CrowdDeleter> crowd_;
+    // The crowd's agents lie in one array, indexed by crowd index (the library's own
+    // lookup is a call into it, three or four times per agent a frame).
+    dtCrowdAgent* crowdAgents_ = nullptr;
     std::vector<Agent> agents_;
     std::vector<std::uint32_t> free_;
     std::function<void(const NavDiagnostic&)> sink_;
