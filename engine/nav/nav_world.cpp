@@ -209,23 +209,19 @@ bool NavWorld::conflictAhead(const dtCrowdAgent& ag) const {
         if (dd <= reach2) return true;
         // Relative velocities: the desired ones, the current ones, and the mix the
         // sampling tries first (twice the candidate less both current velocities).
-        const float rel[3][2] = {
-            {ag.dvel[0] - nei.dvel[0], ag.dvel[2] - nei.dvel[2]},
-            {ag.vel[0] - nei.vel[0], ag.vel[2] - nei.vel[2]},
-            {2 * ag.dvel[0] - ag.vel[0] - nei.vel[0], 2 * ag.dvel[2] - ag.vel[2] - nei.vel[2]},
+        // The neighbour's offset moves at -w: closest at t = dot / ww, within the horizon.
+        auto closes = [&](float wx, float wz) {
+            const float dot = dx * wx + dz * wz;
+            if (dot <= 0) return false;  // not closing
+            const float ww = wx * wx + wz * wz;
+            if (dot < ww * horizon) return dd * ww - dot * dot <= reach2 * ww;
+            const float cx = dx - wx * horizon, cz = dz - wz * horizon;
+            return cx * cx + cz * cz <= reach2;
         };
-        for (const auto& w : rel) {
-            // The neighbour's offset moves at -w: closest at t = dot / ww, within the horizon.
-            const float dot = dx * w[0] + dz * w[1];
-            if (dot <= 0) continue;  // not closing
-            const float ww = w[0] * w[0] + w[1] * w[1];
-            if (dot < ww * horizon) {
-                if (dd * ww - dot * dot <= reach2 * ww) return true;
-            } else {
-                const float cx = dx - w[0] * horizon, cz = dz - w[1] * horizon;
-                if (cx * cx + cz * cz <= reach2) return true;
-            }
-        }
+        if (closes(ag.dvel[0] - nei.dvel[0], ag.dvel[2] - nei.dvel[2]) ||
+            closes(ag.vel[0] - nei.vel[0], ag.vel[2] - nei.vel[2]) ||
+            closes(2 * ag.dvel[0] - ag.vel[0] - nei.vel[0], 2 * ag.dvel[2] - ag.vel[2] - nei.vel[2]))
+            return true;
     }
     return false;
 }
