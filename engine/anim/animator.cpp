@@ -250,7 +250,8 @@ void Animator::apply(const AnimState& s, double time) {
         GameObject* o = targets_[i].get();
         if (!o) continue;
         const Track& track = clip.tracks[i];
-        Track::Sample v = track.sample(t);
+        float v[Track::kMaxWidth];
+        track.sample(t, v);
         Transform& tr = o->transform();
         switch (track.kind) {
         case TrackKind::Position:
@@ -274,7 +275,7 @@ void Animator::apply(const AnimState& s, double time) {
             else if (track.integer)
                 value = static_cast<int>(std::lround(v[0]));
             else if (track.list)
-                value = Json(std::vector<float>(v.begin(), v.begin() + track.width));
+                value = Json(std::vector<float>(v, v + track.width));
             else
                 value = v[0];
             setField(*c, track.field, value, none);
