@@ -131,7 +131,7 @@ public:
     std::array<LayerMask, kLayerCount> matrix{};
 
     std::unique_ptr<btDefaultCollisionConfiguration> config;
-    PrimitiveContacts primitives; // before the dispatcher, which uses it
+    PrimitiveContacts primitives{true}; // before the dispatcher, which uses it; triggers tracked
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;

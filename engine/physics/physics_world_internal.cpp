@@ -981,6 +981,21 @@ void PhysicsWorldImpl::collectEvents() {
                                 uint32_t(contacts.size())});
         }
     }
+    // Trigger pairs of whole objects keep no manifold, only whether they touch.
+    for (const TriggerTouch* t : primitives.triggerPairs()) {
+        if (!t->touching) continue;
+        ColliderId a = resolve(t->body0, -1);
+        ColliderId b = resolve(t->body1, -1);
+        const ColliderRec* pa = collider(a);
+        const ColliderRec* pb = collider(b);
+        if (!pa || !pb || !((pa->listens | pb->listens) & kListenTriggers) || !pairAllowed(a, b)) continue;
+        const ColliderRec& ca = *pa;
+        const ColliderRec& cb = *pb;
+        if (ca.trigger && (!cb.trigger || a < b))
+            triggers.push_back({a, b, ca.userValue, cb.userValue});
+        else
+            triggers.push_back({b, a, cb.userValue, ca.userValue});
+    }
 
     auto byKey = [](const auto& x, const auto& y) { return x.key() < y.key(); };
     auto sameKey = [](const auto& x, const auto& y) { return x.key() == y.key(); };
