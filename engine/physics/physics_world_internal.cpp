@@ -959,18 +959,21 @@ void PhysicsWorldImpl::collectEvents() {
             const btManifoldPoint& pt = m->getContactPoint(p);
             ColliderId a = resolve(m->getBody0(), pt.m_index0);
             ColliderId b = resolve(m->getBody1(), pt.m_index1);
-            if (!pairAllowed(a, b)) continue;
-            const ColliderRec& ca = *collider(a);
-            const ColliderRec& cb = *collider(b);
+            const ColliderRec* pa = collider(a);
+            const ColliderRec* pb = collider(b);
+            if (!pa || !pb) continue;
+            const ColliderRec& ca = *pa;
+            const ColliderRec& cb = *pb;
             const uint8_t listens = ca.listens | cb.listens;
+            // What nobody hears or what does not touch is left before the pair's rules.
             if (ca.trigger || cb.trigger) {
-                if (pt.getDistance() > 0 || !(listens & kListenTriggers)) continue;
+                if (pt.getDistance() > 0 || !(listens & kListenTriggers) || !pairAllowed(a, b)) continue;
                 bool aIsTrigger = ca.trigger && (!cb.trigger || a < b);
                 if (aIsTrigger) triggers.push_back({a, b, ca.userValue, cb.userValue});
                 else triggers.push_back({b, a, cb.userValue, ca.userValue});
                 continue;
             }
-            if (pt.getDistance() > kContactSlop || !(listens & kListenContacts)) continue;
+            if (pt.getDistance() > kContactSlop || !(listens & kListenContacts) || !pairAllowed(a, b)) continue;
             ContactPoint cp{toVec(pt.getPositionWorldOnB()), toVec(pt.m_normalWorldOnB), pt.getDistance()};
             bool swap = b < a;
             if (swap) cp = {toVec(pt.getPositionWorldOnA()), -toVec(pt.m_normalWorldOnB), pt.getDistance()};
