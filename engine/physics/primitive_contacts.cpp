@@ -309,12 +309,8 @@ int rank(const btCollisionShape* s) {
     }
 }
 
-void findContacts(const btCollisionObjectWrapper* wa, const btCollisionObjectWrapper* wb, btScalar threshold,
-                  bool onePoint, Contacts& out) {
-    const btCollisionShape* sa = wa->getCollisionShape();
-    const btCollisionShape* sb = wb->getCollisionShape();
-    const btTransform& ta = wa->getWorldTransform();
-    const btTransform& tb = wb->getWorldTransform();
+void findContacts(const btCollisionShape* sa, const btTransform& ta, const btCollisionShape* sb, const btTransform& tb,
+                  btScalar threshold, bool onePoint, Contacts& out) {
     const int ra = rank(sa), rb = rank(sb);
     if (rb == 2) {
         const auto* box = static_cast<const btBoxShape*>(sb);
@@ -439,10 +435,8 @@ struct TouchStates {
 
     TouchState* acquire(const btCollisionObject* o0, const btCollisionObject* o1) {
         std::unique_ptr<TouchState> s;
-        if (spare.empty())
-            s = std::make_unique<TouchState>();
-        else
-            s = std::move(spare.back()), spare.pop_back(), *s = TouchState{};
+        if (spare.empty()) s = std::make_unique<TouchState>();
+        else s = std::move(spare.back()), spare.pop_back(), *s = TouchState{};
         s->body0 = o0;
         s->body1 = o1;
         s->slot = live.size();
@@ -457,27 +451,25 @@ struct TouchStates {
         spare.emplace_back(s);
     }
     ~TouchStates() {
-        for (TriggerTouch* t : live)
-            delete static_cast<TouchState*>(t);
+        for (TriggerTouch* t : live) delete static_cast<TouchState*>(t);
     }
 };
 
 class PrimitivePairAlgorithm : public btActivatingCollisionAlgorithm {
 public:
-  PrimitivePairAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* w0,
-                         const btCollisionObjectWrapper* w1, TouchStates* touches)
-      : btActivatingCollisionAlgorithm(ci, w0, w1), manifold_(ci.m_manifold) {
-      const btCollisionObject* o0 = w0->getCollisionObject();
-      const btCollisionObject* o1 = w1->getCollisionObject();
-      // Only a pair of whole objects: inside a compound the points share its manifold, and
-      // their child indices tell which colliders touch.
-      if (touches && !manifold_ && (!o0->hasContactResponse() || !o1->hasContactResponse()) &&
-          w0->getCollisionShape() == o0->getCollisionShape() &&
-          w1->getCollisionShape() == o1->getCollisionShape()) {
-          touches_ = touches;
-          touch_ = touches->acquire(o0, o1);
-      }
-  }
+    PrimitivePairAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* w0,
+                           const btCollisionObjectWrapper* w1, TouchStates* touches)
+        : btActivatingCollisionAlgorithm(ci, w0, w1), manifold_(ci.m_manifold) {
+        const btCollisionObject* o0 = w0->getCollisionObject();
+        const btCollisionObject* o1 = w1->getCollisionObject();
+        // Only a pair of whole objects: inside a compound the points share its manifold, and
+        // their child indices tell which colliders touch.
+        if (touches && !manifold_ && (!o0->hasContactResponse() || !o1->hasContactResponse()) &&
+            w0->getCollisionShape() == o0->getCollisionShape() && w1->getCollisionShape() == o1->getCollisionShape()) {
+            touches_ = touches;
+            touch_ = touches->acquire(o0, o1);
+        }
+    }
 
     ~PrimitivePairAlgorithm() override {
         if (touches_) touches_->release(touch_);
@@ -486,7 +478,8 @@ public:
 
     void processCollision(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
                           const btDispatcherInfo&, btManifoldResult* resultOut) override {
-        if (touches_) return processTrigger(w0, w1, *resultOut);
+        if (touches_)
+            return touch(w0->getCollisionObject(), w1->getCollisionObject(), resultOut->m_closestPointDistanceThreshold);
         if (!manifold_) {
             // Made here as Bullet's convex algorithm does, so the breaking threshold is the same.
             manifold_ = m_dispatcher->getNewManifold(w0->getCollisionObject(), w1->getCollisionObject());
@@ -499,8 +492,11 @@ public:
         const bool onePoint =
             !w0->getCollisionObject()->hasContactResponse() || !w1->getCollisionObject()->hasContactResponse();
         const bool swapped = rank(w0->getCollisionShape()) > rank(w1->getCollisionShape());
+        const btCollisionObjectWrapper* wa = swapped ? w1 : w0;
+        const btCollisionObjectWrapper* wb = swapped ? w0 : w1;
         Contacts found;
-        findContacts(swapped ? w1 : w0, swapped ? w0 : w1, threshold, onePoint, found);
+        findContacts(wa->getCollisionShape(), wa->getWorldTransform(), wb->getCollisionShape(), wb->getWorldTransform(),
+                     threshold, onePoint, found);
         for (int i = 0; i < found.count; ++i) {
             const Contact& c = found.items[size_t(i)];
             if (!swapped) resultOut->addContactPoint(c.normalOnB, c.pointOnB, c.distance);
@@ -529,38 +525,35 @@ public:
     };
 
 private:
-  void processTrigger(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
-                      const btManifoldResult& result) {
-      const btCollisionObject* o0 = w0->getCollisionObject();
-      const btCollisionObject* o1 = w1->getCollisionObject();
-      btScalar& threshold = touch_->threshold;
-      if (threshold < 0) {
-          // What the dispatcher would give the pair's manifold.
-          auto& d = static_cast<btCollisionDispatcher&>(*m_dispatcher);
-          threshold =
-              d.getDispatcherFlags() & btCollisionDispatcher::CD_USE_RELATIVE_CONTACT_BREAKING_THRESHOLD
-                  ? btMin(o0->getCollisionShape()->getContactBreakingThreshold(gContactBreakingThreshold),
-                          o1->getCollisionShape()->getContactBreakingThreshold(gContactBreakingThreshold))
-                  : gContactBreakingThreshold;
-      }
-      const bool swapped = rank(w0->getCollisionShape()) > rank(w1->getCollisionShape());
-      Contacts found;
-      findContacts(swapped ? w1 : w0, swapped ? w0 : w1, threshold + result.m_closestPointDistanceThreshold,
-                   true, found);
-      // The dispatcher hands a pair over in the order it was made in: body0 is w0's.
-      const btTransform& t0 = o0->getWorldTransform();
-      const btTransform& t1 = o1->getWorldTransform();
-      for (int i = 0; i < found.count; ++i) {
-          const Contact& c = found.items[size_t(i)];
-          if (!swapped)
-              touch_->points.add(t0, t1, c.normalOnB, c.pointOnB, c.distance, threshold);
-          else
-              touch_->points.add(t0, t1, -c.normalOnB, c.pointOnB + c.normalOnB * c.distance, c.distance,
-                                 threshold);
-      }
-      touch_->points.refresh(t0, t1, threshold);
-      touch_->touching = touch_->points.touching();
-  }
+    // A trigger pair of whole objects keeps its points and whether it touches, no manifold.
+    void touch(const btCollisionObject* o0, const btCollisionObject* o1, btScalar closestPointDistanceThreshold) {
+        btScalar& threshold = touch_->threshold;
+        if (threshold < 0) {
+            // What the dispatcher would give the pair's manifold.
+            auto& d = static_cast<btCollisionDispatcher&>(*m_dispatcher);
+            threshold = d.getDispatcherFlags() & btCollisionDispatcher::CD_USE_RELATIVE_CONTACT_BREAKING_THRESHOLD
+                            ? btMin(o0->getCollisionShape()->getContactBreakingThreshold(gContactBreakingThreshold),
+                                    o1->getCollisionShape()->getContactBreakingThreshold(gContactBreakingThreshold))
+                            : gContactBreakingThreshold;
+        }
+        // The dispatcher hands a pair over in the order it was made in: body0 is o0.
+        const btCollisionShape* s0 = o0->getCollisionShape();
+        const btCollisionShape* s1 = o1->getCollisionShape();
+        const btTransform& t0 = o0->getWorldTransform();
+        const btTransform& t1 = o1->getWorldTransform();
+        const bool swapped = rank(s0) > rank(s1);
+        const btScalar reach = threshold + closestPointDistanceThreshold;
+        Contacts found;
+        if (!swapped) findContacts(s0, t0, s1, t1, reach, true, found);
+        else findContacts(s1, t1, s0, t0, reach, true, found);
+        for (int i = 0; i < found.count; ++i) {
+            const Contact& c = found.items[size_t(i)];
+            if (!swapped) touch_->points.add(t0, t1, c.normalOnB, c.pointOnB, c.distance, threshold);
+            else touch_->points.add(t0, t1, -c.normalOnB, c.pointOnB + c.normalOnB * c.distance, c.distance, threshold);
+        }
+        touch_->points.refresh(t0, t1, threshold);
+        touch_->touching = touch_->points.touching();
+    }
 
     btPersistentManifold* manifold_ = nullptr;
     bool own_ = false;
