@@ -953,8 +953,13 @@ void PhysicsWorldImpl::collectEvents() {
     for (int i = 0; i < dispatcher->getNumManifolds(); ++i) {
         btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
         if (m->getNumContacts() == 0) continue;
-        // Most pairs (boxes on a floor) have nobody listening on either side.
-        if (!objectListens(m->getBody0(), kListenAll) && !objectListens(m->getBody1(), kListenAll)) continue;
+        // Most pairs (boxes on a floor, walkers against boxes) have nobody listening on either
+        // side for what they can give: triggers are objects of their own without contact
+        // response, so a pair of two responding objects gives contacts only.
+        const uint8_t can = m->getBody0()->hasContactResponse() && m->getBody1()->hasContactResponse()
+                                ? kListenContacts
+                                : kListenTriggers;
+        if (!objectListens(m->getBody0(), can) && !objectListens(m->getBody1(), can)) continue;
         for (int p = 0; p < m->getNumContacts(); ++p) {
             const btManifoldPoint& pt = m->getContactPoint(p);
             ColliderId a = resolve(m->getBody0(), pt.m_index0);
