@@ -192,33 +192,37 @@ float Animator::normalizedTime() const {
     return fresh_ ? 0.0f : 1.0f; // a state without a clip is over once it has played
 }
 
-bool Animator::holds(const Transition& t) const {
-    for (const Condition& c : t.when) {
-        float v = values_[c.param];
-        bool ok = false;
-        switch (c.test) {
-        case Condition::Test::Trigger:
-        case Condition::Test::IsTrue:
-            ok = v > 0.5f;
-            break;
-        case Condition::Test::IsFalse:
-            ok = v <= 0.5f;
-            break;
-        case Condition::Test::Greater:
-            ok = v > c.threshold;
-            break;
-        case Condition::Test::Less:
-            ok = v < c.threshold;
-            break;
-        }
-        if (!ok) return false;
+namespace {
+
+bool met(const Condition& c, float v) {
+    switch (c.test) {
+    case Condition::Test::Trigger:
+    case Condition::Test::IsTrue:
+        return v > 0.5f;
+    case Condition::Test::IsFalse:
+        return v <= 0.5f;
+    case Condition::Test::Greater:
+        return v > c.threshold;
+    case Condition::Test::Less:
+        return v < c.threshold;
     }
+    return false;
+}
+
+} // namespace
+
+bool Animator::holds(const Transition& t) const {
+    for (const Condition& c : t.when)
+        if (!met(c, values_[c.param])) return false;
     return true;
 }
 
 const Transition* Animator::pickTransition() const {
-    for (const Transition& t : bound_->anyState)
+    // Most any-state transitions wait for one trigger: that test first, without a call.
+    for (const Transition& t : bound_->anyState) {
+        if (t.when.size() == 1 && !met(t.when[0], values_[t.when[0].param])) continue;
         if ((t.to != state_ || t.toSelf) && holds(t)) return &t;
+    }
     for (const Transition& t : bound_->states[state_].transitions) {
         if (t.exitTime && (fresh_ || normalizedTime() < *t.exitTime)) continue;
         if (holds(t)) return &t;
@@ -250,7 +254,8 @@ void Animator::apply(const AnimState& s, double time) {
         GameObject* o = targets_[i].get();
         if (!o) continue;
         const Track& track = clip.tracks[i];
-        Track::Sample v = track.sample(t);
+        float v[Track::kMaxWidth];
+        track.sample(t, v);
         Transform& tr = o->transform();
         switch (track.kind) {
         case TrackKind::Position:
@@ -274,7 +279,7 @@ void Animator::apply(const AnimState& s, double time) {
             else if (track.integer)
                 value = static_cast<int>(std::lround(v[0]));
             else if (track.list)
-                value = Json(std::vector<float>(v.begin(), v.begin() + track.width));
+                value = Json(std::vector<float>(v, v + track.width));
             else
                 value = v[0];
             setField(*c, track.field, value, none);

@@ -10,31 +10,46 @@ namespace vorgo {
 
 using Json = nlohmann::json;
 
-Track::Sample Track::sample(float t) const {
-    Sample out{};
-    size_t n = times.size();
-    if (n == 0) return out;
-    auto put = [&](size_t key) { std::copy_n(values.begin() + key * width, width, out.begin()); };
+void Track::sample(float t, float* out) const {
+    const size_t n = times.size();
+    const size_t w = static_cast<size_t>(width);
+    if (n == 0) {
+        std::fill_n(out, w, 0.0f);
+        return;
+    }
     // NaN compares false with every key: it would fall between none of them.
     if (t <= times.front() || std::isnan(t)) {
-        put(0);
-        return out;
+        std::copy_n(values.begin(), w, out);
+        return;
     }
     if (t >= times.back()) {
-        put(n - 1);
-        return out;
+        std::copy_n(values.begin() + (n - 1) * w, w, out);
+        return;
     }
-    size_t hi = std::upper_bound(times.begin(), times.end(), t) - times.begin();
-    size_t lo = hi - 1;
+    // The first key after t. Clips have a handful of keys, where a walk from the front
+    // is cheaper than a binary search; the last key lies after t, so the walk ends.
+    size_t hi = 1;
+    if (n <= 16)
+        while (times[hi] <= t) ++hi;
+    else
+        hi = std::upper_bound(times.begin(), times.end(), t) - times.begin();
+    const size_t lo = hi - 1;
     if (stepped) {
-        put(lo);
-        return out;
+        std::copy_n(values.begin() + lo * w, w, out);
+        return;
     }
-    float span = times[hi] - times[lo];
-    float f = span > 0 ? (t - times[lo]) / span : 1.0f;
-    for (int i = 0; i < width; ++i)
-        out[i] = lerp(values[lo * width + i], values[hi * width + i], f);
-    return out;
+    const float span = times[hi] - times[lo];
+    const float f = span > 0 ? (t - times[lo]) / span : 1.0f;
+    const float* a = values.data() + lo * w;
+    const float* b = values.data() + hi * w;
+    if (w == 3) { // positions, rotations, scales
+        out[0] = lerp(a[0], b[0], f);
+        out[1] = lerp(a[1], b[1], f);
+        out[2] = lerp(a[2], b[2], f);
+        return;
+    }
+    for (size_t i = 0; i < w; ++i)
+        out[i] = lerp(a[i], b[i], f);
 }
 
 namespace {

@@ -30,7 +30,6 @@ enum class TrackKind { Position, Rotation, Scale, Active, Property };
 
 struct Track {
     static constexpr int kMaxWidth = 16;
-    using Sample = std::array<float, kMaxWidth>;
 
     std::string path;
     TrackKind kind = TrackKind::Position;
@@ -42,7 +41,8 @@ struct Track {
     std::vector<float> times;     // ascending
     std::vector<float> values;    // `width` per key
 
-    Sample sample(float t) const;
+    // The value at time `t`: `width` numbers into `out`.
+    void sample(float t, float* out) const;
 };
 
 struct ClipEvent {

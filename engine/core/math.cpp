@@ -1,13 +1,18 @@
 #include "engine/core/math.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 namespace vorgo {
 
 Quat Quat::euler(Vec3 d) {
-    Quat qx = angleAxis(d.x, Vec3::right());
-    Quat qy = angleAxis(d.y, Vec3::up());
-    Quat qz = angleAxis(d.z, Vec3::forward());
+    // A turn of exactly +0 about a unit axis is the identity, to the bit (sin 0 = +0,
+    // cos 0 = 1): most Euler angles have a zero or two, and each saves a sine and a cosine.
+    auto none = [](float degrees) { return std::bit_cast<uint32_t>(degrees) == 0; };
+    Quat qx = none(d.x) ? Quat{} : angleAxis(d.x, Vec3::right());
+    Quat qy = none(d.y) ? Quat{} : angleAxis(d.y, Vec3::up());
+    Quat qz = none(d.z) ? Quat{} : angleAxis(d.z, Vec3::forward());
     return qy * qx * qz;
 }
 

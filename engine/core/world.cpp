@@ -238,12 +238,6 @@ void World::runStarts() {
 
 // ---- lookups ----
 
-GameObject* World::resolve(uint32_t index, uint32_t gen) const {
-    if (index >= slots_.size()) return nullptr;
-    const Slot& s = slots_[index];
-    return s.gen == gen ? s.object.get() : nullptr;
-}
-
 GameObject* World::find(std::string_view name, bool includeInactive) const {
     std::function<GameObject*(GameObject*)> walk = [&](GameObject* o) -> GameObject* {
         if (!includeInactive && !o->activeInHierarchy()) return nullptr;

@@ -154,6 +154,13 @@ private:
     Services services_;
 };
 
+// Every reference lookup comes through here: kept where callers can inline it.
+inline GameObject* World::resolve(uint32_t index, uint32_t gen) const {
+    if (index >= slots_.size()) return nullptr;
+    const Slot& s = slots_[index];
+    return s.gen == gen ? s.object.get() : nullptr;
+}
+
 template <class T>
 T* World::findComponent(bool includeInactive) const {
     for (auto* r : roots_)

@@ -162,7 +162,9 @@ void NavMeshAgent::afterStep(float dt) {
 
 bool NavMeshAgent::setDestination(Vec3 target) {
     asked_ = target;
-    if (!ready()) return false;
+    if (!system_) return false;
+    if (waiting_) place();
+    // False for an agent that is not placed, as ready() would say.
     return nav()->setDestination(id_, target);
 }
 

@@ -84,6 +84,7 @@ void NavWorld::setMesh(std::shared_ptr<const NavMesh> mesh) {
         a.placed = false;
     }
     crowd_.reset();
+    crowdAgents_ = nullptr;
     lastSnap_.reset();
     lastSlide_.reset();
     query_ = std::make_unique<NavQuery>(mesh);
@@ -99,12 +100,14 @@ void NavWorld::setMesh(std::shared_ptr<const NavMesh> mesh) {
             oa.adaptiveRings = 2;
             oa.adaptiveDepth = 2;
             crowd_->setObstacleAvoidanceParams(0, &oa);
+            crowdAgents_ = crowd_->getEditableAgent(0);
             horizon_ = oa.horizTime;
             dtQueryFilter* filter = crowd_->getEditableFilter(0);
             filter->setIncludeFlags(0xffff);
             filter->setExcludeFlags(0);
         } else {
             crowd_.reset();
+            crowdAgents_ = nullptr;
         }
     }
     for (std::size_t i = 0; i < agents_.size(); ++i) {
@@ -128,7 +131,7 @@ const NavWorld::Agent* NavWorld::find(NavAgentId id) const {
 
 const dtCrowdAgent* NavWorld::crowdAgent(const Agent& a) const {
     if (!crowd_ || a.crowdIndex < 0) return nullptr;
-    return crowd_->getAgent(a.crowdIndex);
+    return &crowdAgents_[a.crowdIndex];
 }
 
 void NavWorld::report(NavAgentId id, Vec3 position, std::string message) {
@@ -170,7 +173,7 @@ void NavWorld::applyParams(Agent& a) {
     cp.collisionQueryRange = r * 12.0f;
     cp.pathOptimizationRange = r * 30.0f;
     cp.separationWeight = 2.0f;
-    const dtCrowdAgent* ag = crowd_->getAgent(a.crowdIndex);
+    const dtCrowdAgent* ag = &crowdAgents_[a.crowdIndex];
     cp.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO;
     // The shortcut ray looks for a straight way past the next corner; an agent whose
     // path was one straight stretch to its end at the last step walks that already.
@@ -195,7 +198,7 @@ void NavWorld::applyParams(Agent& a) {
 bool NavWorld::conflictAhead(const dtCrowdAgent& ag) const {
     if (ag.nneis == 0) return false;
     const float horizon = horizon_;
-    const dtCrowdAgent* all = crowd_->getAgent(0);
+    const dtCrowdAgent* all = crowdAgents_;
     for (int j = 0; j < ag.nneis; ++j) {
         const dtCrowdAgent& nei = all[ag.neis[j].idx];
         if (!nei.active) continue;
@@ -206,23 +209,19 @@ bool NavWorld::conflictAhead(const dtCrowdAgent& ag) const {
         if (dd <= reach2) return true;
         // Relative velocities: the desired ones, the current ones, and the mix the
         // sampling tries first (twice the candidate less both current velocities).
-        const float rel[3][2] = {
-            {ag.dvel[0] - nei.dvel[0], ag.dvel[2] - nei.dvel[2]},
-            {ag.vel[0] - nei.vel[0], ag.vel[2] - nei.vel[2]},
-            {2 * ag.dvel[0] - ag.vel[0] - nei.vel[0], 2 * ag.dvel[2] - ag.vel[2] - nei.vel[2]},
+        // The neighbour's offset moves at -w: closest at t = dot / ww, within the horizon.
+        auto closes = [&](float wx, float wz) {
+            const float dot = dx * wx + dz * wz;
+            if (dot <= 0) return false;  // not closing
+            const float ww = wx * wx + wz * wz;
+            if (dot < ww * horizon) return dd * ww - dot * dot <= reach2 * ww;
+            const float cx = dx - wx * horizon, cz = dz - wz * horizon;
+            return cx * cx + cz * cz <= reach2;
         };
-        for (const auto& w : rel) {
-            // The neighbour's offset moves at -w: closest at t = dot / ww, within the horizon.
-            const float dot = dx * w[0] + dz * w[1];
-            if (dot <= 0) continue;  // not closing
-            const float ww = w[0] * w[0] + w[1] * w[1];
-            if (dot < ww * horizon) {
-                if (dd * ww - dot * dot <= reach2 * ww) return true;
-            } else {
-                const float cx = dx - w[0] * horizon, cz = dz - w[1] * horizon;
-                if (cx * cx + cz * cz <= reach2) return true;
-            }
-        }
+        if (closes(ag.dvel[0] - nei.dvel[0], ag.dvel[2] - nei.dvel[2]) ||
+            closes(ag.vel[0] - nei.vel[0], ag.vel[2] - nei.vel[2]) ||
+            closes(2 * ag.dvel[0] - ag.vel[0] - nei.vel[0], 2 * ag.dvel[2] - ag.vel[2] - nei.vel[2]))
+            return true;
     }
     return false;
 }
@@ -314,9 +313,9 @@ std::size_t NavWorld::agentCount() const {
                                      [](const Agent& a) { return a.alive; }));
 }
 
-std::optional<NavWorld::Snap> NavWorld::snap(Vec3 target) {
+const NavWorld::Snap* NavWorld::snap(Vec3 target) {
     // A crowd after one player asks for the same point many times a frame.
-    if (lastSnap_ && lastSnapTarget_ == target) return *lastSnap_;
+    if (lastSnap_ && lastSnapTarget_ == target) return &*lastSnap_;
     const float center[3] = {target.x, target.y, target.z};
     const Vec3 e = settings_.destinationExtents;
     float half[3] = {e.x, e.y, e.z};
@@ -336,24 +335,24 @@ std::optional<NavWorld::Snap> NavWorld::snap(Vec3 target) {
     // Only hits are kept: a miss is asked again, as it is rare.
     lastSnapTarget_ = target;
     lastSnap_ = ref ? std::optional<Snap>(Snap{ref, vec(snapped)}) : std::nullopt;
-    return lastSnap_;
+    return lastSnap_ ? &*lastSnap_ : nullptr;
 }
 
 bool NavWorld::request(Agent& a, Vec3 target) {
     if (a.crowdIndex < 0) return false;
-    const std::optional<Snap> s = snap(target);
+    const Snap* s = snap(target);
     if (!s) return false;
     a.destination = s->point;
     a.destinationRef = s->ref;
     // Asking again while a search runs would restart it, and a target that
     // moves every frame would then never get its path: take it up afterwards.
-    a.deferred = pending(*crowd_->getAgent(a.crowdIndex));
+    a.deferred = pending(crowdAgents_[a.crowdIndex]);
     if (a.deferred) return true;
     return retarget(a);
 }
 
 bool NavWorld::retarget(Agent& a) {
-    dtCrowdAgent* ag = crowd_->getEditableAgent(a.crowdIndex);
+    dtCrowdAgent* ag = &crowdAgents_[a.crowdIndex];
     const Vec3 goal = *a.destination;
     const dtPolyRef ref = a.destinationRef;
     const bool following = ag->targetState == DT_CROWDAGENT_TARGET_VALID;
@@ -397,7 +396,10 @@ bool NavWorld::slideTarget(dtPathCorridor& corridor, const float goal[3]) {
     if (!s->ok) return false;
     dtPolyRef path[kShortPath];
     std::copy_n(corridor.getPath(), count, path);
-    const int merged = dtMergeCorridorEndMoved(path, count, kShortPath, s->visited, s->visitedCount);
+    // A target that stayed on the corridor's last polygon leaves the polygons as they are.
+    const int merged = s->visitedCount == 1 && s->visited[0] == from
+                           ? count
+                           : dtMergeCorridorEndMoved(path, count, kShortPath, s->visited, s->visitedCount);
     corridor.setCorridor(s->result, path, merged);
     return true;
 }
@@ -444,7 +446,7 @@ void NavWorld::setNextPosition(NavAgentId id, Vec3 position) {
         a->position = position;
         return;
     }
-    dtCrowdAgent* ag = crowd_->getEditableAgent(a->crowdIndex);
+    dtCrowdAgent* ag = &crowdAgents_[a->crowdIndex];
     if ((position - vec(ag->npos)).lengthSquared() <= kSamePosition * kSamePosition) return;
     const float p[3] = {position.x, position.y, position.z};
     if (ag->corridor.movePosition(p, query_->detour(), &query_->filter())) {
@@ -640,7 +642,7 @@ void NavWorld::step(float dt) {
         if (a.shortcutSkipped && ag->state == DT_CROWDAGENT_STATE_WALKING && ag->ncorners > 0 &&
             ag->targetState != DT_CROWDAGENT_TARGET_NONE && ag->targetState != DT_CROWDAGENT_TARGET_VELOCITY &&
             !(ag->ncorners == 1 && (ag->cornerFlags[0] & DT_STRAIGHTPATH_END))) {
-            dtCrowdAgent* e = crowd_->getEditableAgent(a.crowdIndex);
+            dtCrowdAgent* e = &crowdAgents_[a.crowdIndex];
             e->corridor.optimizePathVisibility(&e->cornerVerts[std::min(1, e->ncorners - 1) * 3],
                                                e->params.pathOptimizationRange, query_->detour(), &query_->filter());
         }

@@ -154,8 +154,8 @@ private:
         std::uint32_t ref;  // dtPolyRef
         Vec3 point;
     };
-    // The mesh point a destination snaps to (the last answer is kept).
-    std::optional<Snap> snap(Vec3 target);
+    // The mesh point a destination snaps to (the last answer is kept); null when none.
+    const Snap* snap(Vec3 target);
     bool request(Agent& a, Vec3 target);
     bool retarget(Agent& a);
     bool slideTarget(dtPathCorridor& corridor, const float goal[3]);
@@ -171,6 +171,9 @@ private:
     std::shared_ptr<const NavMesh> mesh_;
     std::unique_ptr<NavQuery> query_;
     std::unique_ptr<dtCrowd, CrowdDeleter> crowd_;
+    // The crowd's agents lie in one array, indexed by crowd index (the library's own
+    // lookup is a call into it, three or four times per agent a frame).
+    dtCrowdAgent* crowdAgents_ = nullptr;
     std::vector<Agent> agents_;
     std::vector<std::uint32_t> free_;
     std::function<void(const NavDiagnostic&)> sink_;

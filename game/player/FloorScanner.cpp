@@ -1,5 +1,7 @@
 #include "game/player/FloorScanner.h"
 
+#include <cstring>
+
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics_system.h"
@@ -18,10 +20,44 @@ std::optional<RaycastHit> FloorScanner::cast(PhysicsSystem& physics, const Ray& 
     return physics.raycast(ray.origin, ray.direction, ray.range);
 }
 
+namespace {
+
+// Bit for bit: a value that compares equal but differs (-0, NaN) counts as moved.
+template <class T> bool same(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) == 0; }
+
+} // namespace
+
+void FloorScanner::keepChain() {
+    int n = 0;
+    for (const GameObject* o = &gameObject(); o; o = o->parent()) {
+        if (n == kMaxLinks) {
+            sharedLinks_ = 0;
+            return;
+        }
+        const Transform& t = o->transform();
+        sharedChain_[n++] = {o, t.localPosition(), t.localRotation(), t.localScale()};
+    }
+    sharedLinks_ = n;
+}
+
+bool FloorScanner::sameChain() const {
+    int n = 0;
+    for (const GameObject* o = &gameObject(); o; o = o->parent(), ++n) {
+        if (n == sharedLinks_) return false;
+        const Link& l = sharedChain_[n];
+        const Transform& t = o->transform();
+        if (l.object != o || !same(l.position, t.localPosition()) || !same(l.rotation, t.localRotation()) ||
+            !same(l.scale, t.localScale()))
+            return false;
+    }
+    return n == sharedLinks_;
+}
+
 void FloorScanner::share(const Ray& ray, const GameObject* floor) {
     // Good until the physics world steps again: the frame steps of this frame.
     const Time& t = world().time();
     sharedRay_ = ray;
+    keepChain();
     sharedFloor_ = floor;
     sharedFrame_ = t.inPhysicsStep ? UINT64_MAX : t.frameCount;
 }
@@ -29,14 +65,16 @@ void FloorScanner::share(const Ray& ray, const GameObject* floor) {
 void FloorScanner::onFrame() {
     PhysicsSystem* physics = PhysicsSystem::of(world());
     if (!physics) return;
-    const Ray r = ray();
     // The same ray, cast since the last physics step: its hit stands.
-    if (sharedFrame_ == world().time().frameCount && sharedRay_ == r) {
+    if (sharedFrame_ == world().time().frameCount) {
         sharedFrame_ = UINT64_MAX;
-        if (sharedFloor_) take(*sharedFloor_);
-        return;
+        const bool still = sharedLinks_ > 0 ? Range == sharedRay_.range && sameChain() : ray() == sharedRay_;
+        if (still) {
+            if (sharedFloor_) take(*sharedFloor_);
+            return;
+        }
     }
-    auto hit = cast(*physics, r);
+    auto hit = cast(*physics, ray());
     if (hit && hit->gameObject) take(*hit->gameObject);
 }
 

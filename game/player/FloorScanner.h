@@ -34,13 +34,28 @@ public:
     // The ray the frame step casts, from where the probe is now.
     Ray ray() const;
     static std::optional<RaycastHit> cast(PhysicsSystem& physics, const Ray& ray);
-    // This frame's ray, cast already; `floor` is what it hit (null: nothing).
+    // This frame's ray as ray() gives it now, cast already; `floor` is what it hit (null:
+    // nothing).
     void share(const Ray& ray, const GameObject* floor);
 
 private:
     void take(const GameObject& floor);
 
+    // The local poses from the probe up to its root: the same bits give the same ray, so
+    // the frame step can tell the shared ray still holds without working it out again.
+    struct Link {
+        const GameObject* object;
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale;
+    };
+    static constexpr int kMaxLinks = 4;
+    void keepChain();
+    bool sameChain() const;
+
     Ray sharedRay_;
+    Link sharedChain_[kMaxLinks];
+    int sharedLinks_ = 0; // 0: a deeper chain, whose rays are compared instead
     const GameObject* sharedFloor_ = nullptr; // good for the frame it was shared in
     uint64_t sharedFrame_ = UINT64_MAX;
 };

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <set>
 
 #include "engine/core/math.h"
@@ -16,6 +19,23 @@ TEST(Math, EulerRoundTripsInZeroTo360) {
             EXPECT_GE(v, 0.0f);
             EXPECT_LT(v, 360.0f);
         }
+    }
+}
+
+// Euler angles with zeros in them (skipped as no turn) give the same bits as the three
+// turns multiplied out; a negative zero is a turn like any other.
+TEST(Math, EulerWithZeroAnglesIsTheFullProductToTheBit) {
+    auto full = [](Vec3 d) {
+        return Quat::angleAxis(d.y, Vec3::up()) * Quat::angleAxis(d.x, Vec3::right()) *
+               Quat::angleAxis(d.z, Vec3::forward());
+    };
+    auto bits = [](Quat q) {
+        return std::array{std::bit_cast<uint32_t>(q.x), std::bit_cast<uint32_t>(q.y), std::bit_cast<uint32_t>(q.z),
+                          std::bit_cast<uint32_t>(q.w)};
+    };
+    for (Vec3 d : {Vec3{0, 0, 0}, Vec3{0, 0, -6}, Vec3{0, 0, 6}, Vec3{0, 90, 0}, Vec3{-90, 0, 0}, Vec3{0, -0.0f, -6},
+                   Vec3{-0.0f, 0, 6}, Vec3{-0.0f, -0.0f, -0.0f}, Vec3{10, 0, 30}, Vec3{1e-30f, 0, 0}}) {
+        EXPECT_EQ(bits(Quat::euler(d)), bits(full(d))) << d.x << " " << d.y << " " << d.z;
     }
 }
 

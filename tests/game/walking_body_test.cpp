@@ -41,13 +41,21 @@ Json walker(Json body = Json::object(), bool rigidBody = false, Vec3 at = {0, 0,
                {"components", {component("FloorScanner", {{"Range", 2}})}}}}}};
 }
 
-// Moves the probe aside after the body's frame step and back in the late step.
+// Moves the probe aside after the body's frame step and back in the late step: the probe
+// itself or the walker it hangs from; or shortens its ray for that time.
 struct ShiftProbe : Component {
-    void onFrame() override { probe().setLocalPosition({5, 0.5f, 0}); }
-    void onLateFrame() override { probe().setLocalPosition({0, 0.5f, 0}); }
-    Transform& probe() { return gameObject().findChild("Probe")->transform(); }
+    int what = 0; // 0 the probe, 1 the walker, 2 the probe's range
+    void onFrame() override { shift(true); }
+    void onLateFrame() override { shift(false); }
+    void shift(bool away) {
+        GameObject& probe = *gameObject().findChild("Probe");
+        if (what == 0) probe.transform().setLocalPosition(away ? Vec3{5, 0.5f, 0} : Vec3{0, 0.5f, 0});
+        if (what == 1) transform().setLocalPosition(away ? Vec3{5, 0, 0} : Vec3{0, 0, 0});
+        if (what == 2) probe.getComponent<FloorScanner>()->Range = away ? 0.1f : 2.0f;
+    }
 };
-const Registration shiftReg = registerComponent<ShiftProbe>("TestShiftProbe", [](auto&) {});
+const Registration shiftReg =
+    registerComponent<ShiftProbe>("TestShiftProbe", [](auto& t) { t.field("what", &ShiftProbe::what); });
 
 Json bodyScene(Json walkerJson, const std::string& floorTag, Json extra = Json::array()) {
     Json f = floorBlock();
@@ -252,16 +260,26 @@ TEST(WalkingBody, TheGroundCheckAndTheFloorProbeFindWhatTheirOwnRaysFind) {
     }
 }
 
-// A probe moved after the body cast its ray casts again from where it is.
+// A probe moved after the body cast its ray (by itself or with its parent), or given
+// another range, casts again.
 TEST(WalkingBody, AProbeMovedAfterTheBodysStepCastsItsOwnRay) {
-    Json w = walker({{"FloorScanner", "Walker/Probe"}});
-    w["components"].push_back(component("TestShiftProbe"));
-    Body h(w, "WoodFloor", {tagged(block("Rug", {5, 0.005f, 0}, {2, 0.01f, 2}), "GrassFloor")});
-    h.frames(3);
-    EXPECT_TRUE(h.body().m_IsGrounded);
-    const auto& probe = *h.at("Walker/Probe")->getComponent<FloorScanner>();
-    EXPECT_TRUE(probe.GrassFloor);
-    EXPECT_FALSE(probe.WoodFloor);
+    struct Case {
+        const char* name;
+        int what;
+        bool onRug; // else nothing within the short ray
+    };
+    for (const Case c : {Case{"the probe moved", 0, true}, Case{"the walker moved", 1, true},
+                         Case{"a shorter ray", 2, false}}) {
+        SCOPED_TRACE(c.name);
+        Json w = walker({{"FloorScanner", "Walker/Probe"}});
+        w["components"].push_back(component("TestShiftProbe", {{"what", c.what}}));
+        Body h(w, "WoodFloor", {tagged(block("Rug", {5, 0.005f, 0}, {2, 0.01f, 2}), "GrassFloor")});
+        h.frames(3);
+        EXPECT_TRUE(h.body().m_IsGrounded);
+        const auto& probe = *h.at("Walker/Probe")->getComponent<FloorScanner>();
+        EXPECT_EQ(probe.GrassFloor, c.onRug);
+        EXPECT_FALSE(probe.WoodFloor);
+    }
 }
 
 } // namespace
