@@ -38,7 +38,10 @@ enum StepFlags : uint8_t {
     // events only when a component on either side hears them.
     kHearsTriggers = 8,
     kHearsCollisions = 16,
-    kStepAll = 31, // every step and event: what a type of unknown hooks is given
+    // Of those, the stays (sent every step while a pair touches, and mostly unheard).
+    kHearsTriggerStay = 32,
+    kHearsCollisionStay = 64,
+    kStepAll = 127, // every step and event: what a type of unknown hooks is given
 };
 
 class Component {
@@ -128,6 +131,16 @@ constexpr uint8_t eventFlagsOf() {
                   !std::is_same_v<decltype(&T::onCollisionStay), Touch> ||
                   !std::is_same_v<decltype(&T::onCollisionExit), Touch>)
         f |= kHearsCollisions;
+    return f;
+}
+
+// Whether it overrides onTriggerStay (kHearsTriggerStay) or onCollisionStay (kHearsCollisionStay).
+template <class T>
+constexpr uint8_t stayFlagsOf() {
+    uint8_t f = kStepNone;
+    if constexpr (!std::is_same_v<decltype(&T::onTriggerStay), void (Component::*)(Collider&)>) f |= kHearsTriggerStay;
+    if constexpr (!std::is_same_v<decltype(&T::onCollisionStay), void (Component::*)(const Collision&)>)
+        f |= kHearsCollisionStay;
     return f;
 }
 

@@ -182,7 +182,7 @@ template <class T, class... Args>
 T* GameObject::addComponent(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = c.get();
-    addComponent(std::move(c), stepFlagsOf<T>() | eventFlagsOf<T>());
+    addComponent(std::move(c), stepFlagsOf<T>() | eventFlagsOf<T>() | stayFlagsOf<T>());
     return raw;
 }
 

@@ -403,7 +403,7 @@ Registration registerComponent(std::string name, Fn describe) {
     auto info = std::make_unique<TypeInfo>();
     info->name = std::move(name);
     info->cpp = typeid(T);
-    info->steps = stepFlagsOf<T>() | eventFlagsOf<T>();
+    info->steps = stepFlagsOf<T>() | eventFlagsOf<T>() | stayFlagsOf<T>();
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
         info->create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
     TypeBuilder<T> b(*info);

@@ -129,6 +129,7 @@ void PhysicsSystem::applyIgnores(Collider& c, phys::ColliderId id) {
 void PhysicsSystem::map(phys::ColliderId id, Collider& c) {
     if (byId_.size() <= id.index) byId_.resize(id.index + 1);
     byId_[id.index] = {id.generation, &c};
+    if (id.index < staysHeard_.size()) staysHeard_[id.index] = kStepAll;
 }
 
 void PhysicsSystem::unmap(phys::ColliderId id) {
@@ -479,6 +480,22 @@ uint8_t hooksOn(const GameObject& o) {
     return f;
 }
 
+uint8_t staysOn(const GameObject& o) {
+    uint8_t f = 0;
+    for (const auto& c : o.components())
+        if (!c->isRemoved()) {
+            if (c->hears(kHearsTriggerStay)) f |= kHearsTriggerStay;
+            if (c->hears(kHearsCollisionStay)) f |= kHearsCollisionStay;
+        }
+    return f;
+}
+
+uint8_t staysOf(const Collider& c, const Rigidbody* body) {
+    uint8_t f = staysOn(c.gameObject());
+    if (body && &body->gameObject() != &c.gameObject()) f |= staysOn(body->gameObject());
+    return f;
+}
+
 // The components of `o` that have the hook, as they are now: handlers may add and remove
 // components. Held on the stack unless the object has very many.
 template <class F>
@@ -513,10 +530,25 @@ uint8_t PhysicsSystem::listenersOf(const Collider& c, const Rigidbody* body) con
 void PhysicsSystem::updateListening() {
     if (world_.componentEpoch() == listenEpoch_) return;
     listenEpoch_ = world_.componentEpoch();
+    staysHeard_.assign(byId_.size(), kStepAll);
     for (ShapeCollider* c : colliders_)
-        if (!c->id_.isNull()) bullet_->setListening(c->id_, listenersOf(*c, c->body_));
+        if (!c->id_.isNull()) {
+            bullet_->setListening(c->id_, listenersOf(*c, c->body_));
+            if (c->id_.index < staysHeard_.size()) staysHeard_[c->id_.index] = staysOf(*c, c->body_);
+        }
     for (CharacterController* cc : movers_)
-        if (cc->mover_) bullet_->setListening(cc->mover_->collider(), listenersOf(*cc, nullptr));
+        if (cc->mover_) {
+            const phys::ColliderId id = cc->mover_->collider();
+            bullet_->setListening(id, listenersOf(*cc, nullptr));
+            if (id.index < staysHeard_.size()) staysHeard_[id.index] = staysOf(*cc, nullptr);
+        }
+}
+
+bool PhysicsSystem::staysHeard(phys::ColliderId a, phys::ColliderId b, uint8_t hook) const {
+    // Components added or taken off since the last look: ask them as sending would.
+    if (world_.componentEpoch() != listenEpoch_) return true;
+    auto of = [&](phys::ColliderId id) { return id.index < staysHeard_.size() ? staysHeard_[id.index] : uint8_t(kStepAll); };
+    return ((of(a) | of(b)) & hook) != 0;
 }
 
 template <class F>
@@ -603,6 +635,8 @@ void PhysicsSystem::dispatch() {
     for (size_t i = 0; i < triggerQueue_.size(); ++i) {
         const phys::TriggerEvent e = triggerQueue_[i];
         triggerCursor_ = i + 1; // this one counts as told: its exits follow it
+        // A stay that no component on either side hears would call nobody.
+        if (e.phase == phys::ContactPhase::Stay && !staysHeard(e.trigger, e.other, kHearsTriggerStay)) continue;
         Collider* a = colliderOf(e.trigger);
         Collider* b = colliderOf(e.other);
         if (!a || !b) continue;
@@ -624,6 +658,7 @@ void PhysicsSystem::dispatch() {
     for (size_t i = 0; i < contactQueue_.size(); ++i) {
         const phys::ContactEvent e = contactQueue_[i];
         contactCursor_ = i + 1;
+        if (e.phase == phys::ContactPhase::Stay && !staysHeard(e.a, e.b, kHearsCollisionStay)) continue;
         Collider* a = colliderOf(e.a);
         Collider* b = colliderOf(e.b);
         if (!a || !b) continue;

@@ -204,6 +204,10 @@ private:
     bool dirty_ = false;
     bool stepped_ = false; // the Bullet world has run since it was made
     uint64_t listenEpoch_ = ~uint64_t(0); // the world's component epoch the listening was worked out at
+    // Per collider slot, as of listenEpoch_: whether anybody hears its stays (kHearsTriggerStay,
+    // kHearsCollisionStay bits); a slot mapped since then counts as heard.
+    std::vector<uint8_t> staysHeard_;
+    bool staysHeard(phys::ColliderId a, phys::ColliderId b, uint8_t hook) const;
     // Handed to collision hooks; kept so that sending allocates nothing.
     Collision collisionA_, collisionB_;
 };

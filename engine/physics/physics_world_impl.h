@@ -88,10 +88,13 @@ struct BodyRec {
     std::optional<btTransform> kinematicTarget;
 };
 
+// A pair's sort key: both ids packed, in the order of (index, generation) pairs.
+inline uint64_t packedId(ColliderId id) { return uint64_t(id.index) << 32 | id.generation; }
+
 struct TriggerPair {
     ColliderId trigger, other;
     uint64_t triggerUser = 0, otherUser = 0;
-    auto key() const { return std::pair(trigger, other); }
+    auto key() const { return std::pair(packedId(trigger), packedId(other)); }
 };
 
 struct ContactPair {
@@ -101,7 +104,7 @@ struct ContactPair {
     int pointCount = 0;
     std::array<ContactPoint, 4> points{};
     uint32_t order = 0; // where its first point came in the step, to keep the points in order
-    auto key() const { return std::pair(a, b); }
+    auto key() const { return std::pair(packedId(a), packedId(b)); }
 };
 
 /// Closest hit of a convex sweep, for the mover.
@@ -131,7 +134,7 @@ public:
     std::array<LayerMask, kLayerCount> matrix{};
 
     std::unique_ptr<btDefaultCollisionConfiguration> config;
-    PrimitiveContacts primitives; // before the dispatcher, which uses it
+    PrimitiveContacts primitives{true}; // before the dispatcher, which uses it; triggers tracked
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;

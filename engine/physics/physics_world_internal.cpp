@@ -1077,24 +1077,32 @@ void PhysicsWorldImpl::collectEvents() {
     for (int i = 0; i < dispatcher->getNumManifolds(); ++i) {
         btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
         if (m->getNumContacts() == 0) continue;
-        // Most pairs (boxes on a floor) have nobody listening on either side.
-        if (!objectListens(m->getBody0(), kListenAll) && !objectListens(m->getBody1(), kListenAll)) continue;
+        // Most pairs (boxes on a floor, walkers against boxes) have nobody listening on either
+        // side for what they can give: triggers are objects of their own without contact
+        // response, so a pair of two responding objects gives contacts only.
+        const uint8_t can = m->getBody0()->hasContactResponse() && m->getBody1()->hasContactResponse()
+                                ? kListenContacts
+                                : kListenTriggers;
+        if (!objectListens(m->getBody0(), can) && !objectListens(m->getBody1(), can)) continue;
         for (int p = 0; p < m->getNumContacts(); ++p) {
             const btManifoldPoint& pt = m->getContactPoint(p);
             ColliderId a = resolve(m->getBody0(), pt.m_index0);
             ColliderId b = resolve(m->getBody1(), pt.m_index1);
-            if (!pairAllowed(a, b)) continue;
-            const ColliderRec& ca = *collider(a);
-            const ColliderRec& cb = *collider(b);
+            const ColliderRec* pa = collider(a);
+            const ColliderRec* pb = collider(b);
+            if (!pa || !pb) continue;
+            const ColliderRec& ca = *pa;
+            const ColliderRec& cb = *pb;
             const uint8_t listens = ca.listens | cb.listens;
+            // What nobody hears or what does not touch is left before the pair's rules.
             if (ca.trigger || cb.trigger) {
-                if (pt.getDistance() > 0 || !(listens & kListenTriggers)) continue;
+                if (pt.getDistance() > 0 || !(listens & kListenTriggers) || !pairAllowed(a, b)) continue;
                 bool aIsTrigger = ca.trigger && (!cb.trigger || a < b);
                 if (aIsTrigger) triggers.push_back({a, b, ca.userValue, cb.userValue});
                 else triggers.push_back({b, a, cb.userValue, ca.userValue});
                 continue;
             }
-            if (pt.getDistance() > kContactSlop || !(listens & kListenContacts)) continue;
+            if (pt.getDistance() > kContactSlop || !(listens & kListenContacts) || !pairAllowed(a, b)) continue;
             ContactPoint cp{toVec(pt.getPositionWorldOnB()), toVec(pt.m_normalWorldOnB), pt.getDistance()};
             bool swap = b < a;
             if (swap) cp = {toVec(pt.getPositionWorldOnA()), -toVec(pt.m_normalWorldOnB), pt.getDistance()};
@@ -1104,6 +1112,21 @@ void PhysicsWorldImpl::collectEvents() {
             contacts.push_back({lo, hi, rl.userValue, rh.userValue, velocityOf(rl) - velocityOf(rh), 1, {cp},
                                 uint32_t(contacts.size())});
         }
+    }
+    // Trigger pairs of whole objects keep no manifold, only whether they touch.
+    for (const TriggerTouch* t : primitives.triggerPairs()) {
+        if (!t->touching) continue;
+        ColliderId a = resolve(t->body0, -1);
+        ColliderId b = resolve(t->body1, -1);
+        const ColliderRec* pa = collider(a);
+        const ColliderRec* pb = collider(b);
+        if (!pa || !pb || !((pa->listens | pb->listens) & kListenTriggers) || !pairAllowed(a, b)) continue;
+        const ColliderRec& ca = *pa;
+        const ColliderRec& cb = *pb;
+        if (ca.trigger && (!cb.trigger || a < b))
+            triggers.push_back({a, b, ca.userValue, cb.userValue});
+        else
+            triggers.push_back({b, a, cb.userValue, ca.userValue});
     }
 
     auto byKey = [](const auto& x, const auto& y) { return x.key() < y.key(); };

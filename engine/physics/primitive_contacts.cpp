@@ -11,8 +11,10 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <new>
 #include <optional>
+#include <vector>
 
 namespace vorgo::phys {
 namespace {
@@ -307,12 +309,8 @@ int rank(const btCollisionShape* s) {
     }
 }
 
-void findContacts(const btCollisionObjectWrapper* wa, const btCollisionObjectWrapper* wb, btScalar threshold,
-                  bool onePoint, Contacts& out) {
-    const btCollisionShape* sa = wa->getCollisionShape();
-    const btCollisionShape* sb = wb->getCollisionShape();
-    const btTransform& ta = wa->getWorldTransform();
-    const btTransform& tb = wb->getWorldTransform();
+void findContacts(const btCollisionShape* sa, const btTransform& ta, const btCollisionShape* sb, const btTransform& tb,
+                  btScalar threshold, bool onePoint, Contacts& out) {
     const int ra = rank(sa), rb = rank(sb);
     if (rb == 2) {
         const auto* box = static_cast<const btBoxShape*>(sb);
@@ -336,18 +334,152 @@ void findContacts(const btCollisionObjectWrapper* wa, const btCollisionObjectWra
     }
 }
 
+// A trigger pair's points as Bullet's persistent manifold would keep them: local points on
+// both objects, the normal and the distance, added, replaced, crowded out and broken by the
+// manifold's own rules and arithmetic, so the steps it touches on are the same.
+class TouchPoints {
+public:
+    void add(const btTransform& ta, const btTransform& tb, const btVector3& normalOnB,
+             const btVector3& pointOnB, btScalar depth, btScalar threshold) {
+        if (depth > threshold) return;
+        const btVector3 pointA = pointOnB + normalOnB * depth;
+        Point p{ta.invXform(pointA), tb.invXform(pointOnB), normalOnB, depth};
+        // The nearest kept point on A within the breaking distance is this one again.
+        int index = -1;
+        btScalar nearest = threshold * threshold;
+        for (int i = 0; i < count_; ++i) {
+            const btVector3 d = points_[size_t(i)].localA - p.localA;
+            if (const btScalar d2 = d.dot(d); d2 < nearest) nearest = d2, index = i;
+        }
+        if (index < 0) {
+            if (count_ < int(points_.size()))
+                index = count_++;
+            else
+                index = crowdedOut(p);
+        }
+        points_[size_t(index)] = p;
+    }
+
+    // The distances at the objects' new frames; points beyond the breaking distance, or
+    // slid apart sideways by more than it, go.
+    void refresh(const btTransform& ta, const btTransform& tb, btScalar threshold) {
+        btVector3 worldA[4], worldB[4];
+        for (int i = count_ - 1; i >= 0; --i) {
+            Point& p = points_[size_t(i)];
+            worldA[i] = ta(p.localA);
+            worldB[i] = tb(p.localB);
+            p.distance = (worldA[i] - worldB[i]).dot(p.normal);
+        }
+        for (int i = count_ - 1; i >= 0; --i) {
+            const Point& p = points_[size_t(i)];
+            bool keep = p.distance <= threshold;
+            if (keep) {
+                const btVector3 projected = worldA[i] - p.normal * p.distance;
+                const btVector3 drift = worldB[i] - projected;
+                keep = drift.dot(drift) <= threshold * threshold;
+            }
+            if (!keep) {
+                const int last = --count_;
+                if (i != last)
+                    points_[size_t(i)] = points_[size_t(last)], worldA[i] = worldA[last],
+                    worldB[i] = worldB[last];
+            }
+        }
+    }
+
+    bool touching() const {
+        for (int i = 0; i < count_; ++i)
+            if (points_[size_t(i)].distance <= 0) return true;
+        return false;
+    }
+
+private:
+    struct Point {
+        btVector3 localA, localB, normal;
+        btScalar distance = 0;
+    };
+
+    // A fifth point replaces one of the four: the deepest stays, and of the rest the one
+    // whose replacement leaves the largest area.
+    int crowdedOut(const Point& p) const {
+        int deepest = -1;
+        btScalar depth = p.distance;
+        for (int i = 0; i < 4; ++i)
+            if (points_[size_t(i)].distance < depth) deepest = i, depth = points_[size_t(i)].distance;
+        auto area = [&](int skip, int i0, int i1, int i2) {
+            if (skip == deepest) return btScalar(0);
+            const btVector3 a = p.localA - points_[size_t(i0)].localA;
+            const btVector3 b = points_[size_t(i1)].localA - points_[size_t(i2)].localA;
+            return a.cross(b).length2();
+        };
+        const btVector4 areas(area(0, 1, 3, 2), area(1, 0, 3, 2), area(2, 0, 3, 1), area(3, 0, 2, 1));
+        return std::max(areas.closestAxis4(), 0);
+    }
+
+    std::array<Point, 4> points_{};
+    int count_ = 0;
+};
+
+// A trigger pair's state, kept outside the algorithm (whose block in the dispatcher's pool
+// is sized for Bullet's own algorithms) and reused once its pair has gone.
+struct TouchState : TriggerTouch {
+    TouchPoints points;
+    btScalar threshold = -1; // the breaking distance, once known
+    size_t slot = 0;         // in the list of live pairs
+};
+
+// The live trigger pairs and the spare states, so a step allocates nothing once warm.
+struct TouchStates {
+    std::vector<TriggerTouch*> live;
+    std::vector<std::unique_ptr<TouchState>> spare;
+
+    TouchState* acquire(const btCollisionObject* o0, const btCollisionObject* o1) {
+        std::unique_ptr<TouchState> s;
+        if (spare.empty()) s = std::make_unique<TouchState>();
+        else s = std::move(spare.back()), spare.pop_back(), *s = TouchState{};
+        s->body0 = o0;
+        s->body1 = o1;
+        s->slot = live.size();
+        live.push_back(s.get());
+        return s.release();
+    }
+    void release(TouchState* s) {
+        auto* moved = static_cast<TouchState*>(live.back());
+        moved->slot = s->slot;
+        live[s->slot] = moved;
+        live.pop_back();
+        spare.emplace_back(s);
+    }
+    ~TouchStates() {
+        for (TriggerTouch* t : live) delete static_cast<TouchState*>(t);
+    }
+};
+
 class PrimitivePairAlgorithm : public btActivatingCollisionAlgorithm {
 public:
     PrimitivePairAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* w0,
-                           const btCollisionObjectWrapper* w1)
-        : btActivatingCollisionAlgorithm(ci, w0, w1), manifold_(ci.m_manifold) {}
+                           const btCollisionObjectWrapper* w1, TouchStates* touches)
+        : btActivatingCollisionAlgorithm(ci, w0, w1), manifold_(ci.m_manifold) {
+        const btCollisionObject* o0 = w0->getCollisionObject();
+        const btCollisionObject* o1 = w1->getCollisionObject();
+        // Only a pair of whole objects: inside a compound the points share its manifold, and
+        // their child indices tell which colliders touch.
+        if (touches && !manifold_ && (!o0->hasContactResponse() || !o1->hasContactResponse()) &&
+            w0->getCollisionShape() == o0->getCollisionShape() && w1->getCollisionShape() == o1->getCollisionShape()) {
+            touches_ = touches;
+            touch_ = touches->acquire(o0, o1);
+        }
+    }
 
     ~PrimitivePairAlgorithm() override {
+        if (touches_) touches_->release(touch_);
         if (own_ && manifold_) m_dispatcher->releaseManifold(manifold_);
     }
 
     void processCollision(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
                           const btDispatcherInfo&, btManifoldResult* resultOut) override {
+        if (touches_)
+            return touch(w0->getCollisionObject(), w1->getCollisionObject(), resultOut->m_closestPointDistanceThreshold);
         if (!manifold_) {
             // Made here as Bullet's convex algorithm does, so the breaking threshold is the same.
             manifold_ = m_dispatcher->getNewManifold(w0->getCollisionObject(), w1->getCollisionObject());
@@ -360,8 +492,11 @@ public:
         const bool onePoint =
             !w0->getCollisionObject()->hasContactResponse() || !w1->getCollisionObject()->hasContactResponse();
         const bool swapped = rank(w0->getCollisionShape()) > rank(w1->getCollisionShape());
+        const btCollisionObjectWrapper* wa = swapped ? w1 : w0;
+        const btCollisionObjectWrapper* wb = swapped ? w0 : w1;
         Contacts found;
-        findContacts(swapped ? w1 : w0, swapped ? w0 : w1, threshold, onePoint, found);
+        findContacts(wa->getCollisionShape(), wa->getWorldTransform(), wb->getCollisionShape(), wb->getWorldTransform(),
+                     threshold, onePoint, found);
         for (int i = 0; i < found.count; ++i) {
             const Contact& c = found.items[size_t(i)];
             if (!swapped) resultOut->addContactPoint(c.normalOnB, c.pointOnB, c.distance);
@@ -380,17 +515,50 @@ public:
     }
 
     struct CreateFunc : btCollisionAlgorithmCreateFunc {
+        TouchStates* touches = nullptr;
         btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
                                                        const btCollisionObjectWrapper* w0,
                                                        const btCollisionObjectWrapper* w1) override {
             void* memory = ci.m_dispatcher1->allocateCollisionAlgorithm(int(sizeof(PrimitivePairAlgorithm)));
-            return new (memory) PrimitivePairAlgorithm(ci, w0, w1);
+            return new (memory) PrimitivePairAlgorithm(ci, w0, w1, touches);
         }
     };
 
 private:
+    // A trigger pair of whole objects keeps its points and whether it touches, no manifold.
+    void touch(const btCollisionObject* o0, const btCollisionObject* o1, btScalar closestPointDistanceThreshold) {
+        btScalar& threshold = touch_->threshold;
+        if (threshold < 0) {
+            // What the dispatcher would give the pair's manifold.
+            auto& d = static_cast<btCollisionDispatcher&>(*m_dispatcher);
+            threshold = d.getDispatcherFlags() & btCollisionDispatcher::CD_USE_RELATIVE_CONTACT_BREAKING_THRESHOLD
+                            ? btMin(o0->getCollisionShape()->getContactBreakingThreshold(gContactBreakingThreshold),
+                                    o1->getCollisionShape()->getContactBreakingThreshold(gContactBreakingThreshold))
+                            : gContactBreakingThreshold;
+        }
+        // The dispatcher hands a pair over in the order it was made in: body0 is o0.
+        const btCollisionShape* s0 = o0->getCollisionShape();
+        const btCollisionShape* s1 = o1->getCollisionShape();
+        const btTransform& t0 = o0->getWorldTransform();
+        const btTransform& t1 = o1->getWorldTransform();
+        const bool swapped = rank(s0) > rank(s1);
+        const btScalar reach = threshold + closestPointDistanceThreshold;
+        Contacts found;
+        if (!swapped) findContacts(s0, t0, s1, t1, reach, true, found);
+        else findContacts(s1, t1, s0, t0, reach, true, found);
+        for (int i = 0; i < found.count; ++i) {
+            const Contact& c = found.items[size_t(i)];
+            if (!swapped) touch_->points.add(t0, t1, c.normalOnB, c.pointOnB, c.distance, threshold);
+            else touch_->points.add(t0, t1, -c.normalOnB, c.pointOnB + c.normalOnB * c.distance, c.distance, threshold);
+        }
+        touch_->points.refresh(t0, t1, threshold);
+        touch_->touching = touch_->points.touching();
+    }
+
     btPersistentManifold* manifold_ = nullptr;
     bool own_ = false;
+    TouchStates* touches_ = nullptr; // set for a trigger pair kept as a TriggerTouch
+    TouchState* touch_ = nullptr;
 };
 
 // The dispatcher hands out blocks of its pool, sized for Bullet's own algorithms.
@@ -398,7 +566,17 @@ static_assert(sizeof(PrimitivePairAlgorithm) <= sizeof(btConvexConvexAlgorithm))
 
 } // namespace
 
-PrimitiveContacts::PrimitiveContacts() : create_(std::make_unique<PrimitivePairAlgorithm::CreateFunc>()) {}
+struct PrimitiveContacts::Create : PrimitivePairAlgorithm::CreateFunc {
+    TouchStates states;
+};
+
+PrimitiveContacts::PrimitiveContacts(bool trackTriggers) : create_(std::make_unique<Create>()) {
+    if (trackTriggers) create_->touches = &create_->states;
+}
+
+std::span<TriggerTouch* const> PrimitiveContacts::triggerPairs() const {
+    return create_->states.live;
+}
 PrimitiveContacts::~PrimitiveContacts() = default;
 
 void PrimitiveContacts::install(btCollisionDispatcher& dispatcher) const {

@@ -36,7 +36,9 @@ struct Found {
 // body 0 and the order of the pair is the table's.
 class PairWorld {
 public:
-    PairWorld(const btCollisionShape& first, const btCollisionShape& second, bool ours) {
+    // `trackTriggers`: a trigger pair keeps its points itself, as the physics world has it.
+    PairWorld(const btCollisionShape& first, const btCollisionShape& second, bool ours, bool trackTriggers = false)
+        : primitives_(trackTriggers) {
         if (ours) primitives_.install(dispatcher_);
         a_.setCollisionShape(const_cast<btCollisionShape*>(&first));
         b_.setCollisionShape(const_cast<btCollisionShape*>(&second));
@@ -48,6 +50,13 @@ public:
         world_.removeCollisionObject(&a_);
     }
     btCollisionObject& first() { return a_; }
+    int manifolds() const { return dispatcher_.getNumManifolds(); }
+    // Whether the tracked trigger pair touches, as of the last collide.
+    bool touching() const {
+        for (const TriggerTouch* t : primitives_.triggerPairs())
+            if (t->touching) return true;
+        return false;
+    }
 
     Found collide(const btTransform& t1, const btTransform& t2) {
         a_.setWorldTransform(t1);
@@ -307,6 +316,58 @@ TEST(TriggerPasses, SwingingTriggersInTheWorldTouchOnTheStepsOfAPlainPairWorld) 
             }
         }
         EXPECT_EQ(touched, expected) << "radius " << r;
+    }
+}
+
+// A trigger pair keeps its points itself, without a Bullet manifold: for triggers that turn
+// as they go (a foot's swing, a tumbling capsule), through a box and out of its far side
+// (where Bullet keeps a point of the near face for steps after they part) and along its
+// edge, it must touch on the steps Bullet's manifold has a point at or under zero distance.
+TEST(TriggerPasses, TrackedTriggerPairsTouchOnTheStepsOfBulletsManifold) {
+    struct Pass {
+        std::unique_ptr<btConvexShape> (*shape)();
+        btVector3 from, to, axis;
+        float degreesPerStep;
+        float jitter = 0; // shakes it about its path: at the box's centre, out through every face in turn
+    };
+    const Pass passes[] = {
+        {[] { return sphere(0.3f); }, {-1.6f, 0.1f, 0.1f}, {1.6f, 0.1f, 0.1f}, {0, 0, 1}, 0},
+        {[] { return sphere(0.3f); }, {-1.6f, 0.1f, 0.1f}, {1.6f, 0.2f, 0.0f}, {0, 0, 1}, 9},
+        {[] { return capsule(0.2f, 0.6f); }, {-1.6f, 0.2f, 0.1f}, {1.6f, -0.1f, 0.3f}, {1, 1, 0}, 7},
+        {[] { return capsule(0.2f, 0.6f); }, {-1.6f, 0.2f, 0.1f}, {1.6f, 0.2f, 0.1f}, {1, 0, 0}, 0.5f},
+        {[] { return capsule(0.2f, 0.6f); }, {-1.4f, 0.65f, 0.65f}, {1.4f, 0.7f, 0.6f}, {0, 1, 1}, 4},
+        {[] { return sphere(0.07f); }, {-0.9f, 0.52f, -0.3f}, {0.9f, 0.5f, 0.2f}, {1, 0, 0}, 25},
+        {[] { return sphere(0.3f); }, {0, 0, 0}, {0, 0, 0}, {0, 1, 0}, 0.01f, 0.002f},
+    };
+    constexpr int kSteps = 160;
+    auto block = box({0.5f, 0.5f, 0.5f});
+    for (const Pass& pass : passes) {
+        auto moving = pass.shape();
+        PairWorld bullet(*moving, *block, true), tracked(*moving, *block, true, true);
+        for (PairWorld* pair : {&bullet, &tracked})
+            pair->first().setCollisionFlags(pair->first().getCollisionFlags() |
+                                            btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        std::vector<int> expected, touched;
+        int lastOverlap = 0;
+        for (int i = 1; i <= kSteps; ++i) {
+            const btVector3 shake(std::sin(1.3f * float(i)), std::sin(2.1f * float(i)),
+                                  std::cos(0.7f * float(i)));
+            const btTransform t(
+                btQuaternion(pass.axis.normalized(), pass.degreesPerStep * float(i) * SIMD_PI / 180),
+                pass.from.lerp(pass.to, float(i) / kSteps) + shake * pass.jitter);
+            Found f = bullet.collide(t, kAtOrigin);
+            if (f.points > 0 && f.distance <= 0) expected.push_back(i);
+            EXPECT_EQ(tracked.collide(t, kAtOrigin).points, 0);
+            if (tracked.touching()) touched.push_back(i);
+            Found now = collide(*moving, t, *block, kAtOrigin, true);
+            if (now.points > 0 && now.distance <= 0) lastOverlap = i;
+        }
+        ASSERT_FALSE(expected.empty());
+        EXPECT_EQ(touched, expected) << "pass " << (&pass - passes);
+        EXPECT_EQ(tracked.manifolds(), 0);
+        if (&pass == &passes[0]) {
+            EXPECT_GT(expected.back(), lastOverlap); // the late exit is there
+        }
     }
 }
 

@@ -190,5 +190,57 @@ TEST_F(PhysicsScene, HandlerThatDisablesTheOtherSideGetsNoStrayEvents) {
     EXPECT_TRUE(zr->stays.empty());
 }
 
+// Stays go only where somebody hears them; one who starts to listen in the middle of the
+// events (a handler adds it) hears the stays that follow in the same step.
+TEST_F(PhysicsScene, StaysReachWhoHearsThemAndOneAddedOnTheWay) {
+    struct Stays : Component {
+        int count = 0;
+        void onTriggerStay(Collider&) override { ++count; }
+    };
+    struct Enters : Component {
+        GameObject* target = nullptr;
+        Stays* added = nullptr;
+        int enters = 0;
+        void onTriggerEnter(Collider&) override {
+            ++enters;
+            if (target && !added) added = target->addComponent<Stays>();
+        }
+    };
+    struct Ticks : Component {
+        int count = 0;
+        void onPhysicsStep() override { ++count; }
+    };
+    auto* ticks = object("Clock", {50, 0, 0})->addComponent<Ticks>();
+    staticBox("Zone", {0, 0, 0}, {2, 2, 2}, true);
+    // Inside from the start, its collider on a child of its body; it hears its enter only.
+    GameObject* a = object("A", {0.5f, 0, 0});
+    body(a)->useGravity = false;
+    GameObject* hand = object("Hand", {0.5f, 0, 0});
+    hand->setParent(a);
+    box(hand, {0.5f, 0.5f, 0.5f});
+    auto* aEnters = a->addComponent<Enters>();
+    GameObject* b = object("B", {5, 0, 0});
+    box(b, {0.5f, 0.5f, 0.5f});
+    body(b, true);
+    auto* adder = b->addComponent<Enters>();
+    adder->target = a;
+    steps(3);
+    ASSERT_EQ(aEnters->enters, 1);
+    ASSERT_EQ(adder->added, nullptr);
+    b->transform().setPosition({-0.5f, 0, 0});
+    int from = ticks->count;
+    steps(1);
+    ASSERT_NE(adder->added, nullptr);
+    ASSERT_EQ(ticks->count - from, 1);
+    EXPECT_EQ(adder->added->count, 1); // A's stay came after B's enter, in the same step
+    steps(4);
+    EXPECT_EQ(adder->added->count, ticks->count - from);
+    Stays* onHand = hand->addComponent<Stays>();
+    from = ticks->count;
+    steps(2);
+    EXPECT_EQ(onHand->count, ticks->count - from);
+    EXPECT_GT(onHand->count, 0);
+}
+
 } // namespace
 } // namespace vorgo
