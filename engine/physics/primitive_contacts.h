@@ -25,22 +25,22 @@ struct TriggerTouch {
 /// The create functions. They must outlive every dispatcher they are installed in.
 class PrimitiveContacts {
 public:
-  /// With `trackTriggers`, trigger pairs of whole objects are TriggerTouches (see
-  /// triggerPairs) and leave no manifold in the dispatcher; without, every pair fills a
-  /// Bullet manifold.
-  explicit PrimitiveContacts(bool trackTriggers = false);
-  ~PrimitiveContacts();
-  PrimitiveContacts(const PrimitiveContacts&) = delete;
-  PrimitiveContacts& operator=(const PrimitiveContacts&) = delete;
+    /// With `trackTriggers`, trigger pairs of whole objects are TriggerTouches (see
+    /// triggerPairs) and leave no manifold in the dispatcher; without, every pair fills a
+    /// Bullet manifold.
+    explicit PrimitiveContacts(bool trackTriggers = false);
+    ~PrimitiveContacts();
+    PrimitiveContacts(const PrimitiveContacts&) = delete;
+    PrimitiveContacts& operator=(const PrimitiveContacts&) = delete;
 
-  void install(btCollisionDispatcher& dispatcher) const;
+    void install(btCollisionDispatcher& dispatcher) const;
 
-  /// The trigger pairs alive in the broadphase, in no particular order.
-  std::span<TriggerTouch* const> triggerPairs() const;
+    /// The trigger pairs alive in the broadphase, in no particular order.
+    std::span<TriggerTouch* const> triggerPairs() const;
 
 private:
-  struct Create;
-  std::unique_ptr<Create> create_;
+    struct Create;
+    std::unique_ptr<Create> create_;
 };
 
 } // namespace vorgo::phys
