@@ -1,6 +1,7 @@
 // Bookkeeping of PhysicsWorldImpl: records, Bullet presence, filtering and events.
 #include "engine/physics/geometry.h"
 #include "engine/physics/physics_world_impl.h"
+#include "engine/physics/solver_rows.h"
 
 #include <algorithm>
 #if defined(__SSE__)
@@ -132,7 +133,7 @@ PhysicsWorldImpl::PhysicsWorldImpl(const WorldSettings& s) : settings(s) {
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
     primitives.install(*dispatcher);
     broadphase = std::make_unique<btDbvtBroadphase>();
-    solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    solver = makeSolver();
     filter = std::make_unique<PairFilter>(*this);
     broadphase->getOverlappingPairCache()->setOverlapFilterCallback(filter.get());
     world = std::make_unique<FilteredWorld>(*this, dispatcher.get(), broadphase.get(), solver.get(), config.get());
