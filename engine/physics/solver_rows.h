@@ -7,9 +7,6 @@
 
 #include <memory>
 
-class btSolverBody;
-struct btSolverConstraint;
-
 namespace vorgo::phys {
 
 /// One row with both limits (friction) and one with only its lower limit (a contact); each
