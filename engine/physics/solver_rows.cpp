@@ -63,15 +63,16 @@ inline btScalar finish(btSolverBody& a, btSolverBody& b, const btSolverConstrain
     return btScalar(delta * (1. / c.m_jacDiagABInv));
 }
 
-} // namespace
 
-btScalar solveRowGeneric(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
+// One row: its impulse clamped to its lower limit and, with `kUpper`, to its upper one too.
+template <bool kUpper>
+btScalar solveRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
     btScalar delta = unclamped(a, b, c);
     const btScalar sum = btScalar(c.m_appliedImpulse) + delta;
     if (sum < c.m_lowerLimit) {
         delta = c.m_lowerLimit - c.m_appliedImpulse;
         c.m_appliedImpulse = c.m_lowerLimit;
-    } else if (sum > c.m_upperLimit) {
+    } else if (kUpper && sum > c.m_upperLimit) {
         delta = c.m_upperLimit - c.m_appliedImpulse;
         c.m_appliedImpulse = c.m_upperLimit;
     } else {
@@ -79,17 +80,13 @@ btScalar solveRowGeneric(btSolverBody& a, btSolverBody& b, const btSolverConstra
     }
     return finish(a, b, c, delta);
 }
+} // namespace
 
+btScalar solveRowGeneric(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
+    return solveRow<true>(a, b, c);
+}
 btScalar solveRowLowerLimit(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
-    btScalar delta = unclamped(a, b, c);
-    const btScalar sum = btScalar(c.m_appliedImpulse) + delta;
-    if (sum < c.m_lowerLimit) {
-        delta = c.m_lowerLimit - c.m_appliedImpulse;
-        c.m_appliedImpulse = c.m_lowerLimit;
-    } else {
-        c.m_appliedImpulse = sum;
-    }
-    return finish(a, b, c, delta);
+    return solveRow<false>(a, b, c);
 }
 
 #if defined(__SSE__)
